@@ -1,0 +1,43 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+
+#include "content/scenes/scene_registry.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/device/recording_platform.h"
+#include "engine/prefs/prefs.h"
+#include "game/startup/scene_list.h"
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "spoton";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "spoton";
+    return std::filesystem::path("spoton-data");
+}
+
+GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame)
+    : options_(options), engine_(std::make_unique<engine::Engine>(options.seed)) {
+    const std::filesystem::path dir =
+        options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    engine_->Provide<engine::Prefs>(engine::Prefs::Open(dir));
+    auto& device = engine_->Provide<engine::Device>(
+        std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+    device.SetNetworkReachable(!options_.offline);
+    content::RegisterScenes(engine_->scenes());
+    console_ = std::make_unique<Console>(*engine_, std::move(advanceFrame));
+}
+
+GameApp::~GameApp() {
+    console_.reset();
+    engine_.reset();
+}
+
+void GameApp::Launch() {
+    engine_->scenes().LoadNow(game::scenes::kSplashBuildIndex);
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include <fstream>
+#include <iostream>
+
+#include "app/runners.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+int RunHeadless(const RunOptions& options) {
+    GameApp* appPtr = nullptr;
+    GameApp game(options.game,
+                 [&appPtr] { appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos); });
+    appPtr = &game;
+    game.Launch();
+
+    std::ifstream file;
+    if (options.script) {
+        file.open(*options.script, std::ios::binary);
+        if (!file) {
+            engine::Log::Error("cannot read script " + options.script->string());
+            return 2;
+        }
+    }
+    std::istream& in = options.script ? static_cast<std::istream&>(file) : std::cin;
+    std::string line;
+    while (!game.console().quitRequested() && std::getline(in, line)) {
+        if (auto answer = game.console().Execute(line)) {
+            std::cout << *answer << '\n';
+            std::cout.flush();
+        }
+    }
+    // End of input is a quit: the store is flushed on the way out.
+    if (!game.console().quitRequested())
+        game.console().Execute("quit");
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// spoton: the game. Windowed by default; --headless runs the automation console only.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+#include "app/runners.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Spot On - drive, park, win."};
+    app::RunOptions options;
+    std::string dataDir, script;
+    cli.add_flag("--headless", options.game.headless,
+                 "no window, GL context or audio device; frames advance on console commands");
+    cli.add_option("--data-dir", dataDir, "folder of the progress store");
+    cli.add_option("--seed", options.game.seed, "seed of every random draw")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", script, "read console commands from this file")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--offline", options.game.offline, "start with no network connection");
+    cli.add_flag("--no-ad-fill", options.game.noAdFill,
+                 "the ad stand-ins start with nothing to serve");
+    cli.add_flag("--console", options.consoleOnStdin,
+                 "windowed: also read console commands from standard input");
+    CLI11_PARSE(cli, argc, argv);
+    if (!dataDir.empty())
+        options.game.dataDir = dataDir;
+    if (!script.empty())
+        options.script = script;
+    return options.game.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+}

@@ -1,0 +1,21 @@
+#include "engine/core/scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    return world_.CreateObject(*this, std::move(name), parent);
+}
+
+Scene::ConstructionScope::ConstructionScope(Scene& scene) : scene_(scene) {
+    ++scene_.constructionDepth_;
+}
+
+Scene::ConstructionScope::~ConstructionScope() {
+    if (--scene_.constructionDepth_ == 0 && scene_.live_)
+        scene_.world_.FlushConstruction(scene_);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/assert.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    SPOTON_ASSERT(parent != this, "a transform cannot be its own parent");
+    SPOTON_ASSERT(!parent || !parent->IsChildOf(*this), "re-parenting would make a cycle");
+    if (parent == parent_)
+        return;
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    owner_.OnParentChanged();
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = parent_; t; t = t->parent_)
+        if (t == &ancestor)
+            return true;
+    return false;
+}
+
+void Transform::SetLocalPose(const Vec3& p, const Vec3& eulerDegrees, const Vec3& s) {
+    localPosition_ = p;
+    localRotation_ = QuatFromEuler(eulerDegrees);
+    localScale_ = s;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject().name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return child;
+        if (Transform* t = child->Find(path.substr(slash + 1)))
+            return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The World owns every scene object of every loaded scene and runs their components'
+// callbacks in the order documented in component.h. One World per Engine.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+class Transform;
+
+class World {
+  public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // Objects are made through Scene::CreateObject; the parent's scene wins over `scene`.
+    GameObject& CreateObject(Scene& scene, std::string name, Transform* parent);
+    void Destroy(GameObject& object);
+    // Marks every object of `scene` for removal.
+    void DestroyScene(const Scene& scene);
+    // Moves a root object and everything under it to another scene.
+    void MoveToScene(GameObject& root, Scene& scene);
+
+    // --- queries over live scenes (the active scene and the kept-alive objects)
+    // First object named `name` in creation order.
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    std::vector<GameObject*> FindAll(std::string_view name, bool includeInactive = true) const;
+    GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const {
+        for (Component* c : components_)
+            if (c && IsLive(*c))
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        return nullptr;
+    }
+    // Every object, in creation order (including those of a scene still loading).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t componentCount() const;
+
+    // --- engine use
+    void OnComponentAttached(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void RefreshActive(GameObject& object);
+    void FlushConstruction(const Scene& scene);
+    void RunStarts();
+    void RunPhysicsStep();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Removes destroyed objects (runs OnDisable/OnDestroy first). Returns true if any.
+    bool RemoveDestroyed();
+    void DestroyEverything();
+
+  private:
+    bool IsLive(const Component& c) const;
+    bool CanRun(const Component& c) const;
+    void Create(Component& c);
+    void SetActiveRecursive(GameObject& object, bool parentActive);
+    void MarkDestroyed(GameObject& object);
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;     // creation order; null once removed
+    std::vector<Component*> pendingStart_;   // created or not, not yet started
+    std::vector<Component*> pendingCreate_;  // waiting for their scene's construction to end
+    std::vector<GameObject*> destroyQueue_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The device backend of the desktop window, on SDL. The application initialises SDL (video,
+// events, game controllers) before using it and shuts SDL down after; this backend only
+// calls into it.
+//   OpenUrl      http:// and https:// URLs open in the system browser (SDL_OpenURL). Any
+//                other scheme (market://, mailto:, file:, a bare path) is logged as not
+//                available on desktop and never handed to the system.
+//   RequestQuit  pushes an SDL_QUIT event; the window's event loop ends the game.
+//   Vibrate      rumbles every open game controller for kRumbleMillis; without one,
+//                nothing happens.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/device/device_platform.h"
+
+namespace engine {
+
+class DesktopPlatform : public DevicePlatform {
+  public:
+    // Length of one vibration on a game controller, ms.
+    static constexpr uint32_t kRumbleMillis = 250;
+
+    // Whether OpenUrl hands `url` to the system browser: a scheme of http or https (any
+    // case) followed by "://" and at least one more character. Needs no SDL.
+    static bool OpensInBrowser(std::string_view url);
+
+    void OpenUrl(const std::string& url) override;
+    void RequestQuit() override;
+    void Vibrate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/render/ui_painter.h"
+
+#include <imgui.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_order.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/window_fit.h"
+
+namespace engine {
+namespace {
+
+ImU32 ToImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The product of the y scales of this object and of its UiRect parents: texts grow with
+// the rect they sit in.
+float TextScale(const GameObject& obj) {
+    float s = 1.0f;
+    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
+        if (!t->gameObject().GetComponent<UiRect>())
+            break;
+        s *= std::abs(t->localScale().y);
+    }
+    return s;
+}
+
+// The nearest button at or above `obj` (a caption dims with its button).
+const Button* OwningButton(const GameObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (const auto* b = t->gameObject().GetComponent<Button>())
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list) const {
+    if (!fit.hasArea())
+        return;
+    for (GameObject* obj : UiDrawOrder::Collect(world)) {
+        const auto* rect = obj->GetComponent<UiRect>();
+        const PixelRect r = fit.ToWindow(rect->ScreenRect());
+        const ImVec2 a(r.min.x, r.min.y), b(r.max.x, r.max.y);
+        const Button* button = OwningButton(*obj);
+        const Color tint = button ? button->TintColor() : Color::White();
+        if (const auto* image = obj->GetComponent<Image>(); image && image->enabled()) {
+            const float rounding = button ? 12.0f * fit.scale() * TextScale(*obj) : 0.0f;
+            list.AddRectFilled(a, b, ToImColor(Multiply(image->color, tint)), rounding);
+        }
+        const Text* text = obj->GetComponent<Text>();
+        std::string shown;
+        if (text && text->enabled())
+            shown = text->text;
+        if (const auto* field = obj->GetComponent<InputField>())
+            shown = field->text();
+        if (shown.empty() || !font_)
+            continue;
+        const float size = (text ? text->fontSize : 36.0f) * TextScale(*obj) * fit.scale();
+        const Color color = text ? text->color : Color::White();
+        const ImVec2 extent = font_->CalcTextSizeA(size, r.width(), 0.0f, shown.c_str());
+        float x = r.min.x;
+        const auto align = text ? text->alignment : Text::Alignment::Left;
+        if (align == Text::Alignment::Center)
+            x = (r.min.x + r.max.x - extent.x) * 0.5f;
+        if (align == Text::Alignment::Right)
+            x = r.max.x - extent.x;
+        const float y = (r.min.y + r.max.y - extent.y) * 0.5f;
+        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), shown.c_str(),
+                     nullptr, r.width() > 0 ? r.width() : 0.0f);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// A text label drawn in the object's UiRect: captions, counters, messages. One line per
+// '\n'; lines are centred vertically in the rect as a block and aligned horizontally by
+// `alignment`. Text that does not fit is drawn past the rect (not clipped, not wrapped).
+
+#include <string>
+
+#include "engine/ui/ui_graphic.h"
+
+namespace engine {
+
+class Text : public UiGraphic {
+  public:
+    enum class Alignment { Left, Center, Right };
+
+    Text() : UiGraphic(/*raycastTargetDefault=*/false) {}
+
+    // The text, UTF-8. Default empty.
+    std::string text;
+    // Height of a line, design px. Default 36.
+    float fontSize = 36.0f;
+    // Horizontal placement of each line in the rect. Default Left.
+    Alignment alignment = Alignment::Left;
+    // (inherited) color: default opaque white; raycastTarget: default false, so labels on
+    // buttons let the click through to the button's face.
+};
+
+}  // namespace engine

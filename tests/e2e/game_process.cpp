@@ -1,0 +1,121 @@
+#include "game_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+
+#ifndef SPOTON_BINARY
+#error "SPOTON_BINARY must name the game binary"
+#endif
+
+namespace spoton_test {
+
+GameProcess::GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        // The game's log goes to stderr; keep the test output readable.
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0)
+            dup2(devnull, STDERR_FILENO);
+        close(toChild[0]);
+        close(toChild[1]);
+        close(fromChild[0]);
+        close(fromChild[1]);
+        std::vector<std::string> args{SPOTON_BINARY, "--headless", "--data-dir", dataDir.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    signal(SIGPIPE, SIG_IGN);
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0)
+        Kill();
+    if (in_ >= 0)
+        close(in_);
+    if (out_ >= 0)
+        close(out_);
+}
+
+void GameProcess::SendRaw(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = write(in_, bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0)
+            return;
+        sent += std::size_t(n);
+    }
+}
+
+nlohmann::json GameProcess::ReadAnswer() {
+    for (;;) {
+        if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+        }
+        char chunk[4096];
+        ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0)
+            return nullptr;
+        buffer_.append(chunk, std::size_t(n));
+    }
+}
+
+nlohmann::json GameProcess::Send(const std::string& line) {
+    SendRaw(line + "\n");
+    return ReadAnswer();
+}
+
+void GameProcess::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+int GameProcess::CloseAndWait() {
+    close(in_);
+    in_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("spoton-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace spoton_test

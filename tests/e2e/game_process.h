@@ -1,0 +1,52 @@
+#pragma once
+// Runs the game binary headless as a child process and talks to its console over pipes,
+// one command line in, one JSON answer line out.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace spoton_test {
+
+class GameProcess {
+  public:
+    // Starts `spoton --headless --data-dir DIR` plus `extraArgs`.
+    GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Sends one line and returns the parsed answer (a null json when the game died).
+    nlohmann::json Send(const std::string& line);
+    // Sends raw bytes (may hold NUL bytes and newlines) without waiting for answers.
+    void SendRaw(const std::string& bytes);
+    // Reads one answer line.
+    nlohmann::json ReadAnswer();
+    // Kills the process with SIGKILL and reaps it.
+    void Kill();
+    // Closes its input and waits for it to end; returns its exit status (as waitpid).
+    int CloseAndWait();
+
+  private:
+    pid_t pid_ = -1;
+    int in_ = -1;   // our end of the child's stdin
+    int out_ = -1;  // our end of the child's stdout
+    std::string buffer_;
+};
+
+// A fresh empty folder under the system temp folder, removed when this goes away.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace spoton_test

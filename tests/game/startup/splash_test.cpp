@@ -1,0 +1,67 @@
+// The splash: "Initilizer" kept alive, the garage loaded after 3 s of scaled time, and the
+// garage start-up seeding the store.
+#include "../game_fixture.h"
+#include "engine/core/game_object.h"
+#include "game/garage/main_menu.h"
+#include "game/startup/scene_list.h"
+#include "game/startup/splash_activity.h"
+
+using spoton_test::GameFixture;
+
+class Splash : public GameFixture {};
+
+TEST_F(Splash, LoadsTheGarageThreeSecondsAfterStartAndKeepsTheInitializer) {
+    engine.scenes().LoadNow(game::scenes::kSplashBuildIndex);
+    engine::Ref<engine::GameObject> init(engine.world().Find("Initilizer"));
+    ASSERT_TRUE(init);
+    engine.RunFor(2.98);
+    EXPECT_EQ(engine.scenes().active().name(), "Splash");
+    EXPECT_FALSE(engine.scenes().loading());
+    while (!engine.scenes().loading() && engine.time().time() < 4.0)
+        engine.Tick();
+    EXPECT_GE(engine.time().time(), 3.0) << "the load starts at 3 s";
+    EXPECT_LT(engine.time().time(), 3.0 + 2.0 / 60) << "measured from the first frame";
+    ASSERT_TRUE(RunUntilScene("Garage", 0.1)) << "and finishes within a few frames";
+    EXPECT_EQ(engine.scenes().active().buildIndex(), game::scenes::kGarageBuildIndex);
+    EXPECT_TRUE(init) << "the set-up object outlives the splash";
+    EXPECT_EQ(&init->scene(), &engine.scenes().keepAlive());
+}
+
+TEST_F(Splash, TheWaitRunsOnTheScaledClock) {
+    engine.scenes().LoadNow(game::scenes::kSplashBuildIndex);
+    engine.time().SetTimeScale(0.5f);
+    engine.RunFor(5.9);
+    EXPECT_EQ(engine.scenes().active().name(), "Splash");
+    EXPECT_TRUE(RunUntilScene("Garage", 1.0));
+}
+
+TEST_F(Splash, TheGarageStartSeedsOnceAndHighlightsTheWheel) {
+    engine.scenes().LoadNow(game::scenes::kGarageBuildIndex);
+    engine.Tick();  // start-up runs before the first frame
+    EXPECT_EQ(store().GetInt("FirstRun"), 1);
+    EXPECT_EQ(store().GetInt("Controls"), 1);
+    ASSERT_TRUE(game::MainMenu::Instance);
+    auto* wheel = game::MainMenu::Instance->ControlsButtons[1].get();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->transform().localScale(), engine::Vec3(5.0f));
+
+    store().SetInt("Sound", 0);
+    engine.scenes().LoadNow(game::scenes::kGarageBuildIndex);
+    engine.Tick();
+    EXPECT_EQ(store().GetInt("Sound"), 0) << "returning to the garage does not seed again";
+}
+
+TEST_F(Splash, SetControlsIgnoresValuesOutsideTheThreeSchemes) {
+    engine.scenes().LoadNow(game::scenes::kGarageBuildIndex);
+    engine.Tick();
+    auto& menu = *game::MainMenu::Instance;
+    for (int bad : {3, -1, 7}) {
+        menu.SetControls(bad);
+        EXPECT_EQ(store().GetInt("Controls"), 1) << bad;
+        EXPECT_EQ(menu.ControlsButtons[1]->transform().localScale(), engine::Vec3(5.0f));
+    }
+    menu.SetControls(2);
+    EXPECT_EQ(store().GetInt("Controls"), 2);
+    EXPECT_EQ(menu.ControlsButtons[1]->transform().localScale(), engine::Vec3(4.0f));
+    EXPECT_EQ(menu.ControlsButtons[2]->transform().localScale(), engine::Vec3(5.0f));
+}
