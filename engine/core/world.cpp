@@ -148,32 +148,19 @@ void World::RunStarts() {
     pendingStart_ = std::move(later);
 }
 
-void World::RunPhysicsStep() {
+void World::RunPhase(void (Component::*callback)()) {
+    // Components added during the pass start next frame; removal waits for the frame end,
+    // so walking by index over the growing list is safe.
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && CanRun(*c))
-            c->OnPhysicsStep();
+        if (c->started_ && CanRun(*c)) (c->*callback)();
     }
 }
 
-void World::RunUpdate() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && CanRun(*c))
-            c->OnUpdate();
-    }
-}
-
-void World::RunLateUpdate() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && CanRun(*c))
-            c->OnLateUpdate();
-    }
-}
+void World::RunPhysicsStep() { RunPhase(&Component::OnPhysicsStep); }
+void World::RunUpdate() { RunPhase(&Component::OnUpdate); }
+void World::RunLateUpdate() { RunPhase(&Component::OnLateUpdate); }
 
 void World::MarkDestroyed(GameObject& o) {
     if (o.pendingDestroy_)

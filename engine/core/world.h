@@ -66,6 +66,7 @@ class World {
   private:
     bool IsLive(const Component& c) const;
     bool CanRun(const Component& c) const;
+    void RunPhase(void (Component::*callback)());
     void Create(Component& c);
     void SetActiveRecursive(GameObject& object, bool parentActive);
     void MarkDestroyed(GameObject& object);
