@@ -9,6 +9,13 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return world_.CreateObject(*this, std::move(name), parent);
 }
 
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : world_.objects())
+        if (&o->scene() == this && !o->isPendingDestroy() && o->name() == name)
+            return o.get();
+    return nullptr;
+}
+
 Scene::ConstructionScope::ConstructionScope(Scene& scene) : scene_(scene) {
     ++scene_.constructionDepth_;
 }

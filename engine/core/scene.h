@@ -4,6 +4,7 @@
 // callbacks of its components wait; they all run when the build is done.
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ class Scene {
 
     // A new object as a root of this scene, or under `parent` (in the parent's scene).
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // The first object of this scene named `name`, active or not (works while building).
+    GameObject* Find(std::string_view name) const;
 
     // While one is alive, creation callbacks of objects made in this scene wait.
     class ConstructionScope {

@@ -154,13 +154,20 @@ void World::RunPhase(void (Component::*callback)()) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && CanRun(*c)) (c->*callback)();
+        if (c->started_ && CanRun(*c))
+            (c->*callback)();
     }
 }
 
-void World::RunPhysicsStep() { RunPhase(&Component::OnPhysicsStep); }
-void World::RunUpdate() { RunPhase(&Component::OnUpdate); }
-void World::RunLateUpdate() { RunPhase(&Component::OnLateUpdate); }
+void World::RunPhysicsStep() {
+    RunPhase(&Component::OnPhysicsStep);
+}
+void World::RunUpdate() {
+    RunPhase(&Component::OnUpdate);
+}
+void World::RunLateUpdate() {
+    RunPhase(&Component::OnLateUpdate);
+}
 
 void World::MarkDestroyed(GameObject& o) {
     if (o.pendingDestroy_)

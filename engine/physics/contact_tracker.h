@@ -1,0 +1,88 @@
+#pragma once
+// Turns Bullet's contact manifolds after a step into the game's events: which collider
+// pairs started or stopped overlapping in a trigger, and which pairs of objects (bodies or
+// static colliders) began touching. Internal to engine/physics; PhysicsWorld delivers.
+//
+// Trigger pairs are kept per collider (a compound body's colliders each have their own
+// pair with a trigger); touching means a contact point at distance <= 0 this step, and
+// trigger manifolds are cleared after reading so a pair that stopped overlapping is seen
+// at once. Collision pairs are kept per object: they begin touching with a contact point
+// at distance <= kTouchDistance and count as separated once Bullet dropped every contact
+// point between them (farther apart than its contact breaking threshold, 2 cm).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class btCollisionDispatcher;
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class ContactTracker {
+  public:
+    // Largest contact distance that counts as touching for a collision enter, metres.
+    static constexpr float kTouchDistance = 0.0f;
+
+    struct TriggerEvent {
+        Collider* trigger = nullptr;  // the trigger collider
+        Collider* other = nullptr;    // the collider overlapping it
+    };
+    struct CollisionEvent {
+        // Side A and side B: the touching collider and its body (null for a static one).
+        Collider* colliderA = nullptr;
+        Collider* colliderB = nullptr;
+        Rigidbody* bodyA = nullptr;
+        Rigidbody* bodyB = nullptr;
+        Vec3 pointOnA{0.0f};         // world contact point on A's surface, metres
+        Vec3 pointOnB{0.0f};         // world contact point on B's surface, metres
+        Vec3 normalOnB{0.0f};        // world normal pointing from B towards A, unit
+        float relativeSpeed = 0.0f;  // m/s at the contact point, from pre-step velocities
+    };
+
+    // Reads every manifold of the step just done. Fills the trigger pairs that ended and
+    // began, and the collision pairs that began, each sorted by the creation serials of the
+    // colliders involved. The ended pairs are forgotten at once; the begun ones are only
+    // remembered when their enter is committed (CommitTriggerEnter), so a collider removed
+    // before its enter was delivered never reports an exit.
+    void Update(btCollisionDispatcher& dispatcher, std::vector<TriggerEvent>& exits,
+                std::vector<TriggerEvent>& enters, std::vector<CollisionEvent>& collisions);
+    void CommitTriggerEnter(const TriggerEvent& pair);
+    // Forgets and returns every trigger pair that `collider` is part of (either side).
+    std::vector<TriggerEvent> TakeTriggerPairs(const Collider& collider);
+    // Forgets the collision pairs of the object (body or static collider) with this serial.
+    void ForgetObject(uint64_t serial);
+    void Clear();
+
+    // The collider behind a Bullet object: for a body, its compound child `childIndex`.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // The body an object belongs to: the body itself, or the body a trigger follows.
+    static Rigidbody* OwnerBody(const btCollisionObject* object);
+
+  private:
+    struct TriggerPair {
+        uint64_t low = 0;   // the smaller creation serial of the two colliders
+        uint64_t high = 0;  // the larger one
+        TriggerEvent pair;
+        friend bool operator<(const TriggerPair& a, const TriggerPair& b) {
+            return a.low != b.low ? a.low < b.low : a.high < b.high;
+        }
+        friend bool operator==(const TriggerPair& a, const TriggerPair& b) {
+            return a.low == b.low && a.high == b.high;
+        }
+    };
+    struct ObjectPair {
+        uint64_t low = 0;   // the smaller creation serial of the two objects
+        uint64_t high = 0;  // the larger one
+        friend auto operator<=>(const ObjectPair&, const ObjectPair&) = default;
+    };
+
+    std::vector<TriggerPair> triggers_;  // overlapping now, sorted
+    std::vector<ObjectPair> touching_;   // touching now, sorted
+};
+
+}  // namespace engine

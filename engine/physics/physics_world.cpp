@@ -1,0 +1,755 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/assert.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_glue.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_step_listener.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+
+// Who collides with whom (broadphase masks). A pair is tested only when each side's group
+// is in the other's mask. Rays use kQueryGroup, so everything but triggers is in reach of
+// Bullet's default ray filter too (the raycast vehicle's wheels).
+constexpr int kDynamicMask = PhysicsWorld::kQueryGroup | PhysicsWorld::kStaticGroup |
+                             PhysicsWorld::kKinematicGroup | PhysicsWorld::kTriggerGroup |
+                             PhysicsWorld::kDynamicGroup;
+constexpr int kStaticMask = PhysicsWorld::kQueryGroup | PhysicsWorld::kDynamicGroup;
+constexpr int kKinematicMask =
+    PhysicsWorld::kQueryGroup | PhysicsWorld::kDynamicGroup | PhysicsWorld::kTriggerGroup;
+constexpr int kTriggerMask =
+    PhysicsWorld::kDynamicGroup | PhysicsWorld::kKinematicGroup | PhysicsWorld::kTriggerQueryGroup;
+
+// The group test, and no pairs within one body (its triggers against its own compound).
+class PairFilter : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        const Rigidbody* b0 =
+            ContactTracker::OwnerBody(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const Rigidbody* b1 =
+            ContactTracker::OwnerBody(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return !(b0 && b0 == b1);
+    }
+};
+
+// Closest hit on a collider of the mask's layers; compound children are told apart.
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+  public:
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask_(layerMask), triggers_(triggers) {
+        m_collisionFilterGroup =
+            PhysicsWorld::kQueryGroup | (triggers ? PhysicsWorld::kTriggerQueryGroup : 0);
+        m_collisionFilterMask = -1;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ContactTracker::ColliderOf(result.m_collisionObject, child);
+        if (!c || (layerMask_ & (1u << unsigned(c->gameObject().layer()))) == 0)
+            return m_closestHitFraction;
+        if (c->isTrigger() && !triggers_)
+            return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+    Collider* collider = nullptr;  // the collider of the closest accepted hit
+
+  private:
+    uint32_t layerMask_;
+    bool triggers_;
+};
+
+template <class T>
+void InsertBySerial(std::vector<T*>& list, T& item) {
+    auto it = std::lower_bound(list.begin(), list.end(), &item, [](const T* a, const T* b) {
+        return a->creationSerial() < b->creationSerial();
+    });
+    if (it == list.end() || *it != &item)
+        list.insert(it, &item);
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, const T& item) {
+    std::erase(list, &item);
+}
+
+// Every receiver of an event on `side`: the collider's object and, when the collider is
+// part of a body on another object, the body's object. Enabled components of active,
+// live objects only. Components added during a call are called too.
+template <class F>
+void ForEachReceiver(Collider& side, Rigidbody* body, F&& call) {
+    GameObject* objects[2] = {&side.gameObject(), nullptr};
+    if (body && &body->gameObject() != objects[0])
+        objects[1] = &body->gameObject();
+    for (GameObject* o : objects) {
+        if (!o || o->isPendingDestroy() || !o->activeInHierarchy())
+            continue;
+        const auto& components = o->components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->enabled())
+                call(*c);
+        }
+    }
+}
+
+btTransform PoseOf(const Transform& t) {
+    return ToBt(t.rotation(), t.position());
+}
+
+btTransform BodyPoseOf(const Rigidbody& b) {
+    const Quat q = b.transform().rotation();
+    return ToBt(q, b.transform().position() + q * b.centerOfMass());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), config_.get())),
+      filter_(std::make_unique<PairFilter>()),
+      tracker_(std::make_unique<ContactTracker>()) {
+    dynamics_->setGravity(ToBt(gravity_));
+    // Statics are few to move and moved by us: their bounds are updated when they move.
+    dynamics_->setForceUpdateAllAabbs(false);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive the world (a world provided from outside the engine): leave
+    // them inert, owning their own Bullet objects.
+    for (Collider* c : known_) {
+        if (c->object_)
+            dynamics_->removeCollisionObject(c->object_.get());
+        c->world_ = nullptr;
+        c->live_ = false;
+        c->pending_ = false;
+        c->body_ = nullptr;
+        c->childIndex_ = -1;
+    }
+    for (Rigidbody* b : knownBodies_) {
+        if (b->inWorld_)
+            dynamics_->removeRigidBody(b->body_.get());
+        b->inWorld_ = false;
+        b->world_ = nullptr;
+        b->live_ = false;
+        b->attached_.clear();
+        b->children_.clear();
+    }
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    // Bullet hands the new gravity to awake bodies only.
+    for (Rigidbody* b : bodies_)
+        if (b->inWorld_ && !b->isKinematic_)
+            b->body_->activate(true);
+    dynamics_->setGravity(ToBt(gravity));
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    c.serial_ = ++serials_;
+    known_.push_back(&c);
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    b.serial_ = ++serials_;
+    knownBodies_.push_back(&b);
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    if (c.live_) {
+        // Gone without OnDisable: clean up without events.
+        c.live_ = false;
+        tracker_->TakeTriggerPairs(c);
+        Erase(pending_, c);
+        ReleaseStandalone(c);
+        DetachFromBody(c);
+        Erase(colliders_, c);
+    }
+    Erase(known_, c);
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::Forget(Rigidbody& b) {
+    if (b.live_) {
+        b.live_ = false;
+        RemoveBodyFromBullet(b);
+        tracker_->ForgetObject(b.serial_);
+        for (Collider* c : b.attached_) {
+            c->body_ = nullptr;
+            c->childIndex_ = -1;
+            if (c->live_)
+                QueueCollider(*c);
+        }
+        b.attached_.clear();
+        b.children_.clear();
+        Erase(bodies_, b);
+    }
+    Erase(knownBodies_, b);
+    b.world_ = nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    c.live_ = true;
+    InsertBySerial(colliders_, c);
+    QueueCollider(c);
+}
+
+void PhysicsWorld::QueueCollider(Collider& c) {
+    if (c.pending_)
+        return;
+    c.pending_ = true;
+    pending_.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    c.live_ = false;
+    if (c.pending_) {
+        c.pending_ = false;
+        Erase(pending_, c);
+    }
+    std::vector<Collider*> alive;
+    for (const auto& p : tracker_->TakeTriggerPairs(c))
+        alive.push_back(p.trigger == &c ? p.other : p.trigger);
+    if (c.object_ && !c.placedTrigger_)
+        tracker_->ForgetObject(c.serial_);
+    ReleaseStandalone(c);
+    DetachFromBody(c);
+    c.placedTrigger_ = false;
+    Erase(colliders_, c);
+    DeliverExits(c, alive);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    b.live_ = true;
+    InsertBySerial(bodies_, b);
+    b.MarkDirty();
+    // Colliders already below this object join it (they were static or another body's).
+    std::vector<Collider*> below;
+    b.gameObject().GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below)
+        if (c->live_ && c->world_ == this)
+            QueueCollider(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    b.live_ = false;
+    b.dirty_ = false;
+    RemoveBodyFromBullet(b);
+    tracker_->ForgetObject(b.serial_);
+    std::vector<std::pair<Collider*, std::vector<Collider*>>> exits;
+    for (Collider* c : b.attached_) {
+        if (!c->isTrigger_) {
+            std::vector<Collider*> alive;
+            for (const auto& p : tracker_->TakeTriggerPairs(*c))
+                alive.push_back(p.trigger == c ? p.other : p.trigger);
+            if (!alive.empty())
+                exits.emplace_back(c, std::move(alive));
+        }
+        c->body_ = nullptr;
+        c->childIndex_ = -1;
+        // Still enabled (only the body went): it becomes static, or joins a body above.
+        if (c->live_)
+            QueueCollider(*c);
+    }
+    b.attached_.clear();
+    b.children_.clear();
+    Erase(bodies_, b);
+    for (auto& [gone, alive] : exits)
+        DeliverExits(*gone, alive);
+}
+
+// --- placing colliders and building bodies -------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    DetectChanges();
+    ApplyPending();
+}
+
+void PhysicsWorld::DetectChanges() {
+    using Change = PoseWatch::Change;
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || b->dirty_)
+            continue;
+        Transform& bt = b->transform();
+        for (Collider* c : b->children_) {
+            if (&c->transform() == &bt || c->pending_)
+                continue;
+            const Change ch = c->watch_.Check(c->transform(), &bt);
+            if (ch == Change::Reparented || c->transform().lossyScale() != c->builtScale_)
+                QueueCollider(*c);
+            else if (ch == Change::Moved)
+                b->MarkDirty();
+        }
+        const Change ch = b->watch_.Check(bt);
+        if (ch == Change::None)
+            continue;
+        if (ch == Change::Reparented || bt.lossyScale() != b->builtScale_) {
+            // A new place in the hierarchy or a new size: every collider is placed anew.
+            for (Collider* c : b->attached_)
+                QueueCollider(*c);
+            b->MarkDirty();
+            continue;
+        }
+        if (b->isKinematic_) {
+            // Bullet derives the kinematic velocity from the pose change over the step.
+            b->body_->setWorldTransform(BodyPoseOf(*b));
+            dynamics_->updateSingleAabb(b->body_.get());
+            b->watch_.Capture(bt);
+        } else {
+            Teleport(*b);
+        }
+    }
+    movedBoxes_.clear();
+    for (Collider* c : colliders_) {
+        if (!c->object_ || c->pending_)
+            continue;
+        const Change ch = c->watch_.Check(c->transform());
+        if (ch == Change::None)
+            continue;
+        if (ch == Change::Reparented || c->transform().lossyScale() != c->builtScale_) {
+            QueueCollider(*c);
+            continue;
+        }
+        MoveStandalone(*c);
+    }
+    if (!movedBoxes_.empty())
+        WakeBodiesNear(movedBoxes_);
+}
+
+void PhysicsWorld::ApplyPending() {
+    while (!pending_.empty()) {
+        std::vector<Collider*> batch = std::move(pending_);
+        pending_.clear();
+        std::sort(batch.begin(), batch.end(), [](const Collider* a, const Collider* b) {
+            return a->creationSerial() < b->creationSerial();
+        });
+        for (Collider* c : batch) {
+            if (!c->pending_)
+                continue;  // removed meanwhile
+            c->pending_ = false;
+            if (c->live_)
+                PlaceCollider(*c);
+        }
+    }
+    for (Rigidbody* b : bodies_)
+        if (b->dirty_)
+            RebuildBody(*b);
+}
+
+void PhysicsWorld::PlaceCollider(Collider& c) {
+    Rigidbody* target = c.FindRigidbody();
+    if (target && (!target->live_ || target->world_ != this))
+        target = nullptr;
+    const bool asTrigger = c.isTrigger_;
+    const bool wasStatic = c.object_ && !c.placedTrigger_;
+
+    // A collider that stops or starts being a trigger ends the overlaps it had.
+    std::vector<Collider*> alive;
+    if (c.placedTrigger_ != asTrigger)
+        for (const auto& p : tracker_->TakeTriggerPairs(c))
+            alive.push_back(p.trigger == &c ? p.other : p.trigger);
+
+    // Leave the old place (a compound refers to the old shape: its body leaves the world).
+    ReleaseStandalone(c);
+    if (c.body_ && c.childIndex_ >= 0) {
+        RemoveBodyFromBullet(*c.body_);
+        c.body_->MarkDirty();
+    }
+    c.childIndex_ = -1;
+    if (c.body_ != target)
+        DetachFromBody(c);
+    if (wasStatic && (asTrigger || target))
+        tracker_->ForgetObject(c.serial_);
+    c.placedTrigger_ = asTrigger;
+
+    const Vec3 scale = c.transform().lossyScale();
+    if (c.shapeDirty_ || !c.shape_ || scale != c.builtScale_) {
+        c.shape_ = c.BuildShape(scale);
+        c.builtScale_ = scale;
+        c.shapeDirty_ = false;
+    }
+    if (target && c.body_ != target) {
+        c.body_ = target;
+        InsertBySerial(target->attached_, c);
+    }
+    if (target && !asTrigger)
+        target->MarkDirty();
+    else if (c.shape_)
+        MakeStandalone(c);
+    DeliverExits(c, alive);
+}
+
+void PhysicsWorld::MakeStandalone(Collider& c) {
+    btCollisionShape* shape = c.shape_.get();
+    if (c.center_ != Vec3(0.0f)) {
+        c.offsetShape_ = std::make_unique<btCompoundShape>(false, 1);
+        btTransform offset;
+        offset.setIdentity();
+        offset.setOrigin(ToBt(c.center_ * c.builtScale_));
+        c.offsetShape_->addChildShape(offset, shape);
+        shape = c.offsetShape_.get();
+    }
+    const btTransform pose = PoseOf(c.transform());
+    if (c.isTrigger_) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // Always awake, so bodies asleep inside are still seen (and exits are prompt).
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        o->setWorldTransform(pose);
+        o->setUserIndex(physics_detail::kTrigger);
+        o->setUserPointer(&c);
+        dynamics_->addCollisionObject(o.get(), kTriggerGroup, kTriggerMask);
+        c.object_ = std::move(o);
+    } else {
+        // A zero-mass body rather than a bare collision object: Bullet's own vehicle
+        // raycaster only accepts rigid bodies as ground.
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setWorldTransform(pose);
+        rb->setInterpolationWorldTransform(pose);
+        rb->setUserIndex(physics_detail::kStatic);
+        rb->setUserPointer(&c);
+        dynamics_->addRigidBody(rb.get(), kStaticGroup, kStaticMask);
+        c.object_ = std::move(rb);
+    }
+    c.watch_.Capture(c.transform());
+}
+
+void PhysicsWorld::ReleaseStandalone(Collider& c) {
+    if (!c.object_)
+        return;
+    dynamics_->removeCollisionObject(c.object_.get());
+    c.object_.reset();
+    c.offsetShape_.reset();
+}
+
+void PhysicsWorld::MoveStandalone(Collider& c) {
+    btCollisionObject* o = c.object_.get();
+    if (!c.isTrigger_) {
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        movedBoxes_.emplace_back(ToGlm(lo), ToGlm(hi));
+    }
+    const btTransform pose = PoseOf(c.transform());
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    dynamics_->updateSingleAabb(o);
+    if (!c.isTrigger_) {
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(pose, lo, hi);
+        movedBoxes_.emplace_back(ToGlm(lo), ToGlm(hi));
+    }
+    c.watch_.Capture(c.transform());
+}
+
+void PhysicsWorld::DetachFromBody(Collider& c) {
+    Rigidbody* b = c.body_;
+    if (!b)
+        return;
+    Erase(b->attached_, c);
+    if (c.childIndex_ >= 0 ||
+        std::find(b->children_.begin(), b->children_.end(), &c) != b->children_.end()) {
+        // The compound refers to this collider's shape: out of the world until rebuilt.
+        RemoveBodyFromBullet(*b);
+        Erase(b->children_, c);
+        b->MarkDirty();
+    }
+    c.childIndex_ = -1;
+    c.body_ = nullptr;
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& b) {
+    if (!b.inWorld_)
+        return;
+    dynamics_->removeRigidBody(b.body_.get());
+    b.inWorld_ = false;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    b.dirty_ = false;
+    RemoveBodyFromBullet(b);
+    if (!b.live_)
+        return;
+    const Transform& bt = b.transform();
+    const Vec3 bp = bt.position();
+    const Quat bq = bt.rotation();
+    const Quat inv = glm::inverse(bq);
+
+    int solid = 0;
+    for (const Collider* c : b.attached_)
+        if (!c->isTrigger_ && c->shape_ && c->live_)
+            ++solid;
+    auto compound = std::make_unique<btCompoundShape>(solid > 1, solid);
+    b.children_.clear();
+    for (Collider* c : b.attached_) {
+        c->childIndex_ = -1;
+        if (c->isTrigger_ || !c->shape_ || !c->live_)
+            continue;
+        const Transform& ct = c->transform();
+        const Vec3 wp = c->center_ == Vec3(0.0f) ? ct.position() : ct.TransformPoint(c->center_);
+        const Quat wq = ct.rotation();
+        // Relative to the centre-of-mass frame: the object's pose moved by centerOfMass.
+        compound->addChildShape(ToBt(glm::normalize(inv * wq), inv * (wp - bp) - b.centerOfMass_),
+                                c->shape_.get());
+        c->childIndex_ = int(b.children_.size());
+        b.children_.push_back(c);
+        if (&ct != &bt)
+            c->watch_.Capture(ct, &bt);
+    }
+    b.body_->setCollisionShape(compound.get());
+    b.compound_ = std::move(compound);
+    b.builtScale_ = bt.lossyScale();
+    b.watch_.Capture(bt);
+    if (b.children_.empty())
+        return;  // nothing to collide with: stays out of the world
+
+    b.ApplyMassProps();
+    const btTransform pose = BodyPoseOf(b);
+    b.body_->setWorldTransform(pose);
+    b.body_->setInterpolationWorldTransform(pose);
+    b.body_->setInterpolationLinearVelocity(b.body_->getLinearVelocity());
+    b.body_->setInterpolationAngularVelocity(b.body_->getAngularVelocity());
+    if (b.isKinematic_)
+        dynamics_->addRigidBody(b.body_.get(), kKinematicGroup, kKinematicMask);
+    else
+        dynamics_->addRigidBody(b.body_.get(), kDynamicGroup, kDynamicMask);
+    b.inWorld_ = true;
+    if (!b.isKinematic_)
+        b.body_->activate(true);
+}
+
+void PhysicsWorld::Teleport(Rigidbody& b) {
+    const btTransform pose = BodyPoseOf(b);
+    b.body_->setWorldTransform(pose);
+    b.body_->setInterpolationWorldTransform(pose);
+    b.body_->activate(true);
+    dynamics_->updateSingleAabb(b.body_.get());
+    b.watch_.Capture(b.transform());
+}
+
+void PhysicsWorld::WakeBodiesNear(const std::vector<std::pair<Vec3, Vec3>>& boxes) {
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || b->isKinematic_ || !b->IsSleeping())
+            continue;
+        btVector3 lo, hi;
+        b->body_->getAabb(lo, hi);
+        const Vec3 blo = ToGlm(lo);
+        const Vec3 bhi = ToGlm(hi);
+        for (const auto& [mlo, mhi] : boxes) {
+            if (glm::all(glm::lessThanEqual(blo, mhi)) && glm::all(glm::lessThanEqual(mlo, bhi))) {
+                b->body_->activate(true);
+                break;
+            }
+        }
+    }
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    SPOTON_ASSERT(!stepping_, "PhysicsWorld::FixedStep called from inside a physics step");
+    SyncTransforms();
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_)
+            continue;
+        b->preVelocity_ = ToGlm(b->body_->getLinearVelocity());
+        b->preAngularVelocity_ = ToGlm(b->body_->getAngularVelocity());
+        b->preCenter_ = ToGlm(b->body_->getCenterOfMassPosition());
+    }
+    stepping_ = true;
+    const std::vector<PhysicsStepListener*> listeners = listeners_;
+    for (PhysicsStepListener* l : listeners)
+        l->BeforePhysicsStep(dt);
+    // No sub-steps, no interpolation: exactly dt, the same way every run.
+    dynamics_->stepSimulation(dt, 0);
+    WriteBack();
+    for (PhysicsStepListener* l : listeners)
+        l->AfterPhysicsStep(dt);
+    stepping_ = false;
+    ++steps_;
+    DeliverEvents();
+}
+
+void PhysicsWorld::WriteBack() {
+    // Parents first, so a body below another body is placed under its parent's new pose;
+    // then the watches are refreshed: poses written here are not moves by code.
+    auto depth = [](const Transform& t) {
+        int d = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            ++d;
+        return d;
+    };
+    writeOrder_.clear();
+    for (Rigidbody* b : bodies_)
+        if (b->inWorld_ && !b->isKinematic_)
+            writeOrder_.emplace_back(depth(b->transform()), b);
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, b] : writeOrder_) {
+        const btTransform& w = b->body_->getWorldTransform();
+        const Quat q = glm::normalize(ToGlm(w.getRotation()));
+        Transform& t = b->transform();
+        t.SetPosition(ToGlm(w.getOrigin()) - q * b->centerOfMass_);
+        t.SetRotation(q);
+    }
+    // (A kinematic body below a moving one keeps its old watch: it follows its transform.)
+    for (const auto& [d, b] : writeOrder_)
+        b->watch_.Capture(b->transform());
+}
+
+void PhysicsWorld::DeliverEvents() {
+    std::vector<ContactTracker::TriggerEvent> exits;
+    std::vector<ContactTracker::TriggerEvent> enters;
+    std::vector<ContactTracker::CollisionEvent> collisions;
+    tracker_->Update(*dispatcher_, exits, enters, collisions);
+
+    // A callback may disable or destroy colliders: check each event's sides before it.
+    // Exits caused by a callback are told once the event under way is done.
+    struct Scope {
+        PhysicsWorld& w;
+        explicit Scope(PhysicsWorld& world) : w(world) { ++w.delivering_; }
+        ~Scope() {
+            if (--w.delivering_ == 0)
+                w.FlushExits();
+        }
+    };
+    for (const auto& e : exits) {
+        Scope scope(*this);
+        if (e.trigger->live_)
+            ForEachReceiver(*e.trigger, e.trigger->body_,
+                            [&](Component& c) { c.OnTriggerExit(*e.other); });
+        if (e.other->live_)
+            ForEachReceiver(*e.other, e.other->body_,
+                            [&](Component& c) { c.OnTriggerExit(*e.trigger); });
+    }
+    for (const auto& e : enters) {
+        Scope scope(*this);
+        if (!e.trigger->live_ || !e.other->live_)
+            continue;
+        tracker_->CommitTriggerEnter(e);
+        ForEachReceiver(*e.trigger, e.trigger->body_,
+                        [&](Component& c) { c.OnTriggerEnter(*e.other); });
+        if (e.other->live_)
+            ForEachReceiver(*e.other, e.other->body_,
+                            [&](Component& c) { c.OnTriggerEnter(*e.trigger); });
+    }
+    for (const auto& e : collisions) {
+        auto gone = [](const Collider* c, const Rigidbody* b) {
+            return !c->live_ || (b && !b->live_);
+        };
+        Scope scope(*this);
+        if (gone(e.colliderA, e.bodyA) || gone(e.colliderB, e.bodyB))
+            continue;
+        Collision toA;
+        toA.collider = e.colliderB;
+        toA.rigidbody = e.bodyB;
+        toA.point = e.pointOnB;
+        toA.normal = e.normalOnB;
+        toA.relativeSpeed = e.relativeSpeed;
+        ForEachReceiver(*e.colliderA, e.bodyA, [&](Component& c) { c.OnCollisionEnter(toA); });
+        if (gone(e.colliderA, e.bodyA) || gone(e.colliderB, e.bodyB))
+            continue;
+        Collision toB;
+        toB.collider = e.colliderA;
+        toB.rigidbody = e.bodyA;
+        toB.point = e.pointOnA;
+        toB.normal = -e.normalOnB;
+        toB.relativeSpeed = e.relativeSpeed;
+        ForEachReceiver(*e.colliderB, e.bodyB, [&](Component& c) { c.OnCollisionEnter(toB); });
+    }
+}
+
+void PhysicsWorld::DeliverExits(Collider& gone, const std::vector<Collider*>& alive) {
+    if (alive.empty())
+        return;
+    deferredExits_.emplace_back(&gone, alive);
+    if (delivering_ == 0)
+        FlushExits();
+}
+
+void PhysicsWorld::FlushExits() {
+    ++delivering_;
+    // Objects are only freed at the end of the frame: `gone` is still readable.
+    for (std::size_t i = 0; i < deferredExits_.size(); ++i) {
+        Collider* gone = deferredExits_[i].first;
+        const std::vector<Collider*> alive = deferredExits_[i].second;
+        for (Collider* a : alive)
+            if (a->live_)
+                ForEachReceiver(*a, a->body_, [&](Component& c) { c.OnTriggerExit(*gone); });
+    }
+    deferredExits_.clear();
+    --delivering_;
+}
+
+// --- queries and hooks -------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f))
+        return false;
+    // Inside a step (a listener's wheel rays) the world is as Bullet has it.
+    if (!stepping_)
+        SyncTransforms();
+    const float distance = std::min(maxDistance, kUnbounded);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (distance / length));
+    RayCallback ray(from, to, layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->rayTest(from, to, ray);
+    if (!ray.hasHit() || !ray.collider)
+        return false;
+    hit.point = ToGlm(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * distance;
+    hit.collider = ray.collider;
+    hit.rigidbody = ray.collider->body_;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &ray.collider->transform();
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener& listener) {
+    SPOTON_ASSERT(std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end(),
+                  "step listener added twice");
+    listeners_.push_back(&listener);
+}
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Triangle meshes made by content code: positions, normals and texture coordinates per
+// vertex, three indices per triangle. The collision shape of an obstacle is built from
+// the very mesh that is drawn (MeshCollider takes `positions`), so what the player sees is
+// what the player hits.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> positions;    // metres, in the object's local frame
+    std::vector<Vec3> normals;      // unit length, one per position
+    std::vector<Vec2> uvs;          // 0..1, one per position
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+
+    // Axis-aligned bounds of the positions.
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+    void Append(const Mesh& other, const Mat4& transform);
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+// Procedural shapes, each centred on the origin unless said otherwise.
+namespace meshes {
+// A box of `size` (x, y, z) metres.
+Mesh Box(const Vec3& size);
+// A box whose vertical edges are rounded with `radius` (car bodies, bollards).
+Mesh RoundedBox(const Vec3& size, float radius, int segments = 4);
+// A cylinder along +Y, base at y = 0.
+Mesh Cylinder(float radius, float height, int segments = 16);
+// A cone along +Y, base at y = 0 (traffic cones).
+Mesh Cone(float baseRadius, float topRadius, float height, int segments = 16);
+// A wheel along +X (axle), centred: tyre of `radius`, `width`.
+Mesh Wheel(float radius, float width, int segments = 18);
+// A flat rectangle in the XZ plane facing +Y (painted lines, plates).
+Mesh Quad(float width, float length);
+}  // namespace meshes
+
+}  // namespace engine

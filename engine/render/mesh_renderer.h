@@ -1,0 +1,27 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. `material` is the shared asset
+// (changes show on every renderer using it); `instanceMaterial()` makes and returns a copy
+// that only this renderer uses from then on (fades of single objects).
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+  public:
+    MeshRef mesh;
+    MaterialRef material;  // shared asset; what the renderer draws with
+    bool castShadows = true;
+    bool emissive = false;  // lamps: drawn unlit in their colour
+
+    // The renderer's own copy of its material (made on first call).
+    const MaterialRef& instanceMaterial();
+    bool hasInstance() const { return instanced_; }
+
+  private:
+    bool instanced_ = false;
+};
+
+}  // namespace engine

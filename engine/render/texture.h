@@ -1,0 +1,43 @@
+#pragma once
+// A texture: RGBA8 pixels made by content code (procedural body textures, decals, rims,
+// swatches) or loaded from a PNG. The GPU copy is made by the renderer on first use and
+// refreshed when `version` changes.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture {
+  public:
+    Texture(std::string name, int width, int height);
+    // Loads a PNG; null (and a log line) when it cannot be read.
+    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row-major RGBA8, top row first; width * height * 4 bytes.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    void Fill(const Color& c);
+    // Bumped by every change, so the GPU copy can follow.
+    uint64_t version() const { return version_; }
+
+  private:
+    std::string name_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace engine

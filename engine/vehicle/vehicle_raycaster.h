@@ -1,0 +1,34 @@
+#pragma once
+// The wheels' ray casts for VehicleController's raycast vehicle: hits every solid
+// collider (static colliders, kinematic and dynamic bodies) except the vehicle's own body
+// and triggers. Bullet's default vehicle raycaster sees rigid bodies only and would miss
+// the static ground, and it hits the vehicle's own body when a mount sits inside it.
+//
+// Box hits are measured exactly: Bullet's ray test against a box is an iterative convex
+// cast whose error grows with the box, a few millimetres on a ground box a few hundred
+// metres wide. That noise in the suspension length is enough to keep a parked car
+// bouncing, so the distance to a box (or a box in a compound) is recomputed in closed
+// form. Other shapes keep Bullet's answer.
+
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+class btCollisionObject;
+class btDynamicsWorld;
+
+namespace engine {
+
+class VehicleRaycaster : public btVehicleRaycaster {
+  public:
+    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
+        : world_(world), self_(self) {}
+
+    // The collision object hit (opaque to Bullet), or null.
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override;
+
+  private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& self_;
+};
+
+}  // namespace engine
