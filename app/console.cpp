@@ -210,8 +210,11 @@ void Console::RegisterBuiltins() {
         if (index < 0)
             return "no such scene: " + Quote(a.words[0]);
         auto op = scenes.LoadAsync(index);
-        // Run frames until the switch, so the next command sees the new scene.
+        // Run frames until the switch and one more, so the next command sees the new
+        // scene after its start-up.
         for (int i = 0; i < 600 && op && !op->isDone() && !quit_; ++i)
+            advanceFrame_();
+        if (op && op->isDone() && !quit_)
             advanceFrame_();
         out["name"] = scenes.active().name();
         out["buildIndex"] = scenes.active().buildIndex();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -26,8 +27,10 @@ std::filesystem::path DefaultDataDir();
 
 class GameApp {
   public:
-    // `advanceFrame` runs one frame (the runner decides what a frame is).
-    GameApp(const GameOptions& options, Console::FrameDriver advanceFrame);
+    // `advanceFrame` runs one frame (the runner decides what a frame is). `audio`: the
+    // sound backend (null: the silent one, which records what played).
+    GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
+            std::unique_ptr<engine::AudioBackend> audio = nullptr);
     ~GameApp();
 
     engine::Engine& engine() { return *engine_; }

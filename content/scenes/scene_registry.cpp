@@ -1,5 +1,6 @@
 #include "content/scenes/scene_registry.h"
 
+#include "content/scenes/gameplay_scene.h"
 #include "content/scenes/garage_scene.h"
 #include "content/scenes/splash_scene.h"
 #include "engine/core/assert.h"
@@ -11,6 +12,7 @@ namespace content {
 void RegisterScenes(engine::SceneManager& scenes) {
     const int splash = scenes.Register(SplashScene());
     const int garage = scenes.Register(GarageScene());
+    scenes.Register(GamePlayScene());
     SPOTON_ASSERT(splash == game::scenes::kSplashBuildIndex, "the splash must be build index 0");
     SPOTON_ASSERT(garage == game::scenes::kGarageBuildIndex, "the garage must be build index 1");
 }

@@ -1,12 +1,29 @@
 #pragma once
-// The garage's controller. Its start-up runs the first-run seeding of the progress store
-// before it reads anything else, then applies the stored settings.
+// The garage's controller: the vehicle showroom (browse with wrap-around, buy locked
+// vehicles with coins, hazard lights two seconds after a vehicle is placed), the level
+// grid, the settings (music, sound, control scheme), the coin label and its counts, the
+// coin rewards and the small commands (rate, link, quit).
+//
+// Start-up (once, before the first frame): first-run seeding, unlocks by level progress,
+// the selected vehicle placed, its lights routine, the stored music, sound and control
+// settings applied, the coin label filled.
 
 #include <array>
+#include <string>
+#include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/life_token.h"
+#include "engine/core/object_template.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -16,17 +33,72 @@ class MainMenu : public engine::Component {
     // garage scene has ended).
     static engine::Ref<MainMenu> Instance;
 
-    // --- set up by the scene
+    // --- fields in declaration order; "scene" ones are set up by the scene
+    std::vector<engine::TemplateRef> Vehicles;          // scene: by vehicle index
+    engine::Ref<engine::GameObject> VehicleSpawnPoint;  // scene: parent of the shown vehicle
+    std::vector<int> UnlockAt;  // scene: per vehicle, the level index that unlocks it
+    std::vector<int> Price;     // scene: per vehicle, coins
+    engine::Ref<engine::GameObject> UnlockCarInfo;               // scene: lock information panel
+    engine::Ref<engine::Button> Play;                            // scene: interactable when owned
+    std::array<engine::Ref<engine::GameObject>, 2> MusicButton;  // scene: [0] on, [1] off
+    std::array<engine::Ref<engine::GameObject>, 2> SoundButton;  // scene: [0] on, [1] off
+    engine::Ref<engine::AudioSource> Music;                      // scene: the garage music
+    int currentIndex = 0;                                        // vehicle index shown now
+    engine::Ref<engine::GameObject> VehicleSpawned;              // the vehicle object shown now
+    engine::Ref<engine::Text> PriceText;                         // scene: "Price N"
+    engine::Ref<engine::GameObject> BuyButton;                   // scene: carries a Button
+    engine::Ref<engine::Text> TotalCoins;                        // scene: the coin label
+    engine::ClipRef CoinCountLong;                               // scene: coin reward sound
+    engine::ClipRef Purchase;                                    // scene: purchase sound
+    engine::Ref<engine::AudioSource> AudioSource;                // scene: the effects source
+    engine::TemplateRef LevelButtonTemplate;                     // scene: one level button
+    std::vector<engine::Ref<engine::GameObject>> Content;        // scene: one container per level
+    bool isAlreadySpawned = false;                               // the level grid has been built
     // One widget per control scheme 0, 1, 2, each carrying an engine::Image.
     std::array<engine::Ref<engine::GameObject>, 3> ControlsButtons;
+    std::vector<engine::ClipRef> audioClips;  // scene: click sounds by index
 
     void OnCreate() override;
-    // Garage start-up (once, before the first frame).
     void OnStart() override;
 
-    // Stores the control scheme and highlights its widget: the chosen one at scale 5 and
-    // green, the others at scale 4 and white. Values other than 0, 1, 2 change nothing.
+    // --- showroom
+    void Next();
+    void Prev();
+    void BuyVehicle(int Index, int Price);
+    engine::Routine Indicator();
+    void CheckVehicleLocks();
+
+    // --- level grid
+    void OnPlay();
+    void SpawnLevelButton();
+    void OnLevelButtonClick(int index);
+
+    // --- settings, coins and sounds
     void SetControls(int Index);
+    void MusicSystem(int Status);
+    void SoundSystem(int Status);
+    void UpdateCoins();
+    void StartCount(int start, int Target, engine::Ref<engine::Text> txt, float duration);
+    void StartCountAdd(int start, int Target, engine::Ref<engine::Text> txt, float duration);
+    engine::Routine CountTo(int start, int target, engine::Ref<engine::Text> txt, float duration);
+    engine::Routine CountToAdd(int start, int target, engine::Ref<engine::Text> txt,
+                               float duration);
+    void RewardCoins(int amount);
+    void PlaySoundOnClick(int index);
+    void RateUs();
+    void OpenLink(const std::string& link);
+    void ExitApp();
+
+    int score() const { return score_; }
+
+  private:
+    // Destroys the shown vehicle and places Vehicles[currentIndex].
+    void PlaceVehicle();
+    // Browsing steps 2-5 after currentIndex changed.
+    void ShowCurrent();
+    void PlayEffect(const engine::ClipRef& clip);
+
+    int score_ = 0;  // the value a running coin count shows
 };
 
 }  // namespace game

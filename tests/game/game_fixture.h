@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/scene_registry.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_platform.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tweens.h"
 #include "game/progress/progress_store.h"
 
 namespace spoton_test {
@@ -22,6 +26,12 @@ class GameFixture : public ::testing::Test {
         engine.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
         engine.Provide<engine::Device>(
             std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+        engine::Input::Install(engine);
+        auto& physics =
+            engine.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>(engine));
+        engine.AddModule(physics);
+        engine::Tweens::Install(engine);
+        engine::Audio::Install(engine);
         content::RegisterScenes(engine.scenes());
     }
     ~GameFixture() override { engine::Log::SetEchoToStderr(true); }
@@ -36,6 +46,12 @@ class GameFixture : public ::testing::Test {
             engine.Tick();
         }
         return engine.scenes().active().name() == name;
+    }
+
+    // Loads a scene and runs its first frame (its start-up).
+    void Enter(std::string_view scene) {
+        engine.scenes().LoadNow(engine.scenes().BuildIndexOf(scene));
+        engine.Tick();
     }
 
     engine::Engine engine{/*seed=*/42};

@@ -1,0 +1,148 @@
+#include "content/audio/sounds.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "content/audio/music_composer.h"
+#include "content/audio/sound_effects.h"
+#include "engine/core/log.h"
+
+namespace content {
+
+namespace {
+
+using Maker = std::function<std::vector<float>(int rate, uint64_t seed)>;
+
+MusicStyle Track(uint64_t seed, float bpm, int root, bool minor, std::vector<int> progression,
+                 int bars, MusicStyle::Comp comp, MusicStyle::Groove groove, Wave lead,
+                 Wave chordWave, float leadCutoff, bool sevenths = false, float swing = 0.0f) {
+    MusicStyle s;
+    s.seed = seed;
+    s.bpm = bpm;
+    s.rootMidi = root;
+    s.minor = minor;
+    s.progression = std::move(progression);
+    s.bars = bars;
+    s.comp = comp;
+    s.groove = groove;
+    s.lead = lead;
+    s.chordWave = chordWave;
+    s.leadCutoff = leadCutoff;
+    s.sevenths = sevenths;
+    s.swing = swing;
+    return s;
+}
+
+Maker Music(MusicStyle style) {
+    return [style](int rate, uint64_t) { return MusicComposer::Render(style, rate); };
+}
+
+struct Entry {
+    std::string_view name;
+    bool loop;
+    Maker make;
+};
+
+const std::vector<Entry>& Catalogue() {
+    using C = MusicStyle::Comp;
+    using G = MusicStyle::Groove;
+    static const std::vector<Entry> entries = {
+        {"EngineLoop", true, SoundEffects::EngineLoop},
+        {"DoorOpen", false, SoundEffects::DoorOpen},
+        {"DoorClose", false, SoundEffects::DoorClose},
+        {"GameWin0", false, [](int r, uint64_t s) { return SoundEffects::GameWin(0, r, s); }},
+        {"GameWin1", false, [](int r, uint64_t s) { return SoundEffects::GameWin(1, r, s); }},
+        {"GameWin2", false, [](int r, uint64_t s) { return SoundEffects::GameWin(2, r, s); }},
+        {"WinCelebartion", false, SoundEffects::Celebration},
+        {"LoseAudio", false, SoundEffects::Lose},
+        {"CoinCountShort", false,
+         [](int r, uint64_t s) { return SoundEffects::CoinCount(0.6, 6, r, s); }},
+        {"CoinCountLong", false,
+         [](int r, uint64_t s) { return SoundEffects::CoinCount(2.5, 26, r, s); }},
+        {"Purchase", false, SoundEffects::Purchase},
+        {"Click0", false, [](int r, uint64_t s) { return SoundEffects::Click(0, r, s); }},
+        {"Click1", false, [](int r, uint64_t s) { return SoundEffects::Click(1, r, s); }},
+        {"Click2", false, [](int r, uint64_t s) { return SoundEffects::Click(2, r, s); }},
+        {"Click3", false, [](int r, uint64_t s) { return SoundEffects::Click(3, r, s); }},
+        {"ColorChange", false, SoundEffects::ColorChange},
+        {"DecalChange", false, SoundEffects::DecalChange},
+        {"RimChange", false, SoundEffects::RimChange},
+        // C major, driving: I–V–vi–IV, 16 bars at 120 (32 s).
+        {"Track0", true,
+         Music(Track(11, 120.0f, 48, false, {0, 4, 5, 3}, 16, C::Stabs, G::Drive, Wave::Pulse,
+                     Wave::Triangle, 3200.0f))},
+        // A minor, moody half-time: i–VI–III–VII, 12 bars at 100 (28.8 s).
+        {"Track1", true,
+         Music(Track(23, 100.0f, 45, true, {0, 5, 2, 6}, 12, C::Pad, G::HalfTime, Wave::Saw,
+                     Wave::Saw, 2200.0f))},
+        // F major, bouncy: I–vi–ii–V with arpeggios, 20 bars at 136 (35.3 s).
+        {"Track2", true,
+         Music(Track(37, 136.0f, 53, false, {0, 5, 1, 4}, 20, C::Arpeggio, G::Bounce, Wave::Square,
+                     Wave::Triangle, 2800.0f))},
+        // E-flat major, laid back with swing and seventh chords, 12 bars at 84 (34.3 s).
+        {"GarageMusic", true,
+         Music(Track(51, 84.0f, 51, false, {0, 5, 1, 4}, 12, C::Pad, G::Brushes, Wave::Triangle,
+                     Wave::Triangle, 2400.0f, true, 0.33f))},
+    };
+    return entries;
+}
+
+const Entry* Lookup(std::string_view name) {
+    for (const Entry& e : Catalogue())
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+// FNV-1a of the name: each clip's noise is seeded by its own name, so a clip is the same
+// whatever was made before it.
+uint64_t SeedOf(std::string_view name) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : name) {
+        h ^= uint8_t(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+engine::ClipRef Sounds::Build(std::string_view name) {
+    const Entry* e = Lookup(name);
+    if (!e)
+        return nullptr;
+    return engine::AudioClip::FromFloat(std::string(name), kSampleRate, 1,
+                                        e->make(kSampleRate, SeedOf(name)));
+}
+
+engine::ClipRef Sounds::Get(std::string_view name) {
+    static std::map<std::string, engine::ClipRef, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end())
+        return it->second;
+    engine::ClipRef clip = Build(name);
+    if (!clip) {
+        engine::Log::Warning("sounds: no clip named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    cache.emplace(std::string(name), clip);
+    return clip;
+}
+
+const std::vector<std::string_view>& Sounds::Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Entry& e : Catalogue())
+            out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+bool Sounds::IsLoop(std::string_view name) {
+    const Entry* e = Lookup(name);
+    return e && e->loop;
+}
+
+}  // namespace content

@@ -1,0 +1,43 @@
+#pragma once
+// Every clip of the game by name: sound effects, jingles and music, all synthesized in
+// code (22050 Hz mono floats). A clip is made the first time it is asked for and kept
+// for the rest of the run, so a scene pays only for the sounds it uses; making all of
+// them takes a fraction of a second in a release build.
+//
+// Names (exactly as the game's components ask for them):
+//   EngineLoop                    0.5 s loop, the vehicle raises its pitch with the revs
+//   DoorOpen, DoorClose
+//   GameWin0, GameWin1, GameWin2  level-complete jingles
+//   WinCelebartion                the big win fanfare
+//   LoseAudio                     level failed
+//   CoinCountShort, CoinCountLong the reward counter, 0.6 s and 2.5 s
+//   Purchase
+//   Click0 … Click3               menu buttons
+//   ColorChange, DecalChange, RimChange   the garage's customization
+//   Track0, Track1, Track2        driving music, 20–40 s loops in different keys/tempos
+//   GarageMusic                   the garage's loop
+// Main thread only.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace content {
+
+class Sounds {
+  public:
+    static constexpr int kSampleRate = 22050;  // Hz, every clip
+
+    // The clip named `name`, made on first use; null (and a log line) for an unknown name.
+    static engine::ClipRef Get(std::string_view name);
+    // A freshly made clip, bypassing the cache (tests compare two makings); null when the
+    // name is unknown.
+    static engine::ClipRef Build(std::string_view name);
+    // Every name Get() knows, in the order of the list above.
+    static const std::vector<std::string_view>& Names();
+    // Whether the clip is meant to be played with `loop` set (engine loop, music).
+    static bool IsLoop(std::string_view name);
+};
+
+}  // namespace content

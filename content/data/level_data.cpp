@@ -1,0 +1,140 @@
+#include "content/data/level_data.h"
+
+#include <algorithm>
+
+#include "content/data/embedded_data.h"
+#include "content/data/json_reader.h"
+
+namespace content {
+namespace {
+
+struct KindInfo {
+    const char* name;
+    ObstacleKind kind;
+    engine::Vec3 defaultSize;  // metres
+    engine::Color defaultColor;
+};
+
+// Default sizes and colours by kind: what a designer gets without giving a size.
+constexpr KindInfo kKinds[] = {
+    {"box", ObstacleKind::Box, {1.0f, 1.0f, 1.0f}, {0.62f, 0.45f, 0.28f, 1}},
+    {"wall", ObstacleKind::Wall, {0.3f, 1.2f, 10.0f}, {0.55f, 0.56f, 0.58f, 1}},
+    {"barrier", ObstacleKind::Barrier, {2.0f, 0.9f, 0.4f}, {0.90f, 0.25f, 0.20f, 1}},
+    {"pillar", ObstacleKind::Pillar, {0.6f, 3.0f, 0.6f}, {0.70f, 0.70f, 0.72f, 1}},
+    {"cone", ObstacleKind::Cone, {0.4f, 0.7f, 0.4f}, {1.00f, 0.45f, 0.05f, 1}},
+    {"car", ObstacleKind::Car, {1.8f, 1.45f, 4.3f}, {0.25f, 0.35f, 0.60f, 1}},
+};
+
+const KindInfo& Kind(const Field& f) {
+    const std::string name = f.String();
+    for (const auto& k : kKinds)
+        if (name == k.name)
+            return k;
+    f.Fail("unknown kind \"" + name + "\" (box, wall, barrier, pillar, cone, car)");
+}
+
+}  // namespace
+
+LevelData ParseLevel(std::string_view text, const std::string& file) {
+    const nlohmann::json doc = Field::Parse(text, file);
+    Field root(doc, file, "");
+    LevelData level;
+    level.file = file;
+    level.title = root["title"].String();
+    level.hint = root["hint"].String();
+
+    Field lot = root["lot"];
+    level.lotMin = lot["min"].Vec2();
+    level.lotMax = lot["max"].Vec2();
+    if (level.lotMax.x - level.lotMin.x < 4.0f || level.lotMax.y - level.lotMin.y < 4.0f)
+        lot.Fail("the lot must be at least 4 m on each side, with max beyond min");
+    auto inLot = [&](const engine::Vec3& p) {
+        return p.x > level.lotMin.x && p.x < level.lotMax.x && p.z > level.lotMin.y &&
+               p.z < level.lotMax.y;
+    };
+    if (!inLot(engine::Vec3(0.0f)))
+        lot.Fail("the vehicle's start (the origin) is outside the lot");
+
+    Field finish = root["finish"];
+    level.finishPosition = finish["position"].Vec3();
+    level.finishYaw = float(finish.Number("yaw", 0.0, -360.0, 360.0));
+    level.finishSize = finish.Vec3("size", level.finishSize);
+    if (finish.Has("bay")) {
+        level.finishBay = finish["bay"].Vec2();
+        if (level.finishBay.x < 1.0f || level.finishBay.y < 1.0f)
+            finish["bay"].Fail("a bay is at least 1 m wide and long");
+    }
+    if (finish.Has("bayOffset"))
+        level.finishBayOffset = finish["bayOffset"].Vec2();
+    if (!inLot(level.finishPosition))
+        finish["position"].Fail("the finish is outside the lot");
+    if (std::min({level.finishSize.x, level.finishSize.y, level.finishSize.z}) <= 0.5f)
+        finish["size"].Fail("every side of the finish must be over 0.5 m");
+
+    if (root.Has("obstacles")) {
+        Field list = root["obstacles"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            Field o = list.At(i);
+            const KindInfo& k = Kind(o["kind"]);
+            ObstacleData d;
+            d.kind = k.kind;
+            d.position = o["position"].Vec3();
+            d.yaw = float(o.Number("yaw", 0.0, -360.0, 360.0));
+            d.size = o.Vec3("size", k.defaultSize);
+            d.color = o.Color("color", k.defaultColor);
+            if (std::min({d.size.x, d.size.y, d.size.z}) <= 0.01f)
+                o["size"].Fail("every side must be over 1 cm");
+            level.obstacles.push_back(d);
+        }
+    }
+    if (root.Has("stages")) {
+        Field list = root["stages"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            Field s = list.At(i);
+            StageData d;
+            const std::string kind = s["kind"].String();
+            if (kind == "turntable") {
+                d.kind = StageKind::Turntable;
+            } else if (kind == "lift") {
+                d.kind = StageKind::Lift;
+            } else {
+                s["kind"].Fail("unknown stage kind \"" + kind + "\" (turntable, lift)");
+            }
+            d.position = s["position"].Vec3();
+            d.size = s.Vec3("size", d.size);
+            d.turnDegrees = float(s.Number("turn", d.turnDegrees, -360.0, 360.0));
+            d.rise = float(s.Number("rise", d.rise, 0.0, 20.0));
+            d.seconds = float(s.Number("seconds", d.seconds, 0.5, 60.0));
+            level.stages.push_back(d);
+        }
+    }
+    if (root.Has("decks")) {
+        Field list = root["decks"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            Field s = list.At(i);
+            DeckData d;
+            d.position = s["position"].Vec3();
+            d.size = s["size"].Vec3();
+            level.decks.push_back(d);
+        }
+    }
+    level.meantFor = root.IntList("meantFor", 0, 99);
+    return level;
+}
+
+std::vector<LevelData> LoadAllLevels() {
+    std::vector<const EmbeddedFile*> files;
+    for (const auto& f : EmbeddedFiles())
+        if (f.path.rfind("levels/", 0) == 0)
+            files.push_back(&f);
+    std::sort(files.begin(), files.end(),
+              [](const EmbeddedFile* a, const EmbeddedFile* b) { return a->path < b->path; });
+    std::vector<LevelData> levels;
+    for (const EmbeddedFile* f : files)
+        levels.push_back(ParseLevel(f->text, std::string(f->path)));
+    if (levels.empty())
+        throw DataError("content/data/levels: no level files");
+    return levels;
+}
+
+}  // namespace content

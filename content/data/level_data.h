@@ -1,0 +1,74 @@
+#pragma once
+// A driving level as data: the fenced lot, the finish bay, the obstacles, stage zones
+// (turntables, lifts) and raised decks. Coordinates are metres in the level's frame: the
+// vehicle starts at the origin facing +Z (the driving scene's spawn point), +X is right.
+//
+// File format (content/data/levels/levelNN.json):
+//   title      string          shown nowhere yet; a name for designers and the checker
+//   hint       string          how the level is meant to be solved (the failed panel)
+//   lot        {min:[x,z], max:[x,z]}   the fenced area; the fence is made of obstacles
+//   finish     {position:[x,y,z], yaw:deg, size:[w,h,l], bay:[w,l], bayOffset:[x,z]}
+//              the finish trigger (its centre and size) and the painted bay, whose centre
+//              sits at bayOffset in the trigger's frame (default: on the trigger)
+//   obstacles  [{kind, position, yaw?, size?, color?}]  kind: box wall barrier pillar
+//              cone car; size defaults by kind (see kDefaultSizes in level_data.cpp)
+//   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
+//   decks      [{position, size}]   raised driving surfaces (not obstacles)
+//   meantFor   [vehicle indices]    the vehicles the level is designed for (default: all)
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace content {
+
+enum class ObstacleKind { Box, Wall, Barrier, Pillar, Cone, Car };
+
+struct ObstacleData {
+    ObstacleKind kind = ObstacleKind::Box;
+    engine::Vec3 position{0.0f};  // metres; y is the base (the obstacle stands on y)
+    float yaw = 0.0f;             // degrees about +Y
+    engine::Vec3 size{1.0f};      // width (x), height (y), length (z), metres
+    engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
+};
+
+enum class StageKind { Turntable, Lift };
+
+struct StageData {
+    StageKind kind = StageKind::Turntable;
+    engine::Vec3 position{0.0f};  // centre of the platform's top, metres
+    engine::Vec3 size{6.0f, 0.2f, 6.0f};
+    float turnDegrees = 90.0f;  // turntable: how far it turns once started
+    float rise = 3.0f;          // lift: how far it rises, metres
+    float seconds = 4.0f;       // how long the motion takes
+};
+
+struct DeckData {
+    engine::Vec3 position{0.0f};  // centre of the top surface, metres
+    engine::Vec3 size{6.0f, 3.0f, 10.0f};
+};
+
+struct LevelData {
+    std::string file;  // the data file it came from
+    std::string title;
+    std::string hint;
+    engine::Vec2 lotMin{-10, -10}, lotMax{10, 40};  // (x, z) metres
+    engine::Vec3 finishPosition{0.0f};
+    float finishYaw = 0.0f;
+    engine::Vec3 finishSize{1.0f, 1.2f, 1.0f};  // the trigger; the car must reach it
+    engine::Vec2 finishBay{3.0f, 5.6f};         // painted bay: width, length (m)
+    engine::Vec2 finishBayOffset{0.0f, 0.0f};   // bay centre in the finish's frame (x, z)
+    std::vector<ObstacleData> obstacles;
+    std::vector<StageData> stages;
+    std::vector<DeckData> decks;
+    std::vector<int> meantFor;  // empty: every vehicle
+};
+
+// Parses and validates one level file; throws DataError naming the file and field.
+LevelData ParseLevel(std::string_view text, const std::string& file);
+// Every level under content/data/levels, in file-name order. Throws DataError.
+std::vector<LevelData> LoadAllLevels();
+
+}  // namespace content

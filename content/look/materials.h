@@ -1,0 +1,17 @@
+#pragma once
+// The shared materials of the game's scenery, made once and handed out by name, so every
+// cone draws with one material (and one draw batch).
+
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+
+namespace content::look {
+
+// The material named `name`, made with `color` the first time it is asked for.
+engine::MaterialRef Shared(std::string_view name, engine::Color color);
+// A shared plain material for a colour (obstacles of the same colour share it).
+engine::MaterialRef Paint(engine::Color color);
+
+}  // namespace content::look

@@ -1,0 +1,197 @@
+#include "content/scenes/gameplay_scene.h"
+
+#include "content/audio/sounds.h"
+#include "content/data/json_reader.h"
+#include "content/data/level_data.h"
+#include "content/data/vehicle_data.h"
+#include "content/scenes/level_builder.h"
+#include "content/scenes/loading_screen_ui.h"
+#include "content/scenes/onscreen_controls.h"
+#include "content/scenes/vehicle_builder.h"
+#include "content/ui/widgets.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/vehicle/chase_camera.h"
+#include "game/level/game_manager.h"
+#include "game/startup/scene_list.h"
+
+namespace content {
+namespace {
+
+using engine::Ref;
+using engine::Text;
+using game::GameManager;
+using namespace ui;
+
+Ref<Text> TextOf(engine::GameObject& obj) {
+    return obj.GetComponent<Text>();
+}
+
+// A centred card on a dimmed full-screen backdrop; returns the card.
+engine::GameObject& Card(engine::Scene& s, engine::GameObject& backdrop, const char* title,
+                         engine::Color titleColor) {
+    auto& card = Panel(s, &backdrop.transform(), std::string(backdrop.name()) + "Card",
+                       {{0.5f, 0.5f}, {0, 0}, {980, 720}}, palette::kPanel);
+    Label(s, &card.transform(), std::string(backdrop.name()) + "Title",
+          {{0.5f, 0.0f}, {0, 90}, {900, 110}}, title, 84.0f, titleColor);
+    return card;
+}
+
+void BuildManagers(engine::Scene& s) {
+    auto& gmObject = s.CreateObject("GameManager");
+    auto& gm = gmObject.AddComponent<GameManager>();
+    gm.VehicleSpawnPoint = &s.CreateObject("VehicleSpawnPoint");
+
+    auto& camera = s.CreateObject("DrivingCamera");
+    camera.AddComponent<engine::ChaseCamera>();
+    camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
+    gm.DrivingCamera = &camera;
+
+    auto& effects = s.CreateObject("AudioSource");
+    gm.AudioSource = &effects.AddComponent<engine::AudioSource>();
+    auto& music = s.CreateObject("TrackSource");
+    auto& track = music.AddComponent<engine::AudioSource>();
+    track.loop = true;
+    track.volume = 0.6f;
+    gm.TrackSource = &track;
+
+    gm.DoorOpen = Sounds::Get("DoorOpen");
+    gm.DoorClose = Sounds::Get("DoorClose");
+    for (const char* name : {"GameWin0", "GameWin1", "GameWin2"})
+        gm.GameWin.push_back(Sounds::Get(name));
+    gm.WinCelebartion = Sounds::Get("WinCelebartion");
+    gm.LoseAudio = Sounds::Get("LoseAudio");
+    gm.CoinCountShort = Sounds::Get("CoinCountShort");
+    for (const char* name : {"Track0", "Track1", "Track2"})
+        gm.Tracks.push_back(Sounds::Get(name));
+}
+
+}  // namespace
+
+engine::SceneDefinition GamePlayScene() {
+    engine::SceneDefinition def;
+    def.name = std::string(game::scenes::kGamePlayName);
+    // 1: the controller, the camera and the sound sources.
+    def.buildSteps.push_back([](engine::Scene& s) { BuildManagers(s); });
+    // 2: the level and vehicle templates from the data files.
+    def.buildSteps.push_back([](engine::Scene& s) {
+        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+        try {
+            gm->Levels = MakeLevelTemplates(LoadAllLevels());
+            gm->Vehicles = MakeVehicleTemplates(LoadAllVehicles(), VehicleUse::GamePlay);
+        } catch (const DataError& e) {
+            engine::Log::Error(std::string("driving scene: ") + e.what());
+        }
+    });
+    // 3: the HUD and the on-screen controls.
+    def.buildSteps.push_back([](engine::Scene& s) {
+        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+        Ref<GameManager> ref(gm);
+        auto& hud = s.CreateObject("Hud");
+        hud.AddComponent<engine::UiRect>().Stretch();
+        engine::Transform* t = &hud.transform();
+        gm->LevelText =
+            TextOf(Label(s, t, "LevelText", {{0.0f, 0.0f}, {60, 60}, {520, 90}, {0, 0}}, "Level 1",
+                         56.0f, engine::Color::White(), engine::Text::Alignment::Left));
+        Button(s, t, "OnPause", {{1.0f, 0.0f}, {-60, 60}, {120, 120}, {1, 0}}, "II",
+               palette::kButton, [ref] {
+                   if (ref)
+                       ref->OnPause();
+               });
+        Button(s, t, "PlayPrevTrack", {{1.0f, 0.0f}, {-330, 75}, {100, 90}, {1, 0}}, "<<",
+               palette::kButton, [ref] {
+                   if (ref)
+                       ref->PlayPrevTrack();
+               });
+        Button(s, t, "PlayNextTrack", {{1.0f, 0.0f}, {-210, 75}, {100, 90}, {1, 0}}, ">>",
+               palette::kButton, [ref] {
+                   if (ref)
+                       ref->PlayNextTrack();
+               });
+        gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
+    });
+    // 4: the panels and the loading screen.
+    def.buildSteps.push_back([](engine::Scene& s) {
+        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+        Ref<GameManager> ref(gm);
+        auto command = [ref](void (GameManager::*method)()) {
+            return [ref, method] {
+                if (GameManager* g = ref.get())
+                    (g->*method)();
+            };
+        };
+        const engine::Color dim{0, 0, 0, 0.55f};
+
+        auto& pause = FullPanel(s, nullptr, "PausePanel", dim);
+        {
+            auto& card = Card(s, pause, "Paused", palette::kAccent);
+            engine::Transform* c = &card.transform();
+            Button(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}}, "Resume", palette::kGo,
+                   command(&GameManager::OnResume));
+            Button(s, c, "Restart", {{0.5f, 0.5f}, {0, 110}, {520, 110}}, "Restart",
+                   palette::kButton, command(&GameManager::Restart));
+            Button(s, c, "OnHome", {{0.5f, 0.5f}, {0, 250}, {520, 110}}, "Garage", palette::kButton,
+                   command(&GameManager::OnHome));
+        }
+        pause.SetActive(false);
+        gm->PausePanel = &pause;
+
+        auto& complete = FullPanel(s, nullptr, "LevelCompleted", dim);
+        {
+            auto& card = Card(s, complete, "Parked!", palette::kAccent);
+            engine::Transform* c = &card.transform();
+            gm->LevelNoInComplete =
+                TextOf(Label(s, c, "LevelNoInComplete", {{0.5f, 0.0f}, {0, 185}, {900, 70}},
+                             "Level 1", 48.0f, palette::kMuted));
+            Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280}, {900, 60}}, "Coins earned", 40.0f,
+                  palette::kMuted);
+            gm->TotalCoinInComplete =
+                TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 360}, {900, 100}}, "0",
+                             96.0f, palette::kAccent));
+            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 470}, {520, 60}},
+                  "Watch a video for", 36.0f, palette::kMuted);
+            gm->DoubleCoinInComplete =
+                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 470}, {200, 60}},
+                             "0", 44.0f, palette::kAccent));
+            Button(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}}, "Garage",
+                   palette::kButton, command(&GameManager::OnHome));
+            Button(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}}, "Again", palette::kButton,
+                   command(&GameManager::Restart));
+            Button(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}}, "Next", palette::kGo,
+                   command(&GameManager::OnNext));
+        }
+        complete.SetActive(false);
+        gm->LevelCompleted = &complete;
+
+        auto& failed = FullPanel(s, nullptr, "LevelFailed", dim);
+        {
+            auto& card = Card(s, failed, "Touched!", engine::Color{1.0f, 0.35f, 0.3f, 1});
+            engine::Transform* c = &card.transform();
+            gm->LevelInFail = TextOf(
+                Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
+            Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 290}, {900, 60}},
+                  "One touch ends the run. Try again?", 38.0f, palette::kMuted);
+            gm->LevelNoInFail =
+                TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
+                             44.0f, palette::kMuted));
+            Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "→", 44.0f,
+                  palette::kMuted);
+            gm->LevelNoNextInFail =
+                TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}},
+                             "Lev 2", 44.0f, palette::kAccent));
+            Button(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}}, "Garage",
+                   palette::kButton, command(&GameManager::OnHome));
+            Button(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}}, "Retry", palette::kGo,
+                   command(&GameManager::Restart));
+        }
+        failed.SetActive(false);
+        gm->LevelFailed = &failed;
+
+        AddLoadingScreen(s);
+    });
+    return def;
+}
+
+}  // namespace content

@@ -1,0 +1,228 @@
+#include "content/scenes/level_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "content/look/materials.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include "game/level/finish_point.h"
+#include "game/level/hit_detection.h"
+#include "game/level/level_particles.h"
+#include "game/level/stage_hit.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr float kFenceHeight = 1.0f;     // metres
+constexpr float kFenceThickness = 0.3f;  // metres
+constexpr float kGroundMargin = 12.0f;   // metres of ground beyond the fence
+constexpr float kLineWidth = 0.12f;      // painted bay lines, metres
+const engine::Color kAsphalt{0.16f, 0.17f, 0.19f, 1.0f};
+const engine::Color kLinePaint{1.0f, 0.82f, 0.15f, 1.0f};
+const engine::Color kFenceColor{0.50f, 0.52f, 0.55f, 1.0f};
+
+void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material) {
+    auto& r = obj.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    r.material = std::move(material);
+}
+
+GameObject& Place(GameObject& parent, std::string name, const Vec3& position, float yaw) {
+    GameObject& obj = parent.scene().CreateObject(std::move(name), &parent.transform());
+    obj.transform().SetLocalPose(position, {0, yaw, 0});
+    return obj;
+}
+
+// A box standing on its position (y is the base).
+void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& material) {
+    auto& col = obj.AddComponent<engine::BoxCollider>();
+    col.SetSize(size);
+    col.SetCenter({0, size.y * 0.5f, 0});
+    engine::Mesh mesh = engine::meshes::Box(size);
+    for (auto& p : mesh.positions)
+        p.y += size.y * 0.5f;
+    Draw(obj, std::move(mesh), material);
+}
+
+void Obstacle(GameObject& root, const ObstacleData& o, int index) {
+    static const char* kNames[] = {"Box", "Wall", "Barrier", "Pillar", "Cone", "Car"};
+    GameObject& obj =
+        Place(root, std::string(kNames[int(o.kind)]) + std::to_string(index), o.position, o.yaw);
+    obj.SetTag("obstacle");
+    obj.SetLayer(kObstacleLayer);
+    const engine::MaterialRef paint = look::Paint(o.color);
+    switch (o.kind) {
+        case ObstacleKind::Cone: {
+            engine::Mesh mesh =
+                engine::meshes::Cone(o.size.x * 0.5f, o.size.x * 0.08f, o.size.y, 12);
+            obj.AddComponent<engine::MeshCollider>().SetVertices(mesh.positions);
+            Draw(obj, std::move(mesh), paint);
+            break;
+        }
+        case ObstacleKind::Car: {
+            // A parked car: the lower body and the cabin, drawn and hit as two boxes.
+            const Vec3 body(o.size.x, o.size.y * 0.55f, o.size.z);
+            const Vec3 cabin(o.size.x * 0.86f, o.size.y * 0.45f, o.size.z * 0.5f);
+            const float clearance = 0.15f;
+            auto& lower = obj.AddComponent<engine::BoxCollider>();
+            lower.SetSize(body);
+            lower.SetCenter({0, clearance + body.y * 0.5f, 0});
+            auto& upper = obj.AddComponent<engine::BoxCollider>();
+            upper.SetSize(cabin);
+            upper.SetCenter({0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f});
+            engine::Mesh mesh = engine::meshes::Box(body);
+            for (auto& p : mesh.positions)
+                p.y += clearance + body.y * 0.5f;
+            mesh.Append(
+                engine::meshes::Box(cabin),
+                glm::translate(engine::Mat4(1.0f),
+                               Vec3(0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f)));
+            Draw(obj, std::move(mesh), paint);
+            break;
+        }
+        default:
+            StandingBox(obj, o.size, paint);
+            break;
+    }
+    obj.AddComponent<game::HitDetection>();
+}
+
+void Fence(GameObject& root, const LevelData& level) {
+    const engine::Vec2 lo = level.lotMin, hi = level.lotMax;
+    const float w = hi.x - lo.x, l = hi.y - lo.y;
+    const float t = kFenceThickness;
+    struct Side {
+        Vec3 position;
+        Vec3 size;
+    } sides[] = {
+        {{(lo.x + hi.x) * 0.5f, 0, hi.y + t * 0.5f}, {w + 2 * t, kFenceHeight, t}},
+        {{(lo.x + hi.x) * 0.5f, 0, lo.y - t * 0.5f}, {w + 2 * t, kFenceHeight, t}},
+        {{lo.x - t * 0.5f, 0, (lo.y + hi.y) * 0.5f}, {t, kFenceHeight, l}},
+        {{hi.x + t * 0.5f, 0, (lo.y + hi.y) * 0.5f}, {t, kFenceHeight, l}},
+    };
+    int i = 0;
+    for (const Side& s : sides) {
+        GameObject& wall = Place(root, "Fence" + std::to_string(i++), s.position, 0);
+        wall.SetTag("obstacle");
+        wall.SetLayer(kObstacleLayer);
+        StandingBox(wall, s.size, look::Shared("Fence", kFenceColor));
+        wall.AddComponent<game::HitDetection>();
+    }
+}
+
+void Ground(GameObject& root, const LevelData& level) {
+    const engine::Vec2 lo = level.lotMin - engine::Vec2(kGroundMargin);
+    const engine::Vec2 hi = level.lotMax + engine::Vec2(kGroundMargin);
+    GameObject& ground =
+        Place(root, "Ground", {(lo.x + hi.x) * 0.5f, -1.0f, (lo.y + hi.y) * 0.5f}, 0);
+    ground.SetLayer(kGroundLayer);
+    StandingBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y}, look::Shared("Asphalt", kAsphalt));
+}
+
+void Finish(GameObject& root, const LevelData& level) {
+    GameObject& finish = Place(root, "FinishPoint", level.finishPosition, level.finishYaw);
+    finish.SetLayer(kTriggerLayer);
+    auto& trigger = finish.AddComponent<engine::BoxCollider>();
+    trigger.SetSize(level.finishSize);
+    trigger.SetTrigger(true);
+    finish.AddComponent<game::FinishPoint>();
+
+    // The painted bay: two side lines and the back line, on the ground round the trigger.
+    const float w = level.finishBay.x, l = level.finishBay.y;
+    const float groundY = -level.finishPosition.y + 0.01f;
+    const Vec3 bay(level.finishBayOffset.x, 0, level.finishBayOffset.y);
+    const auto paint = look::Shared("BayPaint", kLinePaint);
+    struct Line {
+        const char* name;
+        Vec3 at;
+        float width, length;
+    } lines[] = {{"BayLeft", {-w * 0.5f, groundY, 0}, kLineWidth, l},
+                 {"BayRight", {w * 0.5f, groundY, 0}, kLineWidth, l},
+                 {"BayEnd", {0, groundY, l * 0.5f}, w + kLineWidth, kLineWidth}};
+    for (const Line& line : lines) {
+        GameObject& mark = Place(finish, line.name, bay + line.at, 0);
+        Draw(mark, engine::meshes::Quad(line.width, line.length), paint);
+        mark.GetComponent<engine::MeshRenderer>()->castShadows = false;
+    }
+}
+
+void Stage(GameObject& root, const StageData& s, int index) {
+    GameObject& zone = Place(root, "Stage" + std::to_string(index), s.position, 0);
+    zone.SetLayer(kTriggerLayer);
+    auto& trigger = zone.AddComponent<engine::BoxCollider>();
+    trigger.SetSize({s.size.x, 1.5f, s.size.z});
+    trigger.SetCenter({0, 0.75f, 0});
+    trigger.SetTrigger(true);
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = s.kind == StageKind::Turntable ? "Turn" : "Rise";
+    clip->keys.push_back({0.0f, Vec3(0.0f), Vec3(0.0f)});
+    if (s.kind == StageKind::Turntable) {
+        clip->keys.push_back({s.seconds, Vec3(0.0f), Vec3(0, s.turnDegrees, 0)});
+    } else {
+        clip->keys.push_back({s.seconds, Vec3(0, s.rise, 0), Vec3(0.0f)});
+    }
+    auto& animator = zone.AddComponent<engine::Animator>();
+    animator.clip = clip;
+    animator.SetEnabled(false);  // the vehicle's first entry starts it
+    zone.AddComponent<game::StageHit>();
+
+    // The platform the vehicle stands on moves with the zone.
+    GameObject& platform = Place(zone, "Platform", {0, -s.size.y, 0}, 0);
+    platform.SetLayer(kGroundLayer);
+    auto& body = platform.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    StandingBox(platform, s.size,
+                look::Shared(s.kind == StageKind::Turntable ? "Turntable" : "Lift",
+                             {0.30f, 0.34f, 0.40f, 1.0f}));
+}
+
+void Deck(GameObject& root, const DeckData& d, int index) {
+    GameObject& deck = Place(root, "Deck" + std::to_string(index),
+                             {d.position.x, d.position.y - d.size.y, d.position.z}, 0);
+    deck.SetLayer(kGroundLayer);
+    StandingBox(deck, d.size, look::Shared("Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
+}
+
+}  // namespace
+
+engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
+    return engine::MakeTemplate("Level" + std::to_string(index + 1), [level](GameObject& root) {
+        Ground(root, level);
+        Fence(root, level);
+        int i = 0;
+        for (const ObstacleData& o : level.obstacles)
+            Obstacle(root, o, i++);
+        i = 0;
+        for (const StageData& s : level.stages)
+            Stage(root, s, i++);
+        i = 0;
+        for (const DeckData& d : level.decks)
+            Deck(root, d, i++);
+        Finish(root, level);
+
+        GameObject& particles =
+            Place(root, "Particles", level.finishPosition + Vec3(0, 2.0f, 0), 0);
+        particles.SetActive(false);
+        root.AddComponent<game::LevelParticles>().Particles = &particles;
+    });
+}
+
+std::vector<engine::TemplateRef> MakeLevelTemplates(const std::vector<LevelData>& levels) {
+    std::vector<engine::TemplateRef> out;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        out.push_back(MakeLevelTemplate(levels[i], int(i)));
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+// Builds level templates from level data: the ground, the fence round the lot, the
+// obstacles (each with HitDetection; the collision shape is the very primitive that is
+// drawn), the finish trigger with its painted bay, stage zones and decks, and the
+// celebration particles.
+
+#include <vector>
+
+#include "content/data/level_data.h"
+#include "engine/core/object_template.h"
+
+namespace content {
+
+// Template of one level; its root is named "Level" + (index + 1), e.g. "Level1".
+engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index);
+std::vector<engine::TemplateRef> MakeLevelTemplates(const std::vector<LevelData>& levels);
+
+// Physics layers of level objects.
+inline constexpr int kGroundLayer = 0;
+inline constexpr int kObstacleLayer = 9;
+inline constexpr int kTriggerLayer = 10;
+
+}  // namespace content

@@ -1,0 +1,106 @@
+#include "content/scenes/onscreen_controls.h"
+
+#include "content/ui/scheme_panels.h"
+#include "content/ui/widgets.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/vehicle/joystick_control.h"
+#include "engine/vehicle/pedal_control.h"
+#include "engine/vehicle/steer_button_control.h"
+#include "engine/vehicle/steering_wheel_control.h"
+#include "engine/vehicle/tilt_control.h"
+#include "game/level/game_manager.h"
+
+namespace content {
+namespace {
+
+using engine::ControlScheme;
+using engine::GameObject;
+using namespace ui;
+
+const engine::Color kGas{0.20f, 0.65f, 0.35f, 0.85f};
+const engine::Color kBrake{0.80f, 0.22f, 0.20f, 0.85f};
+const engine::Color kControl{0.85f, 0.88f, 0.95f, 0.55f};
+
+GameObject& SchemePanel(engine::Scene& s, GameObject& parent, const char* name) {
+    GameObject& panel = s.CreateObject(name, &parent.transform());
+    panel.AddComponent<engine::UiRect>().Stretch();
+    return panel;
+}
+
+void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme) {
+    auto& gas =
+        Panel(s, &panel.transform(), "Gas", {{1.0f, 1.0f}, {-80, -80}, {200, 300}, {1, 1}}, kGas);
+    gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas, scheme);
+    Label(s, &gas.transform(), "GasCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "GAS", 40.0f);
+    auto& brake = Panel(s, &panel.transform(), "Brake",
+                        {{1.0f, 1.0f}, {-320, -80}, {200, 200}, {1, 1}}, kBrake);
+    brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake, scheme);
+    Label(s, &brake.transform(), "BrakeCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "BRAKE", 36.0f);
+}
+
+}  // namespace
+
+GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
+    GameObject& root = s.CreateObject("ControllerPanel");
+    root.AddComponent<engine::UiRect>().Stretch();
+    auto& switcher = root.AddComponent<SchemePanels>();
+
+    GameObject& buttons = SchemePanel(s, root, "TouchButtonsControls");
+    auto& left = Panel(s, &buttons.transform(), "SteerLeft",
+                       {{0.0f, 1.0f}, {80, -80}, {200, 200}, {0, 1}}, kControl);
+    left.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Left);
+    Label(s, &left.transform(), "LeftCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, "<", 80.0f);
+    auto& right = Panel(s, &buttons.transform(), "SteerRight",
+                        {{0.0f, 1.0f}, {320, -80}, {200, 200}, {0, 1}}, kControl);
+    right.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Right);
+    Label(s, &right.transform(), "RightCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, ">", 80.0f);
+    Pedals(s, buttons, ControlScheme::TouchButtons);
+
+    GameObject& wheelPanel = SchemePanel(s, root, "SteeringWheelControls");
+    auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel",
+                        {{0.0f, 1.0f}, {70, -60}, {380, 380}, {0, 1}}, kControl);
+    wheel.AddComponent<engine::SteeringWheelControl>();
+    Panel(s, &wheel.transform(), "WheelSpoke", {{0.5f, 0.5f}, {0, 0}, {340, 40}},
+          {0.2f, 0.22f, 0.28f, 0.9f});
+    Panel(s, &wheel.transform(), "WheelTop", {{0.5f, 0.0f}, {0, 30}, {40, 60}}, palette::kAccent);
+    Pedals(s, wheelPanel, ControlScheme::SteeringWheel);
+
+    GameObject& tiltPanel = SchemePanel(s, root, "TiltControls");
+    tiltPanel.AddComponent<engine::TiltControl>();
+    Label(s, &tiltPanel.transform(), "TiltHint", {{0.0f, 1.0f}, {80, -80}, {600, 70}, {0, 1}},
+          "Tilt to steer", 40.0f, palette::kMuted, engine::Text::Alignment::Left);
+    Pedals(s, tiltPanel, ControlScheme::Tilt);
+
+    GameObject& stickPanel = SchemePanel(s, root, "JoystickControls");
+    auto& stick = Panel(s, &stickPanel.transform(), "Joystick",
+                        {{0.0f, 1.0f}, {80, -80}, {320, 320}, {0, 1}}, kControl);
+    auto& joystick = stick.AddComponent<engine::JoystickControl>();
+    auto& knob =
+        Panel(s, &stick.transform(), "Knob", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, palette::kAccent);
+    joystick.knob = knob.GetComponent<engine::UiRect>();
+
+    switcher.panels = {&buttons, &wheelPanel, &tiltPanel, &stickPanel};
+
+    // Gears: reverse, neutral, drive, with the indicator above them.
+    engine::Ref<game::GameManager> ref(&gm);
+    const char* captions[3] = {"D", "N", "R"};
+    const float ys[3] = {120, 0, -120};
+    for (int value : {2, 1, 0}) {
+        Button(s, &root.transform(), "ChangeGear" + std::to_string(value),
+               {{1.0f, 0.5f}, {-80, ys[value] - 60}, {110, 100}, {1, 0.5f}}, captions[value],
+               palette::kButton, [ref, value] {
+                   if (ref)
+                       ref->ChangeGear(value);
+               });
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto& indicator = Label(
+            s, &root.transform(), "Gears", {{1.0f, 0.5f}, {-230, -200}, {120, 90}, {1, 0.5f}},
+            i == 0 ? "D" : "R", 64.0f, i == 0 ? palette::kGo : engine::Color{1.0f, 0.4f, 0.3f, 1});
+        indicator.SetActive(i == 0);
+        gm.Gears[std::size_t(i)] = &indicator;
+    }
+    return root;
+}
+
+}  // namespace content

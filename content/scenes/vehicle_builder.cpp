@@ -1,0 +1,207 @@
+#include "content/scenes/vehicle_builder.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "content/look/materials.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text3d.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/level/drive_and_door.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr const char* kPlayerTag = "Player";
+// Parking speeds: the data's top speed is the car's character, scaled to a car park.
+constexpr float kTopSpeedScale = 0.35f;
+
+GameObject& Child(GameObject& parent, std::string name, const Vec3& position,
+                  const Vec3& euler = Vec3(0.0f)) {
+    GameObject& obj = parent.scene().CreateObject(std::move(name), &parent.transform());
+    obj.transform().SetLocalPose(position, euler);
+    return obj;
+}
+
+void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material, bool emissive = false) {
+    auto& r = obj.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    r.material = std::move(material);
+    r.emissive = emissive;
+}
+
+// A box centred at `centre` of the object, drawn and (optionally) hit.
+void SolidBox(GameObject& obj, const Vec3& size, const Vec3& centre, const engine::MaterialRef& m,
+              bool collider) {
+    if (collider) {
+        auto& c = obj.AddComponent<engine::BoxCollider>();
+        c.SetSize(size);
+        c.SetCenter(centre);
+    }
+    Draw(
+        obj,
+        [&] {
+            engine::Mesh mesh = engine::meshes::RoundedBox(size, 0.08f, 2);
+            for (auto& p : mesh.positions)
+                p += centre;
+            return mesh;
+        }(),
+        m);
+}
+
+// A seated or standing driver: torso, head and legs of boxes (the rigged figure comes
+// with the driver-figure work).
+void Figure(GameObject& obj, bool seated) {
+    const auto shirt = look::Shared("DriverShirt", {0.20f, 0.45f, 0.80f, 1});
+    const auto skin = look::Shared("DriverSkin", {0.93f, 0.76f, 0.62f, 1});
+    const auto trousers = look::Shared("DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
+    GameObject& torso = Child(obj, "Torso", {0, seated ? 0.35f : 1.05f, 0});
+    Draw(torso, engine::meshes::Box({0.40f, 0.55f, 0.24f}), shirt);
+    GameObject& head = Child(obj, "Head", {0, seated ? 0.78f : 1.48f, 0});
+    Draw(head, engine::meshes::Box({0.22f, 0.26f, 0.24f}), skin);
+    GameObject& legs = Child(obj, "Legs", seated ? Vec3(0, 0.05f, 0.25f) : Vec3(0, 0.42f, 0));
+    Draw(legs, engine::meshes::Box(seated ? Vec3(0.36f, 0.16f, 0.50f) : Vec3(0.34f, 0.80f, 0.22f)),
+         trousers);
+}
+
+void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use) {
+    const float w = d.bodySize.x, h = d.bodySize.y, l = d.bodySize.z;
+    const float lowerHeight = (h - d.rideHeight) * 0.5f;
+    const float cabinHeight = h - d.rideHeight - lowerHeight;
+    root.transform().SetLocalPose({0, 0.05f, 0}, Vec3(0.0f));
+    root.SetTag(kPlayerTag);
+    root.SetLayer(kVehicleLayer);
+
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(d.mass);
+    body.SetCenterOfMass({0, d.rideHeight + lowerHeight * 0.5f, 0});
+    body.SetLinearDamping(0.05f);
+    body.SetAngularDamping(0.3f);
+
+    // Paint: the garage car and the driving car each draw with their own shared material,
+    // so what is fitted in the garage reaches the level.
+    const std::string paintName =
+        (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
+    const auto paint = look::Shared(paintName, d.color);
+    const auto glass = look::Shared("Glass", {0.12f, 0.16f, 0.22f, 1});
+    const auto tyre = look::Shared("tyreMat" + std::to_string(index), {0.12f, 0.12f, 0.13f, 1});
+
+    GameObject& lower = Child(root, "Body", Vec3(0.0f));
+    lower.SetTag(kPlayerTag);
+    lower.SetLayer(kVehicleLayer);
+    SolidBox(lower, {w, lowerHeight, l}, {0, d.rideHeight + lowerHeight * 0.5f, 0}, paint, true);
+    GameObject& cabin = Child(root, "Cabin", Vec3(0.0f));
+    cabin.SetTag(kPlayerTag);
+    cabin.SetLayer(kVehicleLayer);
+    const float cabinLength = l * 0.52f;
+    SolidBox(cabin, {w * 0.9f, cabinHeight, cabinLength},
+             {0, d.rideHeight + lowerHeight + cabinHeight * 0.5f, -l * 0.06f}, glass, true);
+
+    auto& controller = root.AddComponent<engine::VehicleController>();
+    controller.maxEngineForce = d.engineForce;
+    controller.maxBrakeForce = d.brakeForce;
+    controller.maxSteerAngle = d.maxSteerAngle;
+    controller.topSpeed = d.topSpeed * kTopSpeedScale;
+    controller.topSpeedReverse = 15.0f;
+    const float axleZ = d.wheelbase * 0.5f;
+    const float trackX = d.track * 0.5f;
+    int wheelIndex = 0;
+    for (int axle = 0; axle < 2; ++axle) {
+        for (int side = 0; side < 2; ++side) {
+            const bool front = axle == 0;
+            engine::WheelSettings ws;
+            // Unloaded hub height: the body settles about 8 cm on its springs, to ground level.
+            ws.position = {side == 0 ? -trackX : trackX, d.wheelRadius + 0.08f,
+                           front ? axleZ : -axleZ};
+            ws.radius = d.wheelRadius;
+            ws.width = 0.22f;
+            ws.front = front;
+            ws.steered = front;
+            ws.driven = d.drive == DriveLayout::All || (front == (d.drive == DriveLayout::Front));
+            ws.handbrake = !front;
+            static const char* kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+            GameObject& visual = Child(root, kNames[wheelIndex++], ws.position);
+            Draw(visual, engine::meshes::Wheel(d.wheelRadius, 0.22f, 18), tyre);
+            ws.visual = &visual;
+            controller.wheels.push_back(ws);
+        }
+    }
+
+    // Doors pivot at their front edge. The right door's hinge frame is turned upside down,
+    // so the same (0, 60, 0) opens both doors outwards.
+    auto& doors = root.AddComponent<game::DriveAndDoor>();
+    const float doorLength = std::min(1.1f, l * 0.26f);
+    const float doorHeight = lowerHeight + cabinHeight * 0.6f;
+    const float hingeZ = l * 0.12f;
+    const float hingeY = d.rideHeight + doorHeight * 0.5f;
+    for (int side = 0; side < 2; ++side) {
+        GameObject& frame =
+            Child(root, side == 0 ? "DoorFrameL" : "DoorFrameR",
+                  {side == 0 ? -w * 0.5f - 0.02f : w * 0.5f + 0.02f, hingeY, hingeZ},
+                  side == 0 ? Vec3(0.0f) : Vec3(0, 0, 180));
+        GameObject& door = Child(frame, side == 0 ? "DoorL" : "DoorR", Vec3(0.0f));
+        GameObject& panel = Child(door, "DoorPanel", {0, 0, -doorLength * 0.5f});
+        Draw(panel, engine::meshes::Box({0.05f, doorHeight, doorLength}), paint);
+        doors.Door.push_back(&door);
+    }
+
+    GameObject& driver = Child(root, "Driver", {-trackX * 0.45f, d.rideHeight + 0.25f, 0.0f});
+    Figure(driver, true);
+    doors.Driver = &driver;
+    GameObject& exitDriver =
+        Child(root, "ExitDriver", {-trackX * 0.45f, d.rideHeight + 0.25f, 0.0f});
+    Figure(exitDriver, false);
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "GetOut";
+    clip->keys = {{0.0f, Vec3(0.0f), Vec3(0.0f)},
+                  {1.0f, Vec3(0.0f), Vec3(0, -90, 0)},
+                  {2.2f, Vec3(-w * 0.5f - 0.6f, -(d.rideHeight + 0.25f), 0.2f), Vec3(0, -90, 0)},
+                  {3.0f, Vec3(-w * 0.5f - 1.2f, -(d.rideHeight + 0.25f), -0.6f), Vec3(0, -150, 0)}};
+    auto& animator = exitDriver.AddComponent<engine::Animator>();
+    animator.clip = clip;
+    animator.SetEnabled(false);
+    exitDriver.SetActive(false);
+    doors.ExitDriver = &exitDriver;
+
+    GameObject& camera = Child(root, "WinCamera", {0, 2.6f, -l - 2.0f}, {16, 0, 0});
+    camera.SetActive(false);
+    doors.Camera = &camera;
+
+    // Number plates at both ends; the text comes from the garage's plate entry.
+    for (int end = 0; end < 2; ++end) {
+        GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate",
+                                  {0, d.rideHeight + lowerHeight * 0.45f,
+                                   end == 0 ? l * 0.5f + 0.01f : -l * 0.5f - 0.01f},
+                                  end == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
+        Draw(plate, engine::meshes::Box({0.52f, 0.12f, 0.01f}),
+             look::Shared("Plate", {0.95f, 0.95f, 0.9f, 1}));
+        auto& text = plate.AddComponent<engine::Text3D>();
+        text.color = engine::Color::Black();
+        text.characterSize = 0.09f;
+    }
+}
+
+}  // namespace
+
+std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
+                                                      VehicleUse use) {
+    std::vector<engine::TemplateRef> out;
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        const VehicleData d = vehicles[i];
+        const int index = int(i);
+        out.push_back(engine::MakeTemplate(
+            d.name, [d, index, use](GameObject& root) { BuildVehicle(root, d, index, use); }));
+    }
+    return out;
+}
+
+}  // namespace content

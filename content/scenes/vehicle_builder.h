@@ -1,0 +1,23 @@
+#pragma once
+// Builds the vehicle templates from the vehicle data: the root (tag "Player", rigid body,
+// vehicle controller, DriveAndDoor), the body and cabin colliders (tag "Player"), the
+// wheels, the doors on their hinges, the seated and the exit driver, the mounted win
+// camera, the lamps and the number-plate holders. The garage and the driving scene build
+// the same list in the same order.
+
+#include <vector>
+
+#include "content/data/vehicle_data.h"
+#include "engine/core/object_template.h"
+
+namespace content {
+
+enum class VehicleUse { Garage, GamePlay };
+
+std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
+                                                      VehicleUse use);
+
+// Layer of pickable vehicles (the garage's camera taps them).
+inline constexpr int kVehicleLayer = 8;
+
+}  // namespace content

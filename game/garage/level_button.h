@@ -1,0 +1,27 @@
+#pragma once
+// On the level-button template: the images and the number label the grid builder sets.
+// The template's root also carries the Button that takes the presses; all three images
+// are hidden on the template.
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/life_token.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class LevelButton : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> lockedImage;    // shown on a locked level
+    engine::Ref<engine::Text> LevelNumber;          // level index + 1
+    engine::Ref<engine::GameObject> unlockedImage;  // shown on an open level
+    engine::Ref<engine::GameObject> Current;        // marker of the current level
+
+    // Writes levelNumber into LevelNumber and shows lockedImage when isLocked.
+    void SetButtonInfo(int levelNumber, bool isLocked);
+};
+
+}  // namespace game

@@ -1,0 +1,268 @@
+#include "game/level/game_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/loading/loading_screen.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/progress/progress_store.h"
+#include "game/shared/coin_count.h"
+#include "game/startup/scene_list.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::Instance;
+
+namespace {
+std::string LevelLabel(int levelIndex) {
+    return "Level " + std::to_string(levelIndex + 1);
+}
+
+engine::VehicleController* ControllerOf(const engine::Ref<engine::GameObject>& vehicle) {
+    return vehicle ? vehicle->GetComponent<engine::VehicleController>() : nullptr;
+}
+}  // namespace
+
+void GameManager::OnCreate() {
+    Instance = this;
+}
+
+void GameManager::OnStart() {
+    ProgressStore store = ProgressStore::Of(*this);
+    currentVehicle = store.GetInt(ProgressStore::kSelectedCar);
+    currentLevel = store.GetInt(ProgressStore::kSelectedLevel);
+    if (currentVehicle < 0 || currentVehicle >= int(Vehicles.size())) {
+        engine::Log::Warning("level start: stored vehicle " + std::to_string(currentVehicle) +
+                             " is not in the list; driving vehicle 0");
+        currentVehicle = 0;
+    }
+    if (currentLevel < 0 || currentLevel >= int(Levels.size())) {
+        engine::Log::Warning("level start: stored level " + std::to_string(currentLevel) +
+                             " is not in the list; playing level 0");
+        currentLevel = 0;
+    }
+
+    const int controls = store.GetInt(ProgressStore::kControls);
+    engine::VehicleController::SetControlScheme(controls == 0 ? engine::ControlScheme::TouchButtons
+                                                : controls == 1
+                                                    ? engine::ControlScheme::SteeringWheel
+                                                    : engine::ControlScheme::Tilt);
+
+    CreateLevel(currentLevel);
+    CreateVehicle();
+    SetLevelLabel();
+    PlayCurrentTrack();
+}
+
+void GameManager::CreateLevel(int index) {
+    if (index < 0 || index >= int(Levels.size())) {
+        engine::Log::Warning("stored level " + std::to_string(index) +
+                             " has no template; playing level 0");
+        index = 0;
+    }
+    SpawnedLevel = &Levels[std::size_t(index)]->Create(engine());
+}
+
+void GameManager::CreateVehicle() {
+    engine::Transform* parent = VehicleSpawnPoint ? &VehicleSpawnPoint->transform() : nullptr;
+    SpawnedVehicle = &Vehicles[std::size_t(currentVehicle)]->Create(engine(), parent);
+    if (auto* controller = ControllerOf(SpawnedVehicle))
+        controller->StartEngine();
+}
+
+void GameManager::SetLevelLabel() {
+    if (LevelText)
+        LevelText->text = LevelLabel(currentLevel);
+}
+
+void GameManager::LoadLevel() {
+    if (SpawnedLevel)
+        SpawnedLevel->Destroy();
+    CreateLevel(ProgressStore::Of(*this).GetInt(ProgressStore::kSelectedLevel));
+    currentLevel = currentLevel + 1;
+    if (SpawnedVehicle)
+        SpawnedVehicle->Destroy();
+    CreateVehicle();
+    if (LevelCompleted)
+        LevelCompleted->SetActive(false);
+    SetLevelLabel();
+    if (TrackSource)
+        TrackSource->Play();
+}
+
+void GameManager::ChangeGear(int value) {
+    gearDirection = value;
+    engine::VehicleController* active = engine::VehicleController::ActivePlayer();
+    if (!active)
+        return;
+    active->SetSemiAutomatic(true);
+    if (value == 0) {
+        active->StartRoutine("ChangeGear", active->ChangeGear(0));
+        active->SetNeutral(false);
+        if (Gears[0])
+            Gears[0]->SetActive(true);
+        if (Gears[1])
+            Gears[1]->SetActive(false);
+    } else if (value == 2) {
+        active->StartRoutine("ChangeGear", active->ChangeGear(-1));
+        active->SetNeutral(false);
+        if (Gears[1])
+            Gears[1]->SetActive(true);
+        if (Gears[0])
+            Gears[0]->SetActive(false);
+    } else if (value == 1) {
+        active->SetNeutral(true);
+    }
+}
+
+void GameManager::ShowGearForward() {
+    if (Gears[0])
+        Gears[0]->SetActive(true);
+    if (Gears[1])
+        Gears[1]->SetActive(false);
+}
+
+void GameManager::OnPause() {
+    engine().time().SetTimeScale(0.01f);
+    if (PausePanel)
+        PausePanel->SetActive(true);
+}
+
+void GameManager::OnResume() {
+    engine().time().SetTimeScale(1.0f);
+    if (PausePanel)
+        PausePanel->SetActive(false);
+}
+
+void GameManager::OnHome() {
+    engine().time().SetTimeScale(1.0f);
+    if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
+        loader->Load(scenes::kGarageName);
+    } else {
+        // The scene always holds a loader; without one the garage still loads.
+        engine().scenes().LoadAsync(scenes::kGarageName);
+    }
+}
+
+void GameManager::Restart() {
+    engine().time().SetTimeScale(1.0f);
+    if (SpawnedLevel)
+        SpawnedLevel->Destroy();
+    CreateLevel(ProgressStore::Of(*this).GetInt(ProgressStore::kSelectedLevel));
+    if (SpawnedVehicle)
+        SpawnedVehicle->Destroy();
+    CreateVehicle();
+    ShowGearForward();
+    for (auto* panel : {&LevelCompleted, &LevelFailed, &PausePanel})
+        if (*panel)
+            (*panel)->SetActive(false);
+    if (DrivingCamera)
+        DrivingCamera->SetActive(true);
+    if (ControllerPanel)
+        ControllerPanel->SetActive(true);
+    if (TrackSource)
+        TrackSource->Play();
+}
+
+void GameManager::OnNext() {
+    // The last level has no template after it: leave for the garage instead of storing a
+    // level index that no button and no template has.
+    if (currentLevel + 1 >= int(Levels.size())) {
+        engine::Log::Info("next level: level " + std::to_string(currentLevel + 1) +
+                          " was the last; back to the garage");
+        OnHome();
+        return;
+    }
+    ProgressStore::Of(*this).SetInt(ProgressStore::kSelectedLevel, currentLevel + 1);
+    LoadLevel();
+    ShowGearForward();
+    if (DrivingCamera)
+        DrivingCamera->SetActive(true);
+    if (ControllerPanel)
+        ControllerPanel->SetActive(true);
+}
+
+void GameManager::PlayCurrentTrack() {
+    if (!TrackSource || Tracks.empty())
+        return;
+    currentTrack_ = std::clamp(currentTrack_, 0, int(Tracks.size()) - 1);
+    TrackSource->clip = Tracks[std::size_t(currentTrack_)];
+    TrackSource->Play();
+}
+
+void GameManager::StopCurrentTrack() {
+    if (TrackSource)
+        TrackSource->Stop();
+}
+
+void GameManager::PauseCurrentTrack() {
+    if (TrackSource)
+        TrackSource->Pause();
+}
+
+void GameManager::ResumeCurrentTrack() {
+    if (TrackSource)
+        TrackSource->Play();
+}
+
+void GameManager::PlayNextTrack() {
+    if (Tracks.empty())
+        return;
+    currentTrack_ += 1;
+    if (currentTrack_ > int(Tracks.size()) - 1)
+        currentTrack_ = 0;
+    PlayCurrentTrack();
+}
+
+void GameManager::PlayPrevTrack() {
+    if (Tracks.empty())
+        return;
+    currentTrack_ -= 1;
+    if (currentTrack_ < 0)
+        currentTrack_ = int(Tracks.size()) - 1;
+    PlayCurrentTrack();
+}
+
+void GameManager::PlayEffect(const engine::ClipRef& clip) {
+    if (ProgressStore::Of(*this).GetInt(ProgressStore::kSound) != 1 || !AudioSource)
+        return;
+    AudioSource->clip = clip;
+    AudioSource->volume = 1.0f;
+    AudioSource->Play();
+}
+
+void GameManager::RewardDoubleCoins() {
+    PlayEffect(CoinCountShort);
+    ProgressStore store = ProgressStore::Of(*this);
+    const int balance = store.GetInt(ProgressStore::kCoins);
+    // The label counts from the balance before the payment to that balance plus the
+    // level's coins.
+    StartRoutine("CountToAdd",
+                 CountToAdd(balance, balance + coinsAmount, TotalCoinInComplete, 1.5f));
+    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) + 2 * coinsAmount);
+    store.Flush();
+}
+
+void GameManager::RewardSkipLevel() {
+    ProgressStore store = ProgressStore::Of(*this);
+    store.SetInt(ProgressStore::Key(ProgressStore::kLevels, currentLevel + 1), 1);
+    store.SetInt(ProgressStore::kCurrentLevel, currentLevel + 1);
+    OnNext();
+}
+
+void GameManager::StartCountAdd(int start, int Target, engine::Ref<engine::Text> txt,
+                                float duration) {
+    StartRoutine("CountToAdd", CountToAdd(start, Target, txt, duration));
+}
+
+engine::Routine GameManager::CountToAdd(int start, int target, engine::Ref<engine::Text> txt,
+                                        float duration) {
+    return CountLabel(&engine(), start, target, std::move(txt), duration, engine::Color::Green(),
+                      &score_);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/level/hit_detection.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/device/device.h"
+#include "engine/physics/collision.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/level/game_manager.h"
+#include "game/progress/progress_store.h"
+
+namespace game {
+
+void HitDetection::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.transform().gameObject().CompareTag("Player"))
+        return;
+    if (auto* device = engine().Find<engine::Device>())
+        device->Vibrate();
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->SpawnedVehicle)
+        if (auto* controller = gm->SpawnedVehicle->GetComponent<engine::VehicleController>())
+            controller->KillEngine();
+    if (auto* animator = gameObject().GetComponent<engine::Animator>())
+        animator->SetEnabled(true);
+    Invoke("ActiveFailedPanel", 0.5, [this] { ActiveFailedPanel(); });
+}
+
+void HitDetection::ActiveFailedPanel() {
+    GameManager* gm = GameManager::Instance.get();
+    if (gm) {
+        if (gm->TrackSource)
+            gm->TrackSource->Pause();
+        gm->PlayEffect(gm->LoseAudio);
+        const int level = gm->currentLevel;
+        if (gm->LevelInFail)
+            gm->LevelInFail->text = "Level " + std::to_string(level + 1);
+        if (gm->LevelNoInFail)
+            gm->LevelNoInFail->text = "Lev " + std::to_string(level + 1);
+        if (gm->LevelNoNextInFail)
+            gm->LevelNoNextInFail->text = "Lev " + std::to_string(level + 2);
+        if (gm->LevelFailed)
+            gm->LevelFailed->SetActive(true);
+    }
+    CancelInvoke("ActiveFailedPanel");
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/shared/coin_count.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+engine::Routine CountLabel(const engine::Engine* engine, int start, int target,
+                           engine::Ref<engine::Text> txt, float duration, engine::Color color,
+                           int* score) {
+    if (!txt)
+        co_return;
+    txt->color = color;
+    float timer = 0.0f;
+    while (timer <= duration) {
+        const float fraction = duration > 0.0f ? std::clamp(timer / duration, 0.0f, 1.0f) : 1.0f;
+        *score = int(float(start) + float(target - start) * fraction);
+        if (!txt)
+            co_return;  // the label went with its scene
+        txt->text = std::to_string(*score);
+        co_await engine::NextFrame{};
+        timer += engine->time().deltaTime();
+    }
+    *score = target;
+    if (!txt)
+        co_return;
+    txt->text = std::to_string(target);
+    txt->color = engine::Color::White();
+}
+
+}  // namespace game

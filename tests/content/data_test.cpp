@@ -1,0 +1,60 @@
+// The shipped data files load, and broken ones are refused with the file and field named.
+#include <gtest/gtest.h>
+
+#include "content/data/json_reader.h"
+#include "content/data/level_data.h"
+#include "content/data/vehicle_data.h"
+
+TEST(ShippedData, EveryLevelAndVehicleLoads) {
+    const auto levels = content::LoadAllLevels();
+    EXPECT_GE(levels.size(), 20u);
+    EXPECT_EQ(levels.front().file, "levels/level01.json");
+    for (const auto& l : levels) {
+        EXPECT_FALSE(l.hint.empty()) << l.file;
+        for (int v : l.meantFor)
+            EXPECT_LT(v, 6) << l.file;
+    }
+    const auto vehicles = content::LoadAllVehicles();
+    EXPECT_EQ(vehicles.size(), 6u) << "the first-run seeding covers vehicles 0 to 5";
+    EXPECT_EQ(vehicles.front().price, 0);
+}
+
+TEST(BrokenData, ErrorsNameTheFileAndTheField) {
+    const std::string ok = R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+        "finish":{"position":[0,0.6,20]}, "obstacles":[)";
+    struct Case {
+        std::string text;
+        std::string expected;  // part of the error message
+    } cases[] = {
+        {"{", "level.json: not valid JSON"},
+        {R"({"hint":"H"})", "level.json: title: missing"},
+        {ok + R"({"kind":"rock","position":[1,0,1]}]})",
+         "obstacles[0].kind: unknown kind \"rock\""},
+        {ok + R"({"kind":"cone","position":[1,0]}]})",
+         "obstacles[0].position: expected an array of 3"},
+        {ok + R"({"kind":"box","position":[1,0,1],"size":[1,0,1]}]})", "obstacles[0].size"},
+        {ok + R"({"kind":"box","position":[1,0,"x"]}]})",
+         "obstacles[0].position[2]: expected a number"},
+        {R"({"title":"T","hint":"H","lot":{"min":[5,5],"max":[9,30]},"finish":{"position":[6,0,9]}})",
+         "lot: the vehicle's start (the origin) is outside the lot"},
+        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},"finish":{"position":[0,0,99]}})",
+         "finish.position: the finish is outside the lot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            content::ParseLevel(c.text, "level.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    try {
+        content::ParseVehicles(R"({"vehicles":[{"name":"X","price":5}]})", "vehicles.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const content::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("vehicles.json: vehicles[0].bodySize: missing"),
+                  std::string::npos)
+            << e.what();
+    }
+}
