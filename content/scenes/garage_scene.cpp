@@ -1,39 +1,279 @@
 #include "content/scenes/garage_scene.h"
 
+#include <memory>
+
+#include "content/audio/sounds.h"
+#include "content/data/json_reader.h"
+#include "content/data/level_data.h"
+#include "content/data/vehicle_data.h"
+#include "content/look/materials.h"
+#include "content/scenes/loading_screen_ui.h"
+#include "content/scenes/vehicle_builder.h"
+#include "content/ui/showroom_label.h"
 #include "content/ui/widgets.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/garage/level_button.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
 
 namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using game::MainMenu;
+using namespace ui;
+
+// Columns of the level grid.
+constexpr int kGridColumns = 5;
+constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
+
+game::MainMenu& Menu(engine::Scene& s) {
+    return *s.Find("MainMenu")->GetComponent<MainMenu>();
+}
+
+// A wired call to the menu, plus the click sound `sound` (-1: none).
+std::function<void()> Call(Ref<MainMenu> menu, std::function<void(MainMenu&)> action,
+                           int sound = 0) {
+    return [menu, action = std::move(action), sound] {
+        MainMenu* m = menu.get();
+        if (!m)
+            return;
+        if (sound >= 0)
+            m->PlaySoundOnClick(sound);
+        action(*m);
+    };
+}
+
+engine::TemplateRef LevelButtonTemplate() {
+    return engine::MakeTemplate("LevelButton", [](GameObject& root) {
+        engine::Scene& s = root.scene();
+        auto& rect = root.AddComponent<engine::UiRect>();
+        rect.sizeDelta = {170, 150};
+        root.AddComponent<engine::Image>().color = palette::kButton;
+        root.AddComponent<engine::Button>();
+        auto& info = root.AddComponent<game::LevelButton>();
+        auto& unlocked = Panel(s, &root.transform(), "UnlockedImage",
+                               {{0.5f, 0.5f}, {0, 0}, {170, 150}}, {0.18f, 0.45f, 0.30f, 1});
+        auto& locked = Panel(s, &root.transform(), "LockedImage",
+                             {{0.5f, 0.5f}, {0, 0}, {170, 150}}, {0.35f, 0.36f, 0.40f, 1});
+        Label(s, &locked.transform(), "LockMark", {{0.5f, 1.0f}, {0, -26}, {170, 40}}, "locked",
+              26.0f, {0.1f, 0.1f, 0.12f, 1});
+        auto& current = Panel(s, &root.transform(), "Current", {{0.5f, 0.5f}, {0, 0}, {170, 150}},
+                              palette::kAccent);
+        for (auto* image : {&unlocked, &locked, &current}) {
+            image->GetComponent<engine::Image>()->raycastTarget = false;
+            image->SetActive(false);
+        }
+        auto& number = Label(s, &root.transform(), "LevelNumber",
+                             {{0.5f, 0.5f}, {0, -6}, {170, 100}}, "1", 64.0f);
+        info.lockedImage = &locked;
+        info.unlockedImage = &unlocked;
+        info.Current = &current;
+        info.LevelNumber = number.GetComponent<engine::Text>();
+    });
+}
+
+void BuildController(engine::Scene& s) {
+    auto& menu = s.CreateObject("MainMenu").AddComponent<MainMenu>();
+    try {
+        const auto vehicles = LoadAllVehicles();
+        menu.Vehicles = MakeVehicleTemplates(vehicles, VehicleUse::Garage);
+        for (const auto& v : vehicles) {
+            menu.Price.push_back(v.price);
+            menu.UnlockAt.push_back(v.unlockAt);
+        }
+        for (std::size_t i = 0; i < LoadAllLevels().size(); ++i)
+            menu.Content.emplace_back();
+    } catch (const DataError& e) {
+        engine::Log::Error(std::string("garage: ") + e.what());
+    }
+    menu.LevelButtonTemplate = LevelButtonTemplate();
+
+    // The showroom: a floor, and the spot the shown vehicle stands on.
+    auto& floor = s.CreateObject("ShowroomFloor");
+    floor.transform().SetLocalPosition({0, -0.5f, 0});
+    auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
+    floorCollider.SetSize({30, 1, 30});
+    auto& floorLook = floor.AddComponent<engine::MeshRenderer>();
+    floorLook.mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box({30, 1, 30}));
+    floorLook.material = look::Shared("ShowroomFloor", {0.42f, 0.43f, 0.46f, 1});
+    auto& spot = s.CreateObject("VehicleSpawnPoint");
+    spot.transform().SetLocalEulerAngles({0, 35, 0});
+    menu.VehicleSpawnPoint = &spot;
+    auto& camera = s.CreateObject("ShowroomCamera");
+    camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
+
+    auto& effects = s.CreateObject("AudioSource");
+    menu.AudioSource = &effects.AddComponent<engine::AudioSource>();
+    auto& music = s.CreateObject("Music");
+    auto& musicSource = music.AddComponent<engine::AudioSource>();
+    musicSource.clip = Sounds::Get("GarageMusic");
+    musicSource.loop = true;
+    musicSource.volume = 0.5f;
+    menu.Music = &musicSource;
+    menu.Purchase = Sounds::Get("Purchase");
+    menu.CoinCountLong = Sounds::Get("CoinCountLong");
+    for (const char* name : {"Click0", "Click1", "Click2", "Click3"})
+        menu.audioClips.push_back(Sounds::Get(name));
+}
+
+void BuildMenu(engine::Scene& s) {
+    MainMenu& menu = Menu(s);
+    Ref<MainMenu> ref(&menu);
+    auto& screen = s.CreateObject("GarageScreen");
+    screen.AddComponent<engine::UiRect>().Stretch();
+    engine::Transform* t = &screen.transform();
+
+    // Top bar: title, coins, levels, settings and small commands.
+    Panel(s, t, "TopBar", {{0.5f, 0.0f}, {0, 0}, {1920, 150}, {0.5f, 0.0f}},
+          {0.05f, 0.06f, 0.09f, 0.85f});
+    Label(s, t, "GarageTitle", {{0.0f, 0.0f}, {60, 30}, {500, 90}, {0, 0}}, "Garage", 72.0f,
+          palette::kAccent, engine::Text::Alignment::Left);
+    Panel(s, t, "CoinIcon", {{1.0f, 0.0f}, {-330, 45}, {60, 60}, {1, 0}}, palette::kAccent);
+    menu.TotalCoins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
+                            60.0f, engine::Color::White(), engine::Text::Alignment::Right)
+                          .GetComponent<engine::Text>();
+    Button(s, t, "OnPlay", {{0.5f, 0.0f}, {-150, 30}, {260, 90}, {0.5f, 0.0f}}, "Levels",
+           palette::kButton, [ref, &s] {
+               if (!ref)
+                   return;
+               ref->PlaySoundOnClick(0);
+               if (auto* panel = s.Find("LevelSelect"))
+                   panel->SetActive(true);
+               ref->OnPlay();
+           });
+    for (int on = 0; on < 2; ++on) {
+        // [0] shows while the music is on and turns it off; [1] the other way round.
+        auto& m =
+            Button(s, t, "MusicSystem" + std::to_string(on),
+                   {{0.5f, 0.0f}, {170, 30}, {200, 90}, {0.5f, 0.0f}},
+                   on == 0 ? "Music on" : "Music off", on == 0 ? palette::kButton : palette::kPanel,
+                   Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); }));
+        menu.MusicButton[std::size_t(on)] = &m;
+        auto& snd =
+            Button(s, t, "SoundSystem" + std::to_string(on),
+                   {{0.5f, 0.0f}, {390, 30}, {200, 90}, {0.5f, 0.0f}},
+                   on == 0 ? "Sound on" : "Sound off", on == 0 ? palette::kButton : palette::kPanel,
+                   Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); }));
+        menu.SoundButton[std::size_t(on)] = &snd;
+    }
+    Button(s, t, "RateUs", {{1.0f, 1.0f}, {-60, -40}, {200, 80}, {1, 1}}, "Rate us",
+           palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); }));
+    Button(s, t, "OpenLink", {{1.0f, 1.0f}, {-280, -40}, {200, 80}, {1, 1}}, "Privacy",
+           palette::kPanel, Call(ref, [](MainMenu& mm) { mm.OpenLink(kPrivacyUrl); }));
+    Button(s, t, "ExitApp", {{0.0f, 1.0f}, {60, -40}, {160, 80}, {0, 1}}, "Quit", palette::kPanel,
+           Call(ref, [](MainMenu& mm) { mm.ExitApp(); }));
+
+    // Control schemes: the widgets are scaled 4x (5x when chosen) from a quarter size.
+    Label(s, t, "ControlsTitle", {{0.0f, 0.0f}, {60, 190}, {400, 50}, {0, 0}}, "Controls", 36.0f,
+          palette::kMuted, engine::Text::Alignment::Left);
+    const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
+    for (int i = 0; i < 3; ++i) {
+        auto& widget =
+            Button(s, t, "SetControls" + std::to_string(i),
+                   {{0.0f, 0.0f}, {60, 260 + 110 * float(i)}, {52, 22}, {0, 0}}, captions[i],
+                   engine::Color::White(), Call(ref, [i](MainMenu& mm) { mm.SetControls(i); }));
+        widget.transform().Find("Caption")->gameObject().GetComponent<engine::Text>()->color =
+            palette::kNight;
+        widget.transform().SetLocalScale(engine::Vec3(4.0f));
+        menu.ControlsButtons[std::size_t(i)] = &widget;
+    }
+
+    // The showroom: browse arrows, the name plate, play, buy and the lock panel.
+    Button(s, t, "Prev", {{0.0f, 0.5f}, {420, 0}, {120, 160}, {0, 0.5f}}, "<", palette::kButton,
+           Call(
+               ref, [](MainMenu& mm) { mm.Prev(); }, 1));
+    Button(s, t, "Next", {{1.0f, 0.5f}, {-420, 0}, {120, 160}, {1, 0.5f}}, ">", palette::kButton,
+           Call(
+               ref, [](MainMenu& mm) { mm.Next(); }, 1));
+    auto& plate = s.CreateObject("ShowroomPlate", t);
+    auto& plateRect = plate.AddComponent<engine::UiRect>();
+    plateRect.SetAnchor({0.5f, 1.0f});
+    plateRect.pivot = {0.5f, 1.0f};
+    plateRect.anchoredPosition = {0, -200};
+    plateRect.sizeDelta = {1000, 130};
+    auto& label = plate.AddComponent<ShowroomLabel>();
+    label.nameLabel = Label(s, &plate.transform(), "VehicleName",
+                            {{0.5f, 0.0f}, {0, 0}, {1000, 70}, {0.5f, 0.0f}}, "", 60.0f)
+                          .GetComponent<engine::Text>();
+    label.blurbLabel =
+        Label(s, &plate.transform(), "VehicleBlurb",
+              {{0.5f, 0.0f}, {0, 75}, {1000, 50}, {0.5f, 0.0f}}, "", 32.0f, palette::kMuted)
+            .GetComponent<engine::Text>();
+    try {
+        for (const auto& v : LoadAllVehicles()) {
+            label.names.push_back(v.name);
+            label.blurbs.push_back(v.blurb);
+        }
+    } catch (const DataError&) {
+        // Logged when the controller was built.
+    }
+
+    auto& play = Button(s, t, "Play", {{0.5f, 1.0f}, {0, -50}, {420, 130}, {0.5f, 1.0f}}, "Play",
+                        palette::kGo, [ref, &s] {
+                            if (!ref)
+                                return;
+                            ref->PlaySoundOnClick(0);
+                            if (auto* panel = s.Find("LevelSelect"))
+                                panel->SetActive(true);
+                            ref->OnPlay();
+                        });
+    menu.Play = play.GetComponent<engine::Button>();
+    auto& buy = Button(s, t, "BuyButton", {{0.5f, 1.0f}, {0, -50}, {420, 130}, {0.5f, 1.0f}}, "",
+                       palette::kAccent, nullptr);
+    menu.PriceText = Label(s, &buy.transform(), "PriceText", {{0.5f, 0.5f}, {0, 0}, {420, 90}},
+                           "Price 0", 52.0f, palette::kNight)
+                         .GetComponent<engine::Text>();
+    buy.SetActive(false);
+    menu.BuyButton = &buy;
+    auto& lockInfo =
+        Panel(s, t, "UnlockCarInfo", {{0.5f, 1.0f}, {0, -200}, {760, 80}, {0.5f, 1.0f}},
+              {0.1f, 0.1f, 0.13f, 0.85f});
+    Label(s, &lockInfo.transform(), "UnlockCarText", {{0.5f, 0.5f}, {0, 0}, {760, 70}},
+          "Locked: buy it with coins, or keep winning levels", 32.0f, palette::kMuted);
+    lockInfo.SetActive(false);
+    menu.UnlockCarInfo = &lockInfo;
+}
+
+void BuildLevelGrid(engine::Scene& s) {
+    MainMenu& menu = Menu(s);
+    auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
+    engine::Transform* t = &panel.transform();
+    Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 90}, {1200, 100}}, "Choose a level", 72.0f,
+          palette::kAccent);
+    Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back", palette::kButton,
+           [&panel] { panel.SetActive(false); });
+    const int count = int(menu.Content.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kGridColumns, col = i % kGridColumns;
+        auto& cell = s.CreateObject("Content", t);
+        auto& rect = cell.AddComponent<engine::UiRect>();
+        rect.SetAnchor({0.5f, 0.0f});
+        rect.anchoredPosition = {(float(col) - (kGridColumns - 1) * 0.5f) * 210.0f,
+                                 260.0f + float(row) * 185.0f};
+        rect.sizeDelta = {170, 150};
+        menu.Content[std::size_t(i)] = &cell;
+    }
+    panel.SetActive(false);
+    AddLoadingScreen(s);
+}
+
+}  // namespace
 
 engine::SceneDefinition GarageScene() {
-    using namespace ui;
     engine::SceneDefinition def;
     def.name = std::string(game::scenes::kGarageName);
-    def.buildSteps.push_back([](engine::Scene& s) {
-        auto& menuObject = s.CreateObject("MainMenu");
-        auto& menu = menuObject.AddComponent<game::MainMenu>();
-        engine::Ref<game::MainMenu> ref(&menu);
-
-        auto& screen = FullPanel(s, nullptr, "GarageScreen", palette::kNight);
-        engine::Transform* t = &screen.transform();
-        Label(s, t, "GarageTitle", {{0.5f, 0.0f}, {0, 90}, {1200, 120}}, "Garage", 96.0f,
-              palette::kAccent);
-        Label(s, t, "ControlsTitle", {{0.5f, 1.0f}, {0, -300}, {1200, 60}}, "Controls", 40.0f,
-              palette::kMuted);
-        const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
-        for (int i = 0; i < 3; ++i) {
-            // The widgets are scaled 4x (5x when chosen): their base size is a quarter.
-            auto& widget = Button(s, t, "SetControls" + std::to_string(i),
-                                  {{0.5f, 1.0f}, {float(i - 1) * 300.0f, -170}, {60, 36}},
-                                  captions[i], palette::kButton, [ref, i] {
-                                      if (ref)
-                                          ref->SetControls(i);
-                                  });
-            widget.transform().SetLocalScale(engine::Vec3(4.0f));
-            menu.ControlsButtons[std::size_t(i)] = &widget;
-        }
-    });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildController(s); });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildMenu(s); });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
     return def;
 }
 

@@ -119,8 +119,9 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
         for (int side = 0; side < 2; ++side) {
             const bool front = axle == 0;
             engine::WheelSettings ws;
-            // Unloaded hub height: the body settles about 8 cm on its springs, to ground level.
-            ws.position = {side == 0 ? -trackX : trackX, d.wheelRadius + 0.08f,
+            // Hub height with the wheel hanging: standing, the springs compress about 8 cm
+            // and the root settles near ground level.
+            ws.position = {side == 0 ? -trackX : trackX, d.wheelRadius - 0.06f,
                            front ? axleZ : -axleZ};
             ws.radius = d.wheelRadius;
             ws.width = 0.22f;
