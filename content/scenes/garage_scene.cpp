@@ -7,6 +7,7 @@
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 #include "content/look/materials.h"
+#include "content/scenes/customization_ui.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/showroom_label.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/customization/car_custom_manager.h"
 #include "game/garage/level_button.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
@@ -273,6 +275,25 @@ engine::SceneDefinition GarageScene() {
     def.name = std::string(game::scenes::kGarageName);
     def.buildSteps.push_back([](engine::Scene& s) { BuildController(s); });
     def.buildSteps.push_back([](engine::Scene& s) { BuildMenu(s); });
+    def.buildSteps.push_back([](engine::Scene& s) {
+        BuildCustomization(s, int(Menu(s).Vehicles.size()));
+        // The shop opens from the showroom, on the paint list.
+        Ref<MainMenu> ref(&Menu(s));
+        auto* screen = s.Find("GarageScreen");
+        Button(s, screen ? &screen->transform() : nullptr, "Customize",
+               {{0.5f, 1.0f}, {330, -60}, {220, 110}, {0.5f, 1.0f}}, "Paint & rims",
+               palette::kButton, [ref, &s] {
+                   auto* panel = s.Find("CustomizePanel");
+                   auto* shop = s.Find("CarCustomManager");
+                   if (!panel || !ref)
+                       return;
+                   ref->PlaySoundOnClick(0);
+                   const bool open = !panel->activeSelf();
+                   panel->SetActive(open);
+                   if (open && shop)
+                       shop->GetComponent<game::CarCustomManager>()->SpawnColor();
+               });
+    });
     def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
     return def;
 }

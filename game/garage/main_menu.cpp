@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/customization/car_custom_manager.h"
 #include "game/garage/level_button.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
@@ -43,6 +44,8 @@ void MainMenu::OnStart() {
         currentIndex = 0;
     }
     PlaceVehicle();
+    if (CarCustomManager* shop = CarCustomManager::Instance.get())
+        shop->LoadCarCustom();
     StartRoutine("Indicator", Indicator());
     MusicSystem(store.GetInt(ProgressStore::kMusic));
     SoundSystem(store.GetInt(ProgressStore::kSound));

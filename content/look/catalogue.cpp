@@ -1,0 +1,165 @@
+#include "content/look/catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+namespace content::look {
+namespace {
+
+using engine::Color;
+using engine::Texture;
+using engine::TextureRef;
+
+constexpr int kSize = 128;  // px, body and decal textures
+constexpr int kRimSize = 64;
+
+// A small deterministic hash for texture noise.
+float Hash(int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+template <class F>
+TextureRef Paint(const std::string& name, int size, F pixel) {
+    auto t = std::make_shared<Texture>(name, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            t->SetPixel(x, y, pixel(float(x) / size, float(y) / size, x, y));
+    return t;
+}
+
+Color Mix(Color a, Color b, float f) {
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f};
+}
+
+}  // namespace
+
+const std::vector<PaintItem>& Paints() {
+    static const std::vector<PaintItem> paints = {
+        {"Signal red", {0.85f, 0.12f, 0.10f, 1}}, {"Ocean blue", {0.12f, 0.32f, 0.75f, 1}},
+        {"Midnight", {0.07f, 0.07f, 0.09f, 1}},   {"Pearl white", {0.94f, 0.94f, 0.92f, 1}},
+        {"Silver", {0.68f, 0.70f, 0.73f, 1}},     {"Taxi yellow", {0.98f, 0.80f, 0.08f, 1}},
+        {"Tangerine", {0.98f, 0.48f, 0.10f, 1}},  {"Racing green", {0.08f, 0.38f, 0.20f, 1}},
+        {"Violet", {0.45f, 0.20f, 0.65f, 1}},     {"Teal", {0.05f, 0.55f, 0.55f, 1}},
+        {"Bubblegum", {0.96f, 0.45f, 0.70f, 1}},  {"Mocha", {0.40f, 0.27f, 0.18f, 1}},
+    };
+    return paints;
+}
+
+const std::vector<TextureItem>& Decals() {
+    static const std::vector<TextureItem> decals = [] {
+        std::vector<TextureItem> d;
+        d.push_back({"No decal", nullptr});
+        const Color white = Color::White(), black{0.05f, 0.05f, 0.06f, 1};
+        const Color red{0.85f, 0.10f, 0.08f, 1}, yellow{1.0f, 0.80f, 0.10f, 1};
+        d.push_back(
+            {"Racing stripes", Paint("Racing stripes", kSize, [&](float u, float, int, int) {
+                 const float c = std::fabs(u - 0.5f);
+                 return (c > 0.06f && c < 0.16f) ? white : Color{0.10f, 0.25f, 0.65f, 1};
+             })});
+        d.push_back({"Flames", Paint("Flames", kSize, [&](float u, float v, int, int) {
+                         const float wave =
+                             0.55f + 0.18f * std::sin(v * 22.0f) + 0.08f * std::sin(v * 51.0f);
+                         if (u > wave)
+                             return black;
+                         return Mix(yellow, red, std::clamp(u / wave, 0.0f, 1.0f));
+                     })});
+        d.push_back({"Checkers", Paint("Checkers", kSize, [&](float, float, int x, int y) {
+                         return ((x / 16 + y / 16) % 2) ? white : black;
+                     })});
+        d.push_back({"Camouflage", Paint("Camouflage", kSize, [](float u, float v, int, int) {
+                         const float n = std::sin(u * 13.0f + std::sin(v * 7.0f) * 2.0f) +
+                                         std::sin(v * 11.0f + std::cos(u * 5.0f) * 2.5f);
+                         if (n > 0.8f)
+                             return Color{0.20f, 0.24f, 0.14f, 1};
+                         if (n > -0.3f)
+                             return Color{0.38f, 0.42f, 0.25f, 1};
+                         return Color{0.55f, 0.50f, 0.35f, 1};
+                     })});
+        d.push_back({"Number 7", Paint("Number 7", kSize, [&](float u, float v, int, int) {
+                         const float du = u - 0.5f, dv = v - 0.5f;
+                         const bool disc = du * du + dv * dv < 0.11f;
+                         // A blocky seven inside the roundel.
+                         const bool bar = v > 0.30f && v < 0.40f && u > 0.33f && u < 0.67f;
+                         const bool stem = v >= 0.40f && v < 0.72f &&
+                                           std::fabs(u - (0.62f - (v - 0.40f) * 0.5f)) < 0.05f;
+                         if (disc)
+                             return (bar || stem) ? black : white;
+                         return red;
+                     })});
+        d.push_back({"Zebra", Paint("Zebra", kSize, [&](float u, float v, int, int) {
+                         return std::sin((u * 3.0f + v) * 18.0f + std::sin(v * 9.0f) * 1.5f) > 0.1f
+                                    ? white
+                                    : black;
+                     })});
+        d.push_back({"Polka dots", Paint("Polka dots", kSize, [&](float, float, int x, int y) {
+                         const int cx = (x % 32) - 16, cy = (y % 32) - 16;
+                         return cx * cx + cy * cy < 64 ? white : Color{0.75f, 0.10f, 0.40f, 1};
+                     })});
+        return d;
+    }();
+    return decals;
+}
+
+const std::vector<TextureItem>& Rims() {
+    static const std::vector<TextureItem> rims = [] {
+        struct Style {
+            const char* name;
+            Color metal, shadow;
+            int spokes;
+        } styles[] = {
+            {"Steel", {0.55f, 0.56f, 0.58f, 1}, {0.25f, 0.25f, 0.27f, 1}, 0},
+            {"Chrome", {0.92f, 0.93f, 0.95f, 1}, {0.35f, 0.36f, 0.40f, 1}, 10},
+            {"Gloss black", {0.12f, 0.12f, 0.13f, 1}, {0.02f, 0.02f, 0.02f, 1}, 6},
+            {"Gold", {0.90f, 0.72f, 0.25f, 1}, {0.40f, 0.30f, 0.08f, 1}, 5},
+            {"Five spoke", {0.75f, 0.76f, 0.78f, 1}, {0.10f, 0.10f, 0.11f, 1}, 5},
+            {"Mesh", {0.70f, 0.70f, 0.72f, 1}, {0.15f, 0.15f, 0.16f, 1}, 16},
+            {"Red line", {0.80f, 0.12f, 0.10f, 1}, {0.08f, 0.08f, 0.09f, 1}, 8},
+            {"Bronze", {0.60f, 0.42f, 0.22f, 1}, {0.22f, 0.14f, 0.06f, 1}, 7},
+        };
+        std::vector<TextureItem> r;
+        for (const Style& s : styles) {
+            r.push_back({s.name, Paint(s.name, kRimSize, [s](float u, float v, int, int) {
+                             const float du = u - 0.5f, dv = v - 0.5f;
+                             const float radius = std::sqrt(du * du + dv * dv);
+                             if (radius > 0.48f)
+                                 return Color{0.06f, 0.06f, 0.07f, 1};  // tyre
+                             if (radius < 0.08f)
+                                 return s.metal;  // hub
+                             if (s.spokes == 0)
+                                 return radius < 0.40f ? s.metal : s.shadow;
+                             const float a = std::atan2(dv, du);
+                             const float spoke = std::cos(a * float(s.spokes));
+                             return (spoke > 0.55f || radius > 0.42f) ? s.metal : s.shadow;
+                         })});
+        }
+        return r;
+    }();
+    return rims;
+}
+
+TextureRef BodyTexture(int vehicleIndex) {
+    static std::map<int, TextureRef> cache;
+    auto it = cache.find(vehicleIndex);
+    if (it != cache.end())
+        return it->second;
+    const TextureRef t =
+        Paint("Body" + std::to_string(vehicleIndex), kSize,
+              [vehicleIndex](float u, float v, int x, int y) {
+                  // White with faint panel seams and a darker sill, so the paint tints it.
+                  const float grain = 0.97f + 0.03f * Hash(x, y, vehicleIndex);
+                  float shade = grain;
+                  if (std::fabs(u - 0.5f) < 0.006f || std::fabs(v - 0.35f) < 0.006f)
+                      shade *= 0.75f;
+                  if (v > 0.85f)
+                      shade *= 0.6f;
+                  return Color{shade, shade, shade, 1};
+              });
+    cache.emplace(vehicleIndex, t);
+    return t;
+}
+
+}  // namespace content::look

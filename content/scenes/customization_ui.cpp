@@ -1,0 +1,135 @@
+#include "content/scenes/customization_ui.h"
+
+#include "content/audio/sounds.h"
+#include "content/look/catalogue.h"
+#include "content/look/materials.h"
+#include "content/ui/grid_layout.h"
+#include "content/ui/widgets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/customization/button_element.h"
+#include "game/customization/car_custom.h"
+#include "game/customization/car_custom_manager.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using game::CarCustomManager;
+using namespace ui;
+
+// Longest plate text the entry takes, in characters.
+constexpr int kPlateLength = 10;
+
+// An item button: swatch/picture root, an optional inner picture, the lock and the
+// selected marks (hidden on the template).
+engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
+    return engine::MakeTemplate(name, [innerPicture](GameObject& root) {
+        engine::Scene& s = root.scene();
+        root.AddComponent<engine::UiRect>().sizeDelta = {140, 140};
+        root.AddComponent<engine::Image>().color = palette::kButton;
+        root.AddComponent<engine::Button>();
+        auto& element = root.AddComponent<game::ButtonElement>();
+        auto& selected = Panel(s, &root.transform(), "SelectedIcon",
+                               {{0.5f, 1.0f}, {0, -8}, {110, 14}, {0.5f, 1.0f}}, palette::kGo);
+        selected.SetActive(false);
+        element.SelectedIcon = &selected;
+        if (innerPicture) {
+            auto& picture = Panel(s, &root.transform(), "Picture",
+                                  {{0.5f, 0.5f}, {0, 0}, {100, 100}}, engine::Color::White());
+            picture.GetComponent<engine::Image>()->raycastTarget = false;
+            element.Image = picture.GetComponent<engine::Image>();
+        }
+        auto& lock = Panel(s, &root.transform(), "Lock", {{1.0f, 0.0f}, {-6, 6}, {44, 44}, {1, 0}},
+                           {0.08f, 0.08f, 0.10f, 0.85f});
+        lock.GetComponent<engine::Image>()->raycastTarget = false;
+        Label(s, &lock.transform(), "LockMark", {{0.5f, 0.5f}, {0, 0}, {44, 44}}, "$", 30.0f,
+              palette::kAccent);
+        element.Lock = &lock;
+    });
+}
+
+}  // namespace
+
+void BuildCustomization(engine::Scene& s, int vehicleCount) {
+    auto& holder = s.CreateObject("CarCustom");
+    auto& catalogue = holder.AddComponent<game::CarCustom>();
+    for (const auto& p : look::Paints())
+        catalogue.Colors.push_back({p.color, false});
+    for (const auto& d : look::Decals())
+        catalogue.Decals.push_back({d.name, d.texture, false});
+    for (const auto& r : look::Rims())
+        catalogue.Rims.push_back({r.name, r.texture, false});
+    for (int v = 0; v < vehicleCount; ++v)
+        catalogue.DefaultTexture.push_back(look::BodyTexture(v));
+
+    auto& shopObject = s.CreateObject("CarCustomManager");
+    auto& shop = shopObject.AddComponent<CarCustomManager>();
+    shop.ColorChange = Sounds::Get("ColorChange");
+    shop.DecalChange = Sounds::Get("DecalChange");
+    shop.RimChange = Sounds::Get("RimChange");
+    for (int v = 0; v < vehicleCount; ++v) {
+        // The same shared materials the vehicles draw with (see vehicle_builder.cpp).
+        shop.CarMat.push_back(look::Shared("CarMat" + std::to_string(v), engine::Color::White()));
+        shop.GamePlayCarMat.push_back(
+            look::Shared("GamePlayCarMat" + std::to_string(v), engine::Color::White()));
+        shop.tyreMat.push_back(look::Shared("tyreMat" + std::to_string(v), engine::Color::White()));
+    }
+    shop.ColorTemplate = ItemTemplate("ColorItem", false);
+    shop.DecalTemplate = ItemTemplate("DecalItem", false);
+    shop.RimTemplate = ItemTemplate("RimItem", true);
+    engine::Ref<CarCustomManager> ref(&shop);
+    auto call = [ref](void (CarCustomManager::*method)()) {
+        return [ref, method] {
+            if (CarCustomManager* m = ref.get())
+                (m->*method)();
+        };
+    };
+
+    // The shop panel, opened from the showroom.
+    auto& panel =
+        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-30, 40}, {660, 760}, {1, 0.5f}},
+              {0.06f, 0.07f, 0.10f, 0.92f});
+    engine::Transform* t = &panel.transform();
+    Label(s, t, "CustomizeTitle", {{0.5f, 0.0f}, {0, 20}, {600, 70}, {0.5f, 0.0f}}, "Make it yours",
+          48.0f, palette::kAccent);
+    Button(s, t, "SpawnColor", {{0.0f, 0.0f}, {30, 110}, {190, 80}, {0, 0}}, "Paint",
+           palette::kButton, call(&CarCustomManager::SpawnColor));
+    Button(s, t, "SpawnDecals", {{0.0f, 0.0f}, {235, 110}, {190, 80}, {0, 0}}, "Decals",
+           palette::kButton, call(&CarCustomManager::SpawnDecals));
+    Button(s, t, "SpawnRims", {{0.0f, 0.0f}, {440, 110}, {190, 80}, {0, 0}}, "Rims",
+           palette::kButton, call(&CarCustomManager::SpawnRims));
+    auto& grid = s.CreateObject("Content", t);
+    auto& gridRect = grid.AddComponent<engine::UiRect>();
+    gridRect.SetAnchor({0.0f, 0.0f});
+    gridRect.pivot = {0.0f, 0.0f};
+    gridRect.anchoredPosition = {30, 215};
+    gridRect.sizeDelta = {600, 420};
+    auto& layout = grid.AddComponent<GridLayout>();
+    layout.columns = 4;
+    layout.cellSize = {135, 120};
+    layout.spacing = {20, 18};
+    shop.Content = &grid;
+
+    Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -100}, {200, 60}, {0, 1}}, "Plate", 36.0f,
+          palette::kMuted, engine::Text::Alignment::Left);
+    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {150, -90}, {470, 80}, {0, 1}},
+                        engine::Color::White());
+    auto& field = plate.AddComponent<engine::InputField>();
+    field.characterLimit = kPlateLength;
+    field.characterRule = engine::InputField::LettersDigitsSpaceHyphen;
+    auto& plateText = Label(s, &plate.transform(), "PlateText", {{0.5f, 0.5f}, {0, 0}, {450, 70}},
+                            "", 44.0f, palette::kNight);
+    field.textComponent = plateText.GetComponent<engine::Text>();
+    field.onEndEdit().AddWiredListener([ref](const std::string&) {
+        if (CarCustomManager* m = ref.get())
+            m->SetNumberPlate();
+    });
+    shop.NumberInput = &field;
+    panel.SetActive(false);
+}
+
+}  // namespace content

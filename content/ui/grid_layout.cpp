@@ -1,0 +1,31 @@
+#include "content/ui/grid_layout.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_rect.h"
+
+namespace content::ui {
+
+void GridLayout::OnLateUpdate() {
+    Arrange();
+}
+
+void GridLayout::Arrange() {
+    int i = 0;
+    for (engine::Transform* child : transform().children()) {
+        engine::GameObject& obj = child->gameObject();
+        if (obj.isPendingDestroy())
+            continue;
+        auto* rect = obj.GetComponent<engine::UiRect>();
+        if (!rect)
+            continue;
+        const int row = i / columns, col = i % columns;
+        rect->SetAnchor({0.0f, 0.0f});
+        rect->pivot = {0.0f, 0.0f};
+        rect->anchoredPosition = {float(col) * (cellSize.x + spacing.x),
+                                  float(row) * (cellSize.y + spacing.y)};
+        rect->sizeDelta = cellSize;
+        ++i;
+    }
+}
+
+}  // namespace content::ui

@@ -1,0 +1,87 @@
+#pragma once
+// The garage's customization shop: the item grid of one family at a time, trying items
+// on the shown vehicle's materials, fitting owned ones, buying the others for 500 coins,
+// the number plate, and putting the selected vehicle's stored look back on at start-up.
+// Every operation works on v = MainMenu::Instance->currentIndex, read afresh.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/life_token.h"
+#include "engine/core/object_template.h"
+#include "engine/render/material.h"
+
+namespace engine {
+class InputField;
+}
+
+namespace game {
+
+class CarCustomManager : public engine::Component {
+  public:
+    // Every item of every family costs this many coins.
+    static constexpr int kItemPrice = 500;
+
+    // --- fields in declaration order; "scene" ones are set up by the scene
+    engine::ClipRef RimChange;    // scene
+    engine::ClipRef ColorChange;  // scene
+    engine::ClipRef DecalChange;  // scene
+    // The shop in use: the last one created.
+    static engine::Ref<CarCustomManager> Instance;
+    std::vector<engine::MaterialRef> CarMat;          // scene: garage body paint, by vehicle
+    std::vector<engine::MaterialRef> GamePlayCarMat;  // scene: driving body paint, by vehicle
+    std::vector<engine::MaterialRef> tyreMat;         // scene: rims, by vehicle
+    engine::TemplateRef ColorTemplate;                // scene
+    engine::TemplateRef DecalTemplate;                // scene
+    engine::TemplateRef RimTemplate;                  // scene
+    engine::Ref<engine::GameObject> ItemSpawned;      // the item created last
+    std::vector<engine::Ref<engine::GameObject>> ItemSpawnedList;  // the grid, by item index
+    engine::Ref<engine::GameObject> Content;      // scene: parent of the grid's items
+    engine::Ref<engine::InputField> NumberInput;  // scene: the plate entry
+
+    void OnCreate() override;
+
+    // --- the grid
+    void SpawnColor();
+    void SpawnDecals();
+    void SpawnRims();
+    void ClearItemSpawnedList();
+    void SelectedIconFalse();
+
+    // --- trying, fitting and buying
+    void ApplyColor(int Index);
+    void ApplyDecale(int Index);
+    void ApplyRims(int Index);
+    void BuyColor(int Index, int Price);
+    void BuyDecale(int Index, int Price);
+    void BuyRims(int Index, int Price);
+
+    // --- the stored look and the plate
+    void LoadCarCustom();
+    void SetNumberPlate();
+
+    // The family the grid shows now (none before the first build).
+    enum class Family { None, Color, Decals, Rims };
+    Family shownFamily() const { return shownFamily_; }
+
+  private:
+    void Spawn(Family family);
+    void PlayShopSound(const engine::ClipRef& clip);
+    void ArmBuyButton(Family family, int index);
+    void HideBuyButton();
+    void MarkFitted(int index);
+    // Marks after a purchase: only when the grid shows the bought item's family, so no
+    // position outside the grid is addressed.
+    void MarkBought(Family family, int index);
+    void Buy(Family family, int index, int price);
+    void SetPaint(int v, const engine::TextureRef& texture, const engine::Color& color,
+                  bool colorFirst);
+    int Vehicle() const;
+
+    Family shownFamily_ = Family::None;
+};
+
+}  // namespace game

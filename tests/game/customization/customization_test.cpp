@@ -1,0 +1,176 @@
+// The customization shop: trying, fitting and buying paints, decals and rims, the
+// stored look at start-up, and the number plate.
+#include "../game_fixture.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "game/customization/button_element.h"
+#include "game/customization/car_custom.h"
+#include "game/customization/car_custom_manager.h"
+#include "game/garage/main_menu.h"
+
+using game::CarCustom;
+using game::CarCustomManager;
+using game::MainMenu;
+using spoton_test::GameFixture;
+
+namespace {
+
+class Shop : public GameFixture {
+  protected:
+    void Open() {
+        Enter("Garage");
+        ASSERT_TRUE(CarCustomManager::Instance);
+        ASSERT_TRUE(CarCustom::Instance);
+    }
+    CarCustomManager& shop() { return *CarCustomManager::Instance; }
+    CarCustom& catalogue() { return *CarCustom::Instance; }
+    MainMenu& menu() { return *MainMenu::Instance; }
+    engine::Material& body(int v = 0) { return *shop().CarMat[std::size_t(v)]; }
+    engine::Material& drivingBody(int v = 0) { return *shop().GamePlayCarMat[std::size_t(v)]; }
+    game::ButtonElement& Item(int i) {
+        return *shop().ItemSpawnedList[std::size_t(i)]->GetComponent<game::ButtonElement>();
+    }
+    bool BuyShown() { return menu().BuyButton->activeSelf(); }
+    void PressBuy() { menu().BuyButton->GetComponent<engine::Button>()->Click(); }
+};
+
+}  // namespace
+
+TEST_F(Shop, AFreshStoreShowsItemZeroOwnedAndFittedInEveryList) {
+    Open();
+    for (auto spawn : {&CarCustomManager::SpawnColor, &CarCustomManager::SpawnDecals,
+                       &CarCustomManager::SpawnRims}) {
+        (shop().*spawn)();
+        ASSERT_GE(shop().ItemSpawnedList.size(), 8u);
+        EXPECT_FALSE(Item(0).Lock->activeSelf());
+        EXPECT_TRUE(Item(0).SelectedIcon->activeSelf());
+        for (std::size_t i = 1; i < shop().ItemSpawnedList.size(); ++i) {
+            EXPECT_TRUE(Item(int(i)).Lock->activeSelf()) << i;
+            EXPECT_FALSE(Item(int(i)).SelectedIcon->activeSelf()) << i;
+        }
+    }
+    EXPECT_EQ(body().mainTexture(), catalogue().DefaultTexture[0]) << "the colour state";
+    EXPECT_EQ(body().mainColor(), catalogue().Colors[0].Colors);
+}
+
+TEST_F(Shop, TryingALockedPaintShowsItOnBothMaterialsAndArmsTheBuyButton) {
+    Open();
+    shop().SpawnColor();
+    shop().ApplyColor(3);
+    EXPECT_EQ(body().mainColor(), catalogue().Colors[3].Colors);
+    EXPECT_EQ(&drivingBody(), shop().GamePlayCarMat[0].get());
+    EXPECT_EQ(drivingBody().mainColor(), catalogue().Colors[3].Colors)
+        << "the driving car's material too";
+    EXPECT_TRUE(BuyShown());
+    EXPECT_EQ(menu().PriceText->text, "Price 500");
+    EXPECT_EQ(store().GetInt("Color0"), 0) << "a try stores nothing";
+
+    store().SetInt("CC", 499);
+    PressBuy();
+    EXPECT_EQ(store().GetInt("CC"), 499);
+    EXPECT_TRUE(BuyShown());
+    store().SetInt("CC", 500);
+    PressBuy();
+    EXPECT_EQ(store().GetInt("CC"), 0);
+    EXPECT_EQ(store().GetInt("Color03"), 1);
+    EXPECT_EQ(store().GetInt("Color0"), 3);
+    EXPECT_EQ(store().GetInt("DecalsEquiped0"), 0);
+    EXPECT_FALSE(BuyShown());
+    EXPECT_FALSE(Item(3).Lock->activeSelf());
+    EXPECT_TRUE(Item(3).SelectedIcon->activeSelf());
+    EXPECT_FALSE(Item(0).SelectedIcon->activeSelf()) << "the only selected mark";
+}
+
+TEST_F(Shop, EachFamilyStoresItsOwnKeys) {
+    store().RunFirstRunSeeding(nullptr);
+    store().SetInt("Decals02", 1);
+    store().SetInt("Rims05", 1);
+    Open();
+    shop().ApplyDecale(2);
+    EXPECT_EQ(store().GetInt("Decals0"), 2);
+    EXPECT_EQ(store().GetInt("DecalsEquiped0"), 1);
+    EXPECT_EQ(body().mainColor(), engine::Color::White()) << "the decal state";
+    EXPECT_EQ(body().mainTexture(), catalogue().Decals[2].DecaleTexture);
+    shop().ApplyRims(5);
+    EXPECT_EQ(store().GetInt("Rims0"), 5);
+    EXPECT_EQ(shop().tyreMat[0]->mainTexture(), catalogue().Rims[5].RimsTexture);
+    EXPECT_EQ(body().mainTexture(), catalogue().Decals[2].DecaleTexture)
+        << "rims leave the paint alone";
+    shop().ApplyDecale(0);
+    EXPECT_EQ(store().GetInt("DecalsEquiped0"), 0);
+    EXPECT_EQ(store().GetInt("Decals0"), 2) << "removing the decal keeps the fitted one stored";
+    EXPECT_EQ(body().mainColor(), catalogue().Colors[0].Colors) << "back to the fitted paint";
+}
+
+TEST_F(Shop, OwnershipMeansExactlyOneWhenApplying) {
+    store().RunFirstRunSeeding(nullptr);
+    store().SetInt("Color04", 2);  // not 0: the list hides the lock, but it is not owned
+    Open();
+    shop().SpawnColor();
+    EXPECT_FALSE(Item(4).Lock->activeSelf());
+    shop().ApplyColor(4);
+    EXPECT_TRUE(BuyShown()) << "only 1 counts as owned when applying";
+    EXPECT_EQ(store().GetInt("Color0"), 0);
+}
+
+TEST_F(Shop, ABuyArmedForAnotherFamilyMarksNothingOutsideTheGrid) {
+    Open();
+    shop().SpawnColor();
+    shop().ApplyColor(11);  // armed for paint item 11
+    shop().SpawnRims();     // the grid now shows 8 rims
+    store().SetInt("CC", 500);
+    PressBuy();
+    EXPECT_EQ(store().GetInt("Color011"), 1) << "the purchase goes through";
+    EXPECT_EQ(store().GetInt("Color0"), 11);
+    EXPECT_TRUE(Item(0).SelectedIcon->activeSelf()) << "the rim grid's marks are untouched";
+}
+
+TEST_F(Shop, TheStoredLookComesBackAtTheNextGarageStart) {
+    store().RunFirstRunSeeding(nullptr);
+    store().SetInt("Color0", 5);
+    store().SetInt("Rims0", 2);
+    store().SetString("NumberPlate0", "SPOT-0N");
+    Open();
+    EXPECT_EQ(body().mainColor(), catalogue().Colors[5].Colors);
+    EXPECT_EQ(shop().tyreMat[0]->mainTexture(), catalogue().Rims[2].RimsTexture);
+    store().SetInt("DecalsEquiped0", 1);
+    store().SetInt("Decals0", 4);
+    Open();
+    EXPECT_EQ(body().mainTexture(), catalogue().Decals[4].DecaleTexture);
+    EXPECT_EQ(body().mainColor(), engine::Color::White()) << "the paint colour is ignored";
+}
+
+TEST_F(Shop, PlateTextIsFilteredByTheFieldAndStoredExactly) {
+    Open();
+    engine.world().Find("CustomizePanel", true)->SetActive(true);  // the player opened the shop
+    auto& field = *shop().NumberInput;
+    const struct {
+        std::string typed;
+        std::string stored;
+    } cases[] = {
+        {"AB 123", "AB 123"},
+        {"SPOT-ON-2026-XL", "SPOT-ON-20"},  // 10 characters at most
+        {std::string("A\0B\x01\x7f"
+                     "C",
+                     6),
+         "ABC"},  // control bytes dropped
+        {"\xff\xfe"
+         "OK\xc3\x28",
+         "OK"},               // invalid UTF-8 dropped
+        {"a/b;c'd", "abcd"},  // only letters, digits, space, hyphen
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        field.SetText("");
+        field.Type(c.typed);
+        field.EndEdit();
+        EXPECT_EQ(store().GetString("NumberPlate0"), c.stored);
+    }
+    field.SetText("");
+    field.Type(std::string(1 << 20, 'Z'));
+    field.EndEdit();
+    EXPECT_EQ(store().GetString("NumberPlate0"), "ZZZZZZZZZZ");
+}
