@@ -1,0 +1,160 @@
+// Cost of one fixed step of the heaviest driving level through the whole game (physics,
+// trigger and collision events, the vehicle controller, every component's callbacks and
+// the frame's delayed calls, routines and tweens), next to a bare Bullet world stepping
+// the very same collision objects and a bare raycast vehicle. The ratio is the game's
+// overhead per step. Figures printed, nothing asserted.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/data/level_data.h"
+#include "content/scenes/scene_registry.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/device/recording_platform.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/tween/tweens.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/progress/progress_store.h"
+
+namespace {
+
+// The level with the most collision objects (obstacles, stages and decks).
+int HeaviestLevel() {
+    const auto levels = content::LoadAllLevels();
+    std::size_t best = 0, most = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::size_t n =
+            levels[i].obstacles.size() + 2 * levels[i].stages.size() + levels[i].decks.size();
+        if (n > most) {
+            most = n;
+            best = i;
+        }
+    }
+    return int(best);
+}
+
+struct Game {
+    engine::Engine e{42};
+    explicit Game(int level) {
+        engine::Log::SetEchoToStderr(false);
+        e.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
+        e.Provide<engine::Device>(
+            std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+        engine::Input::Install(e);
+        e.AddModule(e.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>(e)));
+        engine::Tweens::Install(e);
+        engine::Audio::Install(e);
+        content::RegisterScenes(e.scenes());
+        game::ProgressStore store(e.Get<engine::Prefs>());
+        store.RunFirstRunSeeding(nullptr);
+        store.SetInt("SelectedLevel", level);
+        e.scenes().LoadNow(e.scenes().BuildIndexOf("GamePlay"));
+        for (int i = 0; i < 50; ++i)
+            e.Tick(20'000'000);  // settle the car on its springs
+    }
+};
+
+// The same objects in a world of their own, sharing the shapes.
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+
+    explicit BareWorld(btDiscreteDynamicsWorld& source, btRaycastVehicle* sourceVehicle) {
+        world.setGravity(source.getGravity());
+        btRigidBody* chassis = nullptr;
+        auto& array = source.getCollisionObjectArray();
+        for (int i = 0; i < array.size(); ++i) {
+            btCollisionObject* from = array[i];
+            const short group = from->getBroadphaseHandle()->m_collisionFilterGroup;
+            const short mask = from->getBroadphaseHandle()->m_collisionFilterMask;
+            if (auto* body = btRigidBody::upcast(from); body && body->getInvMass() > 0) {
+                const btScalar mass = 1.0f / body->getInvMass();
+                btVector3 inertia(0, 0, 0);
+                body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+                auto copy = std::make_unique<btRigidBody>(mass, nullptr, body->getCollisionShape(),
+                                                          inertia);
+                copy->setWorldTransform(body->getWorldTransform());
+                copy->setActivationState(DISABLE_DEACTIVATION);
+                world.addRigidBody(copy.get(), group, mask);
+                if (sourceVehicle && body == sourceVehicle->getRigidBody())
+                    chassis = copy.get();
+                objects.push_back(std::move(copy));
+            } else {
+                auto copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(from->getCollisionShape());
+                copy->setWorldTransform(from->getWorldTransform());
+                copy->setCollisionFlags(from->getCollisionFlags());
+                world.addCollisionObject(copy.get(), group, mask);
+                objects.push_back(std::move(copy));
+            }
+        }
+        if (!chassis || !sourceVehicle)
+            return;
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        btRaycastVehicle::btVehicleTuning tuning;
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (int w = 0; w < sourceVehicle->getNumWheels(); ++w) {
+            const btWheelInfo& info = sourceVehicle->getWheelInfo(w);
+            btWheelInfo& added = vehicle->addWheel(
+                info.m_chassisConnectionPointCS, info.m_wheelDirectionCS, info.m_wheelAxleCS,
+                info.m_suspensionRestLength1, info.m_wheelsRadius, tuning, info.m_bIsFrontWheel);
+            added.m_suspensionStiffness = info.m_suspensionStiffness;
+            added.m_wheelsDampingRelaxation = info.m_wheelsDampingRelaxation;
+            added.m_wheelsDampingCompression = info.m_wheelsDampingCompression;
+            added.m_frictionSlip = info.m_frictionSlip;
+            added.m_maxSuspensionForce = info.m_maxSuspensionForce;
+        }
+        world.addAction(vehicle.get());
+    }
+    ~BareWorld() {
+        if (vehicle)
+            world.removeAction(vehicle.get());
+        for (auto& o : objects) {
+            if (auto* b = btRigidBody::upcast(o.get())) {
+                world.removeRigidBody(b);
+            } else {
+                world.removeCollisionObject(o.get());
+            }
+        }
+    }
+};
+
+void BM_HeaviestLevelStepThroughTheGame(benchmark::State& state) {
+    Game game(HeaviestLevel());
+    for (auto _ : state)
+        game.e.Tick(20'000'000);  // one frame holding exactly one fixed step
+    state.counters["objects"] =
+        double(game.e.Get<engine::PhysicsWorld>().bullet().getNumCollisionObjects());
+    state.counters["level"] = double(HeaviestLevel() + 1);
+}
+BENCHMARK(BM_HeaviestLevelStepThroughTheGame)->Unit(benchmark::kMicrosecond);
+
+void BM_HeaviestLevelStepBareBullet(benchmark::State& state) {
+    Game game(HeaviestLevel());
+    auto* controller = engine::VehicleController::ActivePlayer();
+    BareWorld bare(game.e.Get<engine::PhysicsWorld>().bullet(),
+                   controller ? controller->raycastVehicle() : nullptr);
+    for (auto _ : state)
+        bare.world.stepSimulation(0.02f, 0);
+    state.counters["objects"] = double(bare.world.getNumCollisionObjects());
+}
+BENCHMARK(BM_HeaviestLevelStepBareBullet)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
