@@ -305,10 +305,12 @@ void CarCustomManager::Buy(Family family, int index, int price) {
         return;
     const int coins = store.GetInt(ProgressStore::kCoins);
     if (menu)
-        menu->StartCount(coins, coins - price, menu->TotalCoins, 2.0f);
+        menu->StartCount(coins, ProgressStore::ClampedSum(coins, -int64_t(price)), menu->TotalCoins,
+                         2.0f);
     if (menu)
         PlayShopSound(menu->Purchase);
-    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) - price);
+    store.SetInt(ProgressStore::kCoins,
+                 ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), -int64_t(price)));
     if (menu)
         menu->UpdateCoins();
     const int v = Vehicle();

@@ -113,9 +113,11 @@ void MainMenu::BuyVehicle(int Index, int Price) {
     if (store.GetInt(ProgressStore::kCoins) < Price)
         return;
     const int coins = store.GetInt(ProgressStore::kCoins);
-    StartRoutine("CountTo", CountTo(coins, coins - Price, TotalCoins, 2.0f));
+    StartRoutine("CountTo", CountTo(coins, ProgressStore::ClampedSum(coins, -int64_t(Price)),
+                                    TotalCoins, 2.0f));
     PlayEffect(Purchase);
-    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) - Price);
+    store.SetInt(ProgressStore::kCoins,
+                 ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), -int64_t(Price)));
     store.SetInt(ProgressStore::Key(ProgressStore::kVehicles, Index), 1);
     store.SetInt(ProgressStore::kSelectedCar, currentIndex);
     Show(BuyButton, false);
@@ -268,8 +270,10 @@ void MainMenu::RewardCoins(int amount) {
     PlayEffect(CoinCountLong);
     ProgressStore store = ProgressStore::Of(*this);
     const int coins = store.GetInt(ProgressStore::kCoins);
-    StartRoutine("CountToAdd", CountToAdd(coins, coins + amount, TotalCoins, 3.0f));
-    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) + amount);
+    StartRoutine("CountToAdd",
+                 CountToAdd(coins, ProgressStore::ClampedSum(coins, amount), TotalCoins, 3.0f));
+    store.SetInt(ProgressStore::kCoins,
+                 ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), amount));
     store.Flush();
 }
 

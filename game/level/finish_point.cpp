@@ -132,7 +132,8 @@ void FinishPoint::StopVehicle() {
         return;
     ProgressStore store = ProgressStore::Of(*this);
     gm->coinsAmount = engine().random().Range(300, 800);
-    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) + gm->coinsAmount);
+    store.SetInt(ProgressStore::kCoins,
+                 ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), gm->coinsAmount));
     const int level = gm->currentLevel;
     if (gm->LevelNoInComplete)
         gm->LevelNoInComplete->text = "Level " + std::to_string(level + 1);

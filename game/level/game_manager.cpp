@@ -241,9 +241,11 @@ void GameManager::RewardDoubleCoins() {
     const int balance = store.GetInt(ProgressStore::kCoins);
     // The label counts from the balance before the payment to that balance plus the
     // level's coins.
-    StartRoutine("CountToAdd",
-                 CountToAdd(balance, balance + coinsAmount, TotalCoinInComplete, 1.5f));
-    store.SetInt(ProgressStore::kCoins, store.GetInt(ProgressStore::kCoins) + 2 * coinsAmount);
+    StartRoutine("CountToAdd", CountToAdd(balance, ProgressStore::ClampedSum(balance, coinsAmount),
+                                          TotalCoinInComplete, 1.5f));
+    store.SetInt(
+        ProgressStore::kCoins,
+        ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), 2 * int64_t(coinsAmount)));
     store.Flush();
 }
 

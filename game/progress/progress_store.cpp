@@ -1,5 +1,7 @@
 #include "game/progress/progress_store.h"
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -24,6 +26,15 @@ void ProgressStore::SetString(std::string_view key, std::string_view value) {
 }
 void ProgressStore::Flush() {
     prefs_->Flush();
+}
+
+int32_t ProgressStore::ClampedSum(int64_t a, int64_t b) {
+    const int64_t sum = a + b;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(sum);
 }
 
 std::string ProgressStore::Key(std::string_view prefix, int index) {

@@ -55,6 +55,10 @@ class ProgressStore {
     // Asks the preferences store to write everything to the device now.
     void Flush();
 
+    // a + b held to the 32-bit range: a balance edited to the limit must not wrap round
+    // (or overflow) when a reward lands on it.
+    static int32_t ClampedSum(int64_t a, int64_t b);
+
     // prefix + index in decimal ("Levels" + 4 = "Levels4").
     static std::string Key(std::string_view prefix, int index);
     // prefix + vehicle + item in decimal ("Color" + 3 + 0 = "Color30").

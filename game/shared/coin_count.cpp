@@ -1,6 +1,7 @@
 #include "game/shared/coin_count.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -17,7 +18,9 @@ engine::Routine CountLabel(const engine::Engine* engine, int start, int target,
     float timer = 0.0f;
     while (timer <= duration) {
         const float fraction = duration > 0.0f ? std::clamp(timer / duration, 0.0f, 1.0f) : 1.0f;
-        *score = int(float(start) + float(target - start) * fraction);
+        // In 32-bit float as the label has always counted; the difference is taken in 64
+        // bits so that no pair of balances can overflow.
+        *score = int(float(start) + float(int64_t(target) - int64_t(start)) * fraction);
         if (!txt)
             co_return;  // the label went with its scene
         txt->text = std::to_string(*score);

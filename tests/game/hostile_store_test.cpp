@@ -1,0 +1,61 @@
+// A store edited by hand or left by an older build: every key holding values the game
+// never writes (negative, huge, outside every list). The game starts, shows, plays and
+// pays without crashing, using its fallbacks.
+#include <climits>
+
+#include "engine/ui/text.h"
+#include "game/customization/car_custom_manager.h"
+#include "game/garage/main_menu.h"
+#include "game/level/finish_point.h"
+#include "game/level/game_manager.h"
+#include "game_fixture.h"
+
+using spoton_test::GameFixture;
+
+namespace {
+class HostileStore : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+const char* const kKeys[] = {
+    "CC",      "Sound",     "Music",  "Controls", "SelectedCar", "SelectedLevel",  "CurrentLevel",
+    "Levels0", "Vehicles0", "Color0", "Color00",  "Decals0",     "DecalsEquiped0", "Rims0",
+    "FirstRun"};
+}  // namespace
+
+TEST_P(HostileStore, EveryKeyAtOnceStillPlays) {
+    const int value = GetParam();
+    for (const char* key : kKeys)
+        store().SetInt(key, value);
+    store().SetString("NumberPlate0", std::string(4096, '\xff'));
+    Enter("Garage");
+    Run(2.5);
+    auto& menu = *game::MainMenu::Instance;
+    menu.Next();
+    menu.Prev();
+    menu.OnPlay();
+    if (auto* shop = game::CarCustomManager::Instance.get()) {
+        shop->SpawnColor();
+        shop->ApplyDecale(0);
+        shop->SpawnRims();
+    }
+    Enter("GamePlay");
+    auto& gm = *game::GameManager::Instance;
+    gm.RewardDoubleCoins();
+    Run(2.0);
+    EXPECT_GE(gm.currentLevel, 0);
+    EXPECT_LT(gm.currentLevel, int(gm.Levels.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostileStore,
+                         ::testing::Values(-1, -999999, 7, 99999, INT_MAX, INT_MIN));
+
+TEST_F(HostileStore, ABalanceAtTheLimitDoesNotWrapRound) {
+    store().RunFirstRunSeeding(nullptr);
+    store().SetInt("CC", INT_MAX - 10);
+    Enter("GamePlay");
+    auto& gm = *game::GameManager::Instance;
+    gm.coinsAmount = 500;
+    gm.RewardDoubleCoins();
+    EXPECT_EQ(store().GetInt("CC"), INT_MAX);
+    Run(2.0);
+    EXPECT_EQ(gm.TotalCoinInComplete->text, std::to_string(INT_MAX));
+}
