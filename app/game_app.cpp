@@ -1,19 +1,17 @@
 #include "app/game_app.h"
 
+#include "app/autopilot_commands.h"
 #include "app/game_commands.h"
 
 #include <cstdlib>
 
 #include "content/scenes/scene_registry.h"
-#include "engine/audio/audio.h"
+#include "content/setup/game_modules.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_platform.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
-#include "engine/tween/tweens.h"
 #include "game/startup/scene_list.h"
 
 namespace app {
@@ -35,16 +33,14 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
     auto& device = engine_->Provide<engine::Device>(
         std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
     device.SetNetworkReachable(!options_.offline);
-    // Modules, in the order the frame calls them: input first, then physics, tweens, audio.
-    engine::Input::Install(*engine_);
-    auto& physics =
-        engine_->Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>(*engine_));
-    engine_->AddModule(physics);
-    engine::Tweens::Install(*engine_);
-    engine::Audio::Install(*engine_, std::move(audio));
+    content::ModuleOptions modules;
+    modules.audio = std::move(audio);
+    modules.adFill = !options_.noAdFill;
+    content::InstallGameModules(*engine_, std::move(modules));
     content::RegisterScenes(engine_->scenes());
     console_ = std::make_unique<Console>(*engine_, std::move(advanceFrame));
     RegisterGameCommands(*console_, *engine_);
+    RegisterAutopilotCommands(*console_, *engine_);
 }
 
 GameApp::~GameApp() {

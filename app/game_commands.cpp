@@ -4,13 +4,21 @@
 #include <cmath>
 
 #include "app/console.h"
+#include "engine/ads/banner_view.h"
+#include "engine/ads/display_ads.h"
+#include "engine/ads/full_screen_ads.h"
+#include "engine/ads/interstitial_ad.h"
+#include "engine/ads/rewarded_ad.h"
+#include "engine/ads/video_ads.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/pointer/pointer_events.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/ads/admob_ads.h"
 
 namespace app {
 namespace {
@@ -115,6 +123,110 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         out["sources"] = sources;
         return std::nullopt;
     });
+    console.AddCommand(
+        "pointer", [&e, &console](const Args& a, Json&) -> std::optional<std::string> {
+            const bool drag = a.words.size() == 4 && a.words[0] == "drag";
+            const bool up = a.words.size() == 2 && a.words[0] == "up";
+            if (!drag && !up)
+                return "usage: pointer drag NAME DX DY | pointer up NAME";
+            engine::GameObject* o = console.Resolve(a.words[1]);
+            if (!o)
+                return "no object named " + std::string(a.words[1].substr(0, 80));
+            auto* pointer = e.Find<engine::PointerEvents>();
+            if (!pointer)
+                return "not available: pointer";
+            if (drag) {
+                float d[2];
+                for (int i = 0; i < 2; ++i) {
+                    const std::string_view w = a.words[std::size_t(2 + i)];
+                    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), d[i]);
+                    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(d[i]) ||
+                        std::fabs(d[i]) > 1e5f)
+                        return "pointer drag takes two pixel distances";
+                }
+                if (!pointer->Drag(*o, {d[0], d[1]}))
+                    return "nothing on that object takes a drag";
+                return std::nullopt;
+            }
+            if (!pointer->Up(*o))
+                return "nothing on that object takes a release";
+            return std::nullopt;
+        });
+
+    // --- the ad stand-ins, as the game's ad manager holds them
+    console.SetClickBlocker([&e]() -> std::optional<std::string> {
+        auto* screen = e.Find<engine::FullScreenAds>();
+        if (screen && screen->BlocksGameInput())
+            return "covered by an ad";
+        return std::nullopt;
+    });
+    console.AddCommand("ads", [&e](const Args& a, Json& out) -> std::optional<std::string> {
+        if (a.words.size() == 3 && a.words[0] == "fill") {
+            const bool on = a.words[2] == "on";
+            if (!on && a.words[2] != "off")
+                return "usage: ads fill display|video on|off";
+            if (a.words[1] == "display") {
+                if (auto* d = e.Find<engine::DisplayAds>())
+                    d->SetFill(on);
+            } else if (a.words[1] == "video") {
+                if (auto* v = e.Find<engine::VideoAds>())
+                    v->SetFill(on);
+            } else {
+                return "usage: ads fill display|video on|off";
+            }
+            return std::nullopt;
+        }
+        if (!a.words.empty())
+            return "usage: ads | ads fill display|video on|off";
+        const game::Admob_Ads* ads = game::Admob_Ads::Instance.get();
+        auto view = [](const engine::BannerView* v) {
+            const auto s = engine::BannerView::DescribeState(v);
+            return Json{{"exists", s.exists},
+                        {"visible", s.visible},
+                        {"position", std::string(s.positionName)}};
+        };
+        auto fullScreen = [](const engine::FullScreenAdState& s) {
+            return Json{{"loaded", s.loaded}, {"showing", s.showing}};
+        };
+        out["banner"] = view(ads ? ads->banner() : nullptr);
+        out["rect"] = view(ads ? ads->rectangle() : nullptr);
+        out["interstitial"] = fullScreen(
+            engine::InterstitialAd::DescribeState(ads ? ads->interstitialAd() : nullptr));
+        out["rewarded"] =
+            fullScreen(engine::RewardedAd::DescribeState(ads ? ads->rewarded() : nullptr));
+        bool ready = false, showing = false;
+        if (auto* video = e.Find<engine::VideoAds>()) {
+            ready = video->IsReady();
+            for (const auto& id : video->placementIds())
+                showing = showing || video->DescribeState(id).showing;
+        }
+        out["video"] = {{"ready", ready}, {"showing", showing}};
+        out["IsCoinsMenu"] = game::Admob_Ads::IsCoinsMenu;
+        out["IsCoinsStore"] = game::Admob_Ads::IsCoinsStore;
+        out["IsCoinsDouble"] = game::Admob_Ads::IsCoinsDouble;
+        out["IsLevelSkip"] = game::Admob_Ads::IsLevelSkip;
+        return std::nullopt;
+    });
+    console.AddCommand("ad", [&e](const Args& a, Json&) -> std::optional<std::string> {
+        if (a.words.size() != 1)
+            return "usage: ad close|earn|finish|skip|fail";
+        auto* screen = e.Find<engine::FullScreenAds>();
+        if (!screen)
+            return "not available: ads";
+        const std::string_view what = a.words[0];
+        if (what == "close")
+            return screen->Close();
+        if (what == "earn")
+            return screen->Earn();
+        if (what == "finish")
+            return screen->Finish();
+        if (what == "skip")
+            return screen->Skip();
+        if (what == "fail")
+            return screen->Fail();
+        return "usage: ad close|earn|finish|skip|fail";
+    });
+
     console.AddInspector([](engine::GameObject& o, Json& out) {
         if (auto* body = o.GetComponent<engine::Rigidbody>())
             out["kinematic"] = body->isKinematic();

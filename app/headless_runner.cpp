@@ -7,10 +7,24 @@
 namespace app {
 
 int RunHeadless(const RunOptions& options) {
+    // Declared before the game: the renderer it may make outlives the engine using it.
+    HeadlessScreenshots screenshots;
     GameApp* appPtr = nullptr;
     GameApp game(options.game,
                  [&appPtr] { appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos); });
     appPtr = &game;
+    game.console().AddCommand(
+        "screenshot",
+        [&screenshots, &game](const Console::Args& a,
+                              Console::Json& out) -> std::optional<std::string> {
+            if (a.words.size() != 1)
+                return "usage: screenshot FILE";
+            const std::string path(a.words[0]);
+            if (auto error = screenshots.Take(game, path))
+                return error;
+            out["path"] = path;
+            return std::nullopt;
+        });
     game.Launch();
 
     std::ifstream file;

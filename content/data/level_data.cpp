@@ -122,7 +122,9 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
     return level;
 }
 
-std::vector<LevelData> LoadAllLevels() {
+namespace {
+
+std::vector<LevelData> ParseAllLevels() {
     std::vector<const EmbeddedFile*> files;
     for (const auto& f : EmbeddedFiles())
         if (f.path.rfind("levels/", 0) == 0)
@@ -134,6 +136,14 @@ std::vector<LevelData> LoadAllLevels() {
         levels.push_back(ParseLevel(f->text, std::string(f->path)));
     if (levels.empty())
         throw DataError("content/data/levels: no level files");
+    return levels;
+}
+
+}  // namespace
+
+const std::vector<LevelData>& LoadAllLevels() {
+    // Scene builds ask for the list, some more than once per build: parse it only once.
+    static const std::vector<LevelData> levels = ParseAllLevels();
     return levels;
 }
 

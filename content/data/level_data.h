@@ -68,7 +68,9 @@ struct LevelData {
 
 // Parses and validates one level file; throws DataError naming the file and field.
 LevelData ParseLevel(std::string_view text, const std::string& file);
-// Every level under content/data/levels, in file-name order. Throws DataError.
-std::vector<LevelData> LoadAllLevels();
+// Every level under content/data/levels, in file-name order. The files are built into the
+// program, so they are parsed once, on the first call; later calls return the same list.
+// Throws DataError (on every call, when a file is invalid).
+const std::vector<LevelData>& LoadAllLevels();
 
 }  // namespace content

@@ -51,12 +51,15 @@ std::vector<VehicleData> ParseVehicles(std::string_view text, const std::string&
     return out;
 }
 
-std::vector<VehicleData> LoadAllVehicles() {
-    const std::string file = "vehicles.json";
-    auto text = FindEmbedded(file);
-    if (!text)
-        throw DataError("content/data/vehicles.json: missing");
-    return ParseVehicles(*text, file);
+const std::vector<VehicleData>& LoadAllVehicles() {
+    static const std::vector<VehicleData> vehicles = [] {
+        const std::string file = "vehicles.json";
+        auto text = FindEmbedded(file);
+        if (!text)
+            throw DataError("content/data/vehicles.json: missing");
+        return ParseVehicles(*text, file);
+    }();
+    return vehicles;
 }
 
 }  // namespace content

@@ -37,8 +37,10 @@ struct VehicleData {
 };
 
 VehicleData ParseVehicle(const class Field& f);
-// Parses content/data/vehicles.json. Throws DataError naming the file and field.
-std::vector<VehicleData> LoadAllVehicles();
+// content/data/vehicles.json, parsed once on the first call (the file is built into the
+// program); later calls return the same list. Throws DataError naming the file and field
+// (on every call, when the file is invalid).
+const std::vector<VehicleData>& LoadAllVehicles();
 std::vector<VehicleData> ParseVehicles(std::string_view text, const std::string& file);
 
 }  // namespace content

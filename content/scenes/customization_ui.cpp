@@ -13,6 +13,7 @@
 #include "game/customization/button_element.h"
 #include "game/customization/car_custom.h"
 #include "game/customization/car_custom_manager.h"
+#include "game/garage/main_menu.h"
 
 namespace content {
 namespace {
@@ -114,6 +115,11 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     layout.spacing = {20, 18};
     shop.Content = &grid;
 
+    Button(s, t, "OnClickRewardCoinInStore", {{1.0f, 0.0f}, {-20, 20}, {150, 60}, {1, 0}}, "+250",
+           palette::kAccent, [] {
+               if (game::MainMenu* menu = game::MainMenu::Instance.get())
+                   menu->OnClickRewardCoinInStore();
+           });
     Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -100}, {200, 60}, {0, 1}}, "Plate", 36.0f,
           palette::kMuted, engine::Text::Alignment::Left);
     auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {150, -90}, {470, 80}, {0, 1}},

@@ -4,6 +4,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
+#include "content/scenes/backdrop_orbit.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
@@ -11,6 +12,7 @@
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
@@ -46,6 +48,7 @@ void BuildManagers(engine::Scene& s) {
 
     auto& camera = s.CreateObject("DrivingCamera");
     camera.AddComponent<engine::ChaseCamera>();
+    camera.AddComponent<engine::Camera>();  // depth 0: the win camera (depth 1) takes over
     camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
     gm.DrivingCamera = &camera;
 
@@ -150,10 +153,10 @@ engine::SceneDefinition GamePlayScene() {
             gm->TotalCoinInComplete =
                 TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 360}, {900, 100}}, "0",
                              96.0f, palette::kAccent));
-            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 470}, {520, 60}},
+            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 455}, {520, 60}},
                   "Watch a video for", 36.0f, palette::kMuted);
             gm->DoubleCoinInComplete =
-                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 470}, {200, 60}},
+                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 455}, {200, 60}},
                              "0", 44.0f, palette::kAccent));
             Button(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}}, "Garage",
                    palette::kButton, command(&GameManager::OnHome));
@@ -161,7 +164,10 @@ engine::SceneDefinition GamePlayScene() {
                    command(&GameManager::Restart));
             Button(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}}, "Next", palette::kGo,
                    command(&GameManager::OnNext));
+            Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 540}, {460, 72}}, "Double them",
+                   palette::kAccent, command(&GameManager::OnClickDoubleCoins));
         }
+        AddCompleteBackdrop(complete);
         complete.SetActive(false);
         gm->LevelCompleted = &complete;
 
@@ -185,6 +191,8 @@ engine::SceneDefinition GamePlayScene() {
                    palette::kButton, command(&GameManager::OnHome));
             Button(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}}, "Retry", palette::kGo,
                    command(&GameManager::Restart));
+            Button(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
+                   "Skip with a video", palette::kAccent, command(&GameManager::OnClickLevelSkip));
         }
         failed.SetActive(false);
         gm->LevelFailed = &failed;

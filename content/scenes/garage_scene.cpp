@@ -8,6 +8,7 @@
 #include "content/data/vehicle_data.h"
 #include "content/look/materials.h"
 #include "content/scenes/customization_ui.h"
+#include "content/scenes/garage_camera.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/showroom_label.h"
@@ -112,6 +113,8 @@ void BuildController(engine::Scene& s) {
     menu.VehicleSpawnPoint = &spot;
     auto& camera = s.CreateObject("ShowroomCamera");
     camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
+    MakeShowroomCamera(camera);
+    BuildShowroomPillars(s);
 
     auto& effects = s.CreateObject("AudioSource");
     menu.AudioSource = &effects.AddComponent<engine::AudioSource>();
@@ -167,6 +170,9 @@ void BuildMenu(engine::Scene& s) {
                    Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); }));
         menu.SoundButton[std::size_t(on)] = &snd;
     }
+    Button(s, t, "OnClickRewardCoinInMenu", {{1.0f, 0.0f}, {-60, 170}, {330, 80}, {1, 0}},
+           "Free coins: video", palette::kAccent,
+           Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); }));
     Button(s, t, "RateUs", {{1.0f, 1.0f}, {-60, -40}, {200, 80}, {1, 1}}, "Rate us",
            palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); }));
     Button(s, t, "OpenLink", {{1.0f, 1.0f}, {-280, -40}, {200, 80}, {1, 1}}, "Privacy",

@@ -1,5 +1,8 @@
 #include "content/scenes/level_builder.h"
 
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include "game/level/finish_point.h"
@@ -32,9 +36,25 @@ const engine::Color kAsphalt{0.16f, 0.17f, 0.19f, 1.0f};
 const engine::Color kLinePaint{1.0f, 0.82f, 0.15f, 1.0f};
 const engine::Color kFenceColor{0.50f, 0.52f, 0.55f, 1.0f};
 
-void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material) {
+// One mesh per distinct shape, shared by every object (and every build of a level) that
+// has that shape, so obstacles of one kind and size are drawn as one batch.
+engine::MeshRef SharedMesh(const std::string& key, const std::function<engine::Mesh()>& make) {
+    static std::map<std::string, engine::MeshRef, std::less<>> shapes;
+    auto it = shapes.find(key);
+    if (it == shapes.end())
+        it = shapes.emplace(key, std::make_shared<const engine::Mesh>(make())).first;
+    return it->second;
+}
+
+std::string ShapeKey(const char* kind, const Vec3& size) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.4f %.4f %.4f", kind, size.x, size.y, size.z);
+    return text;
+}
+
+void Draw(GameObject& obj, engine::MeshRef mesh, engine::MaterialRef material) {
     auto& r = obj.AddComponent<engine::MeshRenderer>();
-    r.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    r.mesh = std::move(mesh);
     r.material = std::move(material);
 }
 
@@ -49,10 +69,15 @@ void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& m
     auto& col = obj.AddComponent<engine::BoxCollider>();
     col.SetSize(size);
     col.SetCenter({0, size.y * 0.5f, 0});
-    engine::Mesh mesh = engine::meshes::Box(size);
-    for (auto& p : mesh.positions)
-        p.y += size.y * 0.5f;
-    Draw(obj, std::move(mesh), material);
+    Draw(obj,
+         SharedMesh(ShapeKey("StandingBox", size),
+                    [&] {
+                        engine::Mesh mesh = engine::meshes::Box(size);
+                        for (auto& p : mesh.positions)
+                            p.y += size.y * 0.5f;
+                        return mesh;
+                    }),
+         material);
 }
 
 void Obstacle(GameObject& root, const ObstacleData& o, int index) {
@@ -64,9 +89,10 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
     const engine::MaterialRef paint = look::Paint(o.color);
     switch (o.kind) {
         case ObstacleKind::Cone: {
-            engine::Mesh mesh =
-                engine::meshes::Cone(o.size.x * 0.5f, o.size.x * 0.08f, o.size.y, 12);
-            obj.AddComponent<engine::MeshCollider>().SetVertices(mesh.positions);
+            engine::MeshRef mesh = SharedMesh(ShapeKey("Cone", o.size), [&] {
+                return engine::meshes::Cone(o.size.x * 0.5f, o.size.x * 0.08f, o.size.y, 12);
+            });
+            obj.AddComponent<engine::MeshCollider>().SetVertices(mesh->positions);
             Draw(obj, std::move(mesh), paint);
             break;
         }
@@ -81,14 +107,20 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
             auto& upper = obj.AddComponent<engine::BoxCollider>();
             upper.SetSize(cabin);
             upper.SetCenter({0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f});
-            engine::Mesh mesh = engine::meshes::Box(body);
-            for (auto& p : mesh.positions)
-                p.y += clearance + body.y * 0.5f;
-            mesh.Append(
-                engine::meshes::Box(cabin),
-                glm::translate(engine::Mat4(1.0f),
-                               Vec3(0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f)));
-            Draw(obj, std::move(mesh), paint);
+            Draw(obj,
+                 SharedMesh(ShapeKey("ParkedCar", o.size),
+                            [&] {
+                                engine::Mesh mesh = engine::meshes::Box(body);
+                                for (auto& p : mesh.positions)
+                                    p.y += clearance + body.y * 0.5f;
+                                mesh.Append(
+                                    engine::meshes::Box(cabin),
+                                    glm::translate(engine::Mat4(1.0f),
+                                                   Vec3(0, clearance + body.y + cabin.y * 0.5f,
+                                                        -o.size.z * 0.05f)));
+                                return mesh;
+                            }),
+                 paint);
             break;
         }
         default:
@@ -152,7 +184,10 @@ void Finish(GameObject& root, const LevelData& level) {
                  {"BayEnd", {0, groundY, l * 0.5f}, w + kLineWidth, kLineWidth}};
     for (const Line& line : lines) {
         GameObject& mark = Place(finish, line.name, bay + line.at, 0);
-        Draw(mark, engine::meshes::Quad(line.width, line.length), paint);
+        Draw(mark,
+             SharedMesh(ShapeKey("Quad", {line.width, 0, line.length}),
+                        [&] { return engine::meshes::Quad(line.width, line.length); }),
+             paint);
         mark.GetComponent<engine::MeshRenderer>()->castShadows = false;
     }
 }
@@ -197,25 +232,29 @@ void Deck(GameObject& root, const DeckData& d, int index) {
 }  // namespace
 
 engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
-    return engine::MakeTemplate("Level" + std::to_string(index + 1), [level](GameObject& root) {
-        Ground(root, level);
-        Fence(root, level);
-        int i = 0;
-        for (const ObstacleData& o : level.obstacles)
-            Obstacle(root, o, i++);
-        i = 0;
-        for (const StageData& s : level.stages)
-            Stage(root, s, i++);
-        i = 0;
-        for (const DeckData& d : level.decks)
-            Deck(root, d, i++);
-        Finish(root, level);
+    return engine::MakeTemplate(
+        "Level" + std::to_string(index + 1), [level, index](GameObject& root) {
+            Ground(root, level);
+            Fence(root, level);
+            int i = 0;
+            for (const ObstacleData& o : level.obstacles)
+                Obstacle(root, o, i++);
+            i = 0;
+            for (const StageData& s : level.stages)
+                Stage(root, s, i++);
+            i = 0;
+            for (const DeckData& d : level.decks)
+                Deck(root, d, i++);
+            Finish(root, level);
 
-        GameObject& particles =
-            Place(root, "Particles", level.finishPosition + Vec3(0, 2.0f, 0), 0);
-        particles.SetActive(false);
-        root.AddComponent<game::LevelParticles>().Particles = &particles;
-    });
+            GameObject& particles =
+                Place(root, "Particles", level.finishPosition + Vec3(0, 2.0f, 0), 0);
+            // Confetti over the bay, launched when the win shows the particles.
+            auto& confetti = particles.AddComponent<engine::ParticleSystem>();
+            confetti.seed = 20240601u + uint64_t(index);
+            particles.SetActive(false);
+            root.AddComponent<game::LevelParticles>().Particles = &particles;
+        });
 }
 
 std::vector<engine::TemplateRef> MakeLevelTemplates(const std::vector<LevelData>& levels) {

@@ -1,6 +1,10 @@
 #include "content/scenes/splash_scene.h"
 
+#include "content/data/ads_settings.h"
+#include "content/data/json_reader.h"
 #include "content/ui/widgets.h"
+#include "engine/core/log.h"
+#include "game/ads/admob_ads.h"
 #include "game/startup/scene_list.h"
 #include "game/startup/splash_activity.h"
 
@@ -14,6 +18,22 @@ engine::SceneDefinition SplashScene() {
         // Kept alive for the whole run; services that outlive scenes hang under it.
         s.CreateObject(game::SplashActivity::kInitializerName);
         s.CreateObject("SplashActivity").AddComponent<game::SplashActivity>();
+        // The ad manager keeps itself alive for the whole run.
+        auto& ads = s.CreateObject("Admob_Ads").AddComponent<game::Admob_Ads>();
+        ads.Position = game::Admob_Ads::BannerPosition::TopCenter;
+        ads.RectPosition = game::Admob_Ads::RectanglePosition::BottomLeft;
+        try {
+            const AdsSettings settings = LoadAdsSettings();
+            ads.testmode = settings.testmode;
+            auto copy = [](const AdIdentifiers& from, game::Admob_Ads::IdentifierSet& to) {
+                to = {from.appId,          from.bannerId,   from.rectId,
+                      from.interstitialId, from.rewardedId, from.videoGameId};
+            };
+            copy(settings.test, ads.testIds);
+            copy(settings.live, ads.liveIds);
+        } catch (const DataError& e) {
+            engine::Log::Error(std::string("ads: ") + e.what());
+        }
     });
     def.buildSteps.push_back([](engine::Scene& s) {
         auto& screen = FullPanel(s, nullptr, "SplashScreen", palette::kNight);

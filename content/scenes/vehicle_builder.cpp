@@ -1,15 +1,21 @@
 #include "content/scenes/vehicle_builder.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/look/materials.h"
+#include "content/scenes/driver_figure.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/lamp_switch.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -32,11 +38,80 @@ GameObject& Child(GameObject& parent, std::string name, const Vec3& position,
     return obj;
 }
 
-void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material, bool emissive = false) {
+void Draw(GameObject& obj, engine::MeshRef mesh, engine::MaterialRef material,
+          bool emissive = false) {
     auto& r = obj.AddComponent<engine::MeshRenderer>();
-    r.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    r.mesh = std::move(mesh);
     r.material = std::move(material);
     r.emissive = emissive;
+}
+
+void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material, bool emissive = false) {
+    Draw(obj, std::make_shared<const engine::Mesh>(std::move(mesh)), std::move(material), emissive);
+}
+
+// One mesh per shape for the figures, shared by every vehicle, so they batch.
+engine::MeshRef FigureBox(const Vec3& size) {
+    static std::map<std::tuple<float, float, float>, engine::MeshRef> shapes;
+    auto& mesh = shapes[{size.x, size.y, size.z}];
+    if (!mesh)
+        mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box(size));
+    return mesh;
+}
+
+// The lamps of a vehicle: small boxes on the body that light up with the controller.
+struct LampLook {
+    engine::Color lit;  // lit colour
+    engine::Color off;  // colour of the dark lens
+};
+const LampLook kHeadLamp{{1.0f, 0.97f, 0.86f, 1}, {0.78f, 0.80f, 0.82f, 1}};
+const LampLook kIndicatorLamp{{1.0f, 0.58f, 0.05f, 1}, {0.60f, 0.38f, 0.10f, 1}};
+const LampLook kBrakeLamp{{1.0f, 0.08f, 0.05f, 1}, {0.42f, 0.05f, 0.05f, 1}};
+const LampLook kReverseLamp{{1.0f, 1.0f, 0.96f, 1}, {0.70f, 0.70f, 0.72f, 1}};
+
+void Lamp(GameObject& root, std::string name, const Vec3& position, const engine::MeshRef& mesh,
+          const LampLook& look, std::function<bool()> state) {
+    GameObject& obj = Child(root, std::move(name), position);
+    Draw(obj, mesh, engine::LampSwitch::MaterialFor(look.off));
+    auto& lamp = obj.AddComponent<engine::LampSwitch>();
+    lamp.color = look.lit;
+    lamp.offColor = look.off;
+    lamp.state = std::move(state);
+}
+
+void Lamps(GameObject& root, engine::VehicleController& controller, float w, float y, float l) {
+    engine::Ref<engine::VehicleController> car(&controller);
+    auto blinks = [car](bool left) {
+        return [car, left] {
+            if (!car || !car->indicatorLampOn())
+                return false;
+            const engine::IndicatorMode mode = car->indicatorMode();
+            return mode == engine::IndicatorMode::All ||
+                   mode == (left ? engine::IndicatorMode::Left : engine::IndicatorMode::Right);
+        };
+    };
+    const auto head =
+        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.30f, 0.12f, 0.04f}));
+    const auto small =
+        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.09f, 0.08f, 0.04f}));
+    const auto tail =
+        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.28f, 0.12f, 0.04f}));
+    const float front = l * 0.5f + 0.01f, back = -l * 0.5f - 0.01f;
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;  // left is −X
+        const float s = left ? -1.0f : 1.0f;
+        const char* tag = left ? "L" : "R";
+        Lamp(root, std::string("HeadLight") + tag, {s * (w * 0.5f - 0.30f), y, front}, head,
+             kHeadLamp, [car] { return car && car->lowBeamHeadLights(); });
+        Lamp(root, std::string("IndicatorFront") + tag, {s * (w * 0.5f - 0.10f), y, front}, small,
+             kIndicatorLamp, blinks(left));
+        Lamp(root, std::string("BrakeLight") + tag, {s * (w * 0.5f - 0.28f), y, back}, tail,
+             kBrakeLamp, [car] { return car && car->brakeLightsOn(); });
+        Lamp(root, std::string("ReverseLight") + tag, {s * (w * 0.5f - 0.52f), y - 0.02f, back},
+             small, kReverseLamp, [car] { return car && car->reverseLightsOn(); });
+        Lamp(root, std::string("IndicatorBack") + tag, {s * (w * 0.5f - 0.10f), y, back}, small,
+             kIndicatorLamp, blinks(left));
+    }
 }
 
 // A box centred at `centre` of the object, drawn and (optionally) hit.
@@ -58,19 +133,9 @@ void SolidBox(GameObject& obj, const Vec3& size, const Vec3& centre, const engin
         m);
 }
 
-// A seated or standing driver: torso, head and legs of boxes (the rigged figure comes
-// with the driver-figure work).
+// A seated or standing driver, rigged for the animator (driver_figure.h).
 void Figure(GameObject& obj, bool seated) {
-    const auto shirt = look::Shared("DriverShirt", {0.20f, 0.45f, 0.80f, 1});
-    const auto skin = look::Shared("DriverSkin", {0.93f, 0.76f, 0.62f, 1});
-    const auto trousers = look::Shared("DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
-    GameObject& torso = Child(obj, "Torso", {0, seated ? 0.35f : 1.05f, 0});
-    Draw(torso, engine::meshes::Box({0.40f, 0.55f, 0.24f}), shirt);
-    GameObject& head = Child(obj, "Head", {0, seated ? 0.78f : 1.48f, 0});
-    Draw(head, engine::meshes::Box({0.22f, 0.26f, 0.24f}), skin);
-    GameObject& legs = Child(obj, "Legs", seated ? Vec3(0, 0.05f, 0.25f) : Vec3(0, 0.42f, 0));
-    Draw(legs, engine::meshes::Box(seated ? Vec3(0.36f, 0.16f, 0.50f) : Vec3(0.34f, 0.80f, 0.22f)),
-         trousers);
+    BuildDriverFigure(obj, seated, FigureBox);
 }
 
 void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use) {
@@ -112,6 +177,8 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     controller.maxSteerAngle = d.maxSteerAngle;
     controller.topSpeed = d.topSpeed * kTopSpeedScale;
     controller.topSpeedReverse = 15.0f;
+    const auto wheelMesh =
+        std::make_shared<const engine::Mesh>(engine::meshes::Wheel(d.wheelRadius, 0.22f, 18));
     const float axleZ = d.wheelbase * 0.5f;
     const float trackX = d.track * 0.5f;
     int wheelIndex = 0;
@@ -131,7 +198,7 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
             ws.handbrake = !front;
             static const char* kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
             GameObject& visual = Child(root, kNames[wheelIndex++], ws.position);
-            Draw(visual, engine::meshes::Wheel(d.wheelRadius, 0.22f, 18), tyre);
+            Draw(visual, wheelMesh, tyre);
             ws.visual = &visual;
             controller.wheels.push_back(ws);
         }
@@ -144,6 +211,8 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     const float doorHeight = lowerHeight + cabinHeight * 0.6f;
     const float hingeZ = l * 0.12f;
     const float hingeY = d.rideHeight + doorHeight * 0.5f;
+    const auto panelMesh =
+        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.05f, doorHeight, doorLength}));
     for (int side = 0; side < 2; ++side) {
         GameObject& frame =
             Child(root, side == 0 ? "DoorFrameL" : "DoorFrameR",
@@ -151,7 +220,7 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
                   side == 0 ? Vec3(0.0f) : Vec3(0, 0, 180));
         GameObject& door = Child(frame, side == 0 ? "DoorL" : "DoorR", Vec3(0.0f));
         GameObject& panel = Child(door, "DoorPanel", {0, 0, -doorLength * 0.5f});
-        Draw(panel, engine::meshes::Box({0.05f, doorHeight, doorLength}), paint);
+        Draw(panel, panelMesh, paint);
         doors.Door.push_back(&door);
     }
 
@@ -174,17 +243,26 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     doors.ExitDriver = &exitDriver;
 
     GameObject& camera = Child(root, "WinCamera", {0, 2.6f, -l - 2.0f}, {16, 0, 0});
+    camera.AddComponent<engine::Camera>().depth = 1.0f;  // over the driving camera once shown
     camera.SetActive(false);
     doors.Camera = &camera;
 
-    // Number plates at both ends; the text comes from the garage's plate entry.
+    Lamps(root, controller, w, d.rideHeight + lowerHeight * 0.72f, l);
+
+    // Number plates at both ends; the text comes from the garage's plate entry. The plate's
+    // face sits 1 mm behind the text (the text is read from the plate's −Z side).
+    const auto plateMesh = [] {
+        engine::Mesh mesh = engine::meshes::Box({0.52f, 0.12f, 0.01f});
+        for (auto& p : mesh.positions)
+            p.z += 0.006f;
+        return std::make_shared<const engine::Mesh>(std::move(mesh));
+    }();
     for (int end = 0; end < 2; ++end) {
         GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate",
                                   {0, d.rideHeight + lowerHeight * 0.45f,
                                    end == 0 ? l * 0.5f + 0.01f : -l * 0.5f - 0.01f},
                                   end == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
-        Draw(plate, engine::meshes::Box({0.52f, 0.12f, 0.01f}),
-             look::Shared("Plate", {0.95f, 0.95f, 0.9f, 1}));
+        Draw(plate, plateMesh, look::Shared("Plate", {0.95f, 0.95f, 0.9f, 1}));
         auto& text = plate.AddComponent<engine::Text3D>();
         text.color = engine::Color::Black();
         text.characterSize = 0.09f;

@@ -43,7 +43,8 @@ namespace meshes {
 namespace {
 constexpr float kTau = 6.28318530718f;
 
-// Adds a quad a-b-c-d (counter-clockwise seen from outside) with one normal.
+// Adds a quad a-b-c-d (counter-clockwise seen from outside, in the left-handed frame:
+// looking at the face with +Y up, a b c d go round anticlockwise) with one normal.
 void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     const uint32_t base = uint32_t(m.positions.size());
     for (const Vec3& p : {a, b, c, d}) {
@@ -96,7 +97,7 @@ Mesh RoundedBox(const Vec3& size, float radius, int segments) {
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 a = ring[i], b = ring[(i + 1) % n];
         const Vec2 mid = glm::normalize((a + b) * 0.5f);
-        AddQuad(m, {b.x, -h.y, b.y}, {a.x, -h.y, a.y}, {a.x, h.y, a.y}, {b.x, h.y, b.y},
+        AddQuad(m, {a.x, -h.y, a.y}, {b.x, -h.y, b.y}, {b.x, h.y, b.y}, {a.x, h.y, a.y},
                 glm::normalize(Vec3(mid.x, 0, mid.y)));
     }
     // Top and bottom as fans.
@@ -115,9 +116,9 @@ Mesh RoundedBox(const Vec3& size, float radius, int segments) {
         for (std::size_t i = 0; i < n; ++i) {
             const uint32_t a = centre + 1 + uint32_t(i), b = centre + 1 + uint32_t((i + 1) % n);
             if (side == 0) {
-                m.indices.insert(m.indices.end(), {centre, b, a});
-            } else {
                 m.indices.insert(m.indices.end(), {centre, a, b});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, b, a});
             }
         }
     }
@@ -134,8 +135,8 @@ Mesh Cone(float baseRadius, float topRadius, float height, int segments) {
         const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
         const float slope = (baseRadius - topRadius) / height;
         const Vec3 n = glm::normalize(Vec3((d0.x + d1.x) * 0.5f, slope, (d0.z + d1.z) * 0.5f));
-        AddQuad(m, d1 * baseRadius, d0 * baseRadius, d0 * topRadius + Vec3(0, height, 0),
-                d1 * topRadius + Vec3(0, height, 0), n);
+        AddQuad(m, d0 * baseRadius, d1 * baseRadius, d1 * topRadius + Vec3(0, height, 0),
+                d0 * topRadius + Vec3(0, height, 0), n);
     }
     for (int side = 0; side < 2; ++side) {
         const float r = side == 0 ? topRadius : baseRadius;
@@ -157,9 +158,9 @@ Mesh Cone(float baseRadius, float topRadius, float height, int segments) {
             const uint32_t a = centre + 1 + uint32_t(i),
                            b = centre + 1 + uint32_t((i + 1) % segments);
             if (side == 0) {
-                m.indices.insert(m.indices.end(), {centre, b, a});
-            } else {
                 m.indices.insert(m.indices.end(), {centre, a, b});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, b, a});
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/ads/admob_ads.h"
 #include "game/customization/car_custom_manager.h"
 #include "game/garage/level_button.h"
 #include "game/progress/progress_store.h"
@@ -51,6 +52,10 @@ void MainMenu::OnStart() {
     SoundSystem(store.GetInt(ProgressStore::kSound));
     UpdateCoins();
     SetControls(store.GetInt(ProgressStore::kControls));
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->ChangebannerPosition(3);
+        ads->showBanner();
+    }
 }
 
 void MainMenu::PlaceVehicle() {
@@ -198,6 +203,10 @@ void MainMenu::SpawnLevelButton() {
 }
 
 void MainMenu::OnLevelButtonClick(int index) {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->hideBanner();
+        ads->ShowInterstitial();
+    }
     ProgressStore::Of(*this).SetInt(ProgressStore::kSelectedLevel, index);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
         loader->Load(scenes::kGamePlayName);
@@ -275,6 +284,23 @@ void MainMenu::RewardCoins(int amount) {
     store.SetInt(ProgressStore::kCoins,
                  ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), amount));
     store.Flush();
+}
+
+void MainMenu::OnClickRewardCoinInMenu() {
+    Admob_Ads::IsCoinsMenu = true;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->ShowRewardedAds();
+}
+
+void MainMenu::OnClickRewardCoinInStore() {
+    Admob_Ads::IsCoinsStore = true;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->ShowRewardedAds();
+}
+
+void MainMenu::ShowInitAds() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->ShowInterstitial();
 }
 
 void MainMenu::PlayEffect(const engine::ClipRef& clip) {

@@ -84,6 +84,11 @@ class MainMenu : public engine::Component {
     engine::Routine CountToAdd(int start, int target, engine::Ref<engine::Text> txt,
                                float duration);
     void RewardCoins(int amount);
+    // Free-coin offers: set the pending flag and ask the ad manager for a video.
+    void OnClickRewardCoinInMenu();
+    void OnClickRewardCoinInStore();
+    // Shows an interstitial when one is ready.
+    void ShowInitAds();
     void PlaySoundOnClick(int index);
     void RateUs();
     void OpenLink(const std::string& link);

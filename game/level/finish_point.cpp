@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/ads/admob_ads.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_particles.h"
@@ -145,6 +146,13 @@ void FinishPoint::StopVehicle() {
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, level + 1);
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->ShowInterstitial();
+        ads->showBanner();
+        ads->ChangebannerPosition(1);
+        ads->ShowAdmobRect();
+        ads->ChangeRectPosition(2);
+    }
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/loading/loading_screen.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/ads/admob_ads.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
 #include "game/startup/scene_list.h"
@@ -56,6 +57,8 @@ void GameManager::OnStart() {
     CreateVehicle();
     SetLevelLabel();
     PlayCurrentTrack();
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->InitAdmobRect(ads->adRectId);
 }
 
 void GameManager::CreateLevel(int index) {
@@ -127,18 +130,31 @@ void GameManager::ShowGearForward() {
 }
 
 void GameManager::OnPause() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->ShowInterstitial();
+        ads->ShowAdmobRect();
+        ads->ChangeRectPosition(2);
+    }
     engine().time().SetTimeScale(0.01f);
     if (PausePanel)
         PausePanel->SetActive(true);
 }
 
 void GameManager::OnResume() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->hideBanner();
+        ads->HideAdmobRect();
+    }
     engine().time().SetTimeScale(1.0f);
     if (PausePanel)
         PausePanel->SetActive(false);
 }
 
 void GameManager::OnHome() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->hideBanner();
+        ads->HideAdmobRect();
+    }
     engine().time().SetTimeScale(1.0f);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
         loader->Load(scenes::kGarageName);
@@ -149,6 +165,10 @@ void GameManager::OnHome() {
 }
 
 void GameManager::Restart() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->hideBanner();
+        ads->HideAdmobRect();
+    }
     engine().time().SetTimeScale(1.0f);
     if (SpawnedLevel)
         SpawnedLevel->Destroy();
@@ -169,6 +189,10 @@ void GameManager::Restart() {
 }
 
 void GameManager::OnNext() {
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->hideBanner();
+        ads->HideAdmobRect();
+    }
     // The last level has no template after it: leave for the garage instead of storing a
     // level index that no button and no template has.
     if (currentLevel + 1 >= int(Levels.size())) {
@@ -233,6 +257,18 @@ void GameManager::PlayEffect(const engine::ClipRef& clip) {
     AudioSource->clip = clip;
     AudioSource->volume = 1.0f;
     AudioSource->Play();
+}
+
+void GameManager::OnClickDoubleCoins() {
+    Admob_Ads::IsCoinsDouble = true;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->ShowRewardedAds();
+}
+
+void GameManager::OnClickLevelSkip() {
+    Admob_Ads::IsLevelSkip = true;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->ShowRewardedAds();
 }
 
 void GameManager::RewardDoubleCoins() {

@@ -86,6 +86,9 @@ class GameManager : public engine::Component {
     void PlayNextTrack();
     void PlayPrevTrack();
 
+    // --- reward buttons: set the pending flag and ask the ad manager for a video
+    void OnClickDoubleCoins();
+    void OnClickLevelSkip();
     // --- rewards (called by the ad manager once a video earned them)
     void RewardDoubleCoins();
     void RewardSkipLevel();

@@ -7,6 +7,7 @@
 #include "engine/physics/collision.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/ads/admob_ads.h"
 #include "game/level/game_manager.h"
 #include "game/progress/progress_store.h"
 
@@ -41,6 +42,13 @@ void HitDetection::ActiveFailedPanel() {
             gm->LevelNoNextInFail->text = "Lev " + std::to_string(level + 2);
         if (gm->LevelFailed)
             gm->LevelFailed->SetActive(true);
+    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->ShowInterstitial();
+        ads->showBanner();
+        ads->ChangebannerPosition(1);
+        ads->ShowAdmobRect();
+        ads->ChangeRectPosition(2);
     }
     CancelInvoke("ActiveFailedPanel");
 }

@@ -63,6 +63,9 @@ TEST_F(Driving, LevelOneDrivenStraightIntoTheBayIsWon) {
     EXPECT_EQ(Inspect("TotalCoinInComplete")["text"], std::to_string(coins.get<int>()));
     EXPECT_EQ(Inspect("DoubleCoinInComplete")["text"], std::to_string(2 * coins.get<int>()));
 
+    EXPECT_EQ(game.Send("click OnNext")["error"], "covered by an ad")
+        << "the win shows an interstitial";
+    EXPECT_TRUE(game.Send("ad close")["ok"]);
     EXPECT_TRUE(game.Send("click OnNext")["ok"]);
     game.Send("wait 0.1");
     EXPECT_EQ(Inspect("LevelText")["text"], "Level 2");
@@ -83,6 +86,7 @@ TEST_F(Driving, HittingTheFenceFailsHalfASecondLater) {
     EXPECT_EQ(Inspect("LevelNoInFail")["text"], "Lev 1");
     EXPECT_EQ(Inspect("LevelNoNextInFail")["text"], "Lev 2");
 
+    game.Send("ad close");  // the failure's interstitial
     EXPECT_TRUE(game.Send("click Restart#2")["ok"]) << "the failed panel's restart";
     game.Send("wait 0.1");
     EXPECT_EQ(Inspect("LevelFailed")["active"], false);
@@ -93,9 +97,13 @@ TEST_F(Driving, PauseRunsTheLevelAtAHundredthAndHomeLeavesAtFullSpeed) {
     EXPECT_TRUE(game.Send("click OnPause")["ok"]);
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 0.01f);
     EXPECT_EQ(Inspect("PausePanel")["active"], true);
+    game.Send("ad close");  // pause offers an interstitial
     EXPECT_TRUE(game.Send("click OnResume")["ok"]);
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 1.0f);
     game.Send("click OnPause");
+    // The interstitial was used up and is still reloading: the video network's
+    // interstitial placement stands in, and a video is skipped rather than closed.
+    EXPECT_TRUE(game.Send("ad skip")["ok"]);
     EXPECT_TRUE(game.Send("click OnHome")["ok"]) << "the pause panel's home";
     ASSERT_TRUE(WaitFor([&] { return game.Send("scene")["name"] == "Garage"; }, 3.0));
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 1.0f);

@@ -45,6 +45,7 @@ TEST(GarageFlow, BuyAtTheBoundaryThenPlayWinAndComeBack) {
     EXPECT_TRUE(game.Send("click OnPlay")["ok"]);
     EXPECT_TRUE(game.Send("click LevelButton0")["ok"]);
     EXPECT_EQ(game.Send("store get SelectedLevel")["value"], 0);
+    EXPECT_TRUE(game.Send("ad close")["ok"]) << "the level button offers an interstitial";
     game.Send("wait 0.5");
     ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
 
@@ -54,6 +55,7 @@ TEST(GarageFlow, BuyAtTheBoundaryThenPlayWinAndComeBack) {
     game.Send("drive 0 0");
     game.Send("wait 10.2");
     ASSERT_EQ(game.Send("inspect LevelCompleted")["active"], true);
+    game.Send("ad close");
     EXPECT_TRUE(game.Send("click OnHome#1")["ok"]) << "the level-complete panel's home";
     game.Send("wait 0.5");
     ASSERT_EQ(game.Send("scene")["name"], "Garage");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/scene_registry.h"
+#include "content/setup/game_modules.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,12 +27,7 @@ class GameFixture : public ::testing::Test {
         engine.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
         engine.Provide<engine::Device>(
             std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
-        engine::Input::Install(engine);
-        auto& physics =
-            engine.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>(engine));
-        engine.AddModule(physics);
-        engine::Tweens::Install(engine);
-        engine::Audio::Install(engine);
+        content::InstallGameModules(engine);
         content::RegisterScenes(engine.scenes());
     }
     ~GameFixture() override { engine::Log::SetEchoToStderr(true); }

@@ -1,0 +1,66 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/ui/design_screen.h"
+#include "engine/ui/window_fit.h"
+
+namespace engine {
+
+void Camera::SetViewSize(Vec2 pixels) {
+    if (pixels.x >= 1.0f && pixels.y >= 1.0f)
+        viewSize_ = pixels;
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Mat4 world =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::inverse(world);
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearPlane, farPlane);
+}
+
+Ray Camera::ViewportPointToRay(Vec2 viewportPoint) const {
+    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const Vec3 local((viewportPoint.x * 2.0f - 1.0f) * t * aspect(),
+                     (viewportPoint.y * 2.0f - 1.0f) * t, 1.0f);
+    return {transform().position(), glm::normalize(transform().rotation() * local)};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 designPoint) const {
+    const Vec2 px = WindowFit(viewSize_).ToWindow(designPoint);
+    return ViewportPointToRay({px.x / viewSize_.x, 1.0f - px.y / viewSize_.y});
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+    const Vec4 clip = ViewProjectionMatrix() * Vec4(world, 1.0f);
+    const Vec3 local = Vec3(ViewMatrix() * Vec4(world, 1.0f));
+    if (std::abs(clip.w) < 1e-6f)
+        return {0.5f, 0.5f, local.z};
+    return {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f, local.z};
+}
+
+Camera* Camera::Main(const World& world) {
+    Camera* best = nullptr;
+    for (const auto& obj : world.objects()) {
+        if (!obj->activeInHierarchy() || obj->isPendingDestroy() || !obj->scene().live())
+            continue;
+        for (const auto& c : obj->components()) {
+            auto* camera = dynamic_cast<Camera*>(c.get());
+            if (camera && camera->enabled() && (!best || camera->depth > best->depth))
+                best = camera;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

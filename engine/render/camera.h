@@ -1,0 +1,59 @@
+#pragma once
+// A camera: where the 3D scene is seen from. It looks along its object's +Z with its +Y
+// up (left-handed, see math.h); scale is ignored. The scene's main camera is the active,
+// enabled camera of a live scene with the highest `depth` (the first one in creation order
+// among equals); the renderer draws from it and nothing else.
+//
+// Screen points: design pixels of the 1920x1080 design screen ((0, 0) top-left, y down),
+// mapped into the view the way the UI is (WindowFit), so a tap on the screen and the ray
+// through it agree. Viewport points: (0, 0) bottom-left .. (1, 1) top-right of the view.
+// The view is the window the renderer last drew into (1920x1080 until then, which is what
+// headless runs use).
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/ray.h"
+
+namespace engine {
+
+class World;
+
+class Camera : public Component {
+  public:
+    // Vertical field of view, degrees. Default 55.
+    float fieldOfView = 55.0f;
+    // Distance of the near clipping plane, metres. Default 0.1.
+    float nearClipPlane = 0.1f;
+    // Distance of the far clipping plane, metres. Default 600.
+    float farClipPlane = 600.0f;
+    // Draw priority: the highest depth among active cameras is the main camera. Default 0.
+    float depth = 0.0f;
+
+    // The view size in pixels (width, height) this camera was last drawn into. Default
+    // 1920x1080. The renderer sets it every frame it draws.
+    Vec2 viewSize() const { return viewSize_; }
+    void SetViewSize(Vec2 pixels);
+    // Width / height of the view.
+    float aspect() const { return viewSize_.x / viewSize_.y; }
+
+    // World to camera space (+X right, +Y up, +Z forward, metres).
+    Mat4 ViewMatrix() const;
+    // Camera space to clip space for the current aspect (OpenGL depth range −1..1).
+    Mat4 ProjectionMatrix() const;
+    Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+
+    // The ray from the camera's position through a viewport point.
+    Ray ViewportPointToRay(Vec2 viewportPoint) const;
+    // The ray through a design-screen point (px of the 1920x1080 design screen).
+    Ray ScreenPointToRay(Vec2 designPoint) const;
+    // Where a world point lands: x, y in viewport units, z its distance in front (metres).
+    Vec3 WorldToViewportPoint(const Vec3& world) const;
+
+    // The main camera of the live scenes, or null when none is active.
+    static Camera* Main(const World& world);
+
+  private:
+    Vec2 viewSize_{1920.0f, 1080.0f};  // see viewSize()
+};
+
+}  // namespace engine

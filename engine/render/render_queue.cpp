@@ -1,0 +1,183 @@
+#include "engine/render/render_queue.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/text3d.h"
+
+namespace engine {
+namespace {
+
+constexpr float kOpaque = 0.999f;     // at or above: opaque pass
+constexpr float kInvisible = 0.001f;  // at or below: not drawn
+
+struct BatchKey {
+    const Mesh* mesh;
+    const Material* material;
+    bool emissive;
+    bool mirrored;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h ^ (std::size_t(k.emissive) << 1) ^ std::size_t(k.mirrored);
+    }
+};
+
+// World bounds of a mesh's local bounds under `model`.
+void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
+    const Vec3 a = mesh.BoundsMin(), b = mesh.BoundsMax();
+    lo = Vec3(1e30f);
+    hi = Vec3(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
+        const Vec3 w = Vec3(model * Vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+}
+
+bool Drawable(const GameObject& obj) {
+    return obj.activeInHierarchy() && !obj.isPendingDestroy() && obj.scene().live();
+}
+
+}  // namespace
+
+float RenderQueue::Opacity(const Material* material) {
+    if (!material)
+        return 1.0f;
+    const float t = std::clamp(material->GetFloat("_Transparency"), 0.0f, 1.0f);
+    return std::clamp(material->mainColor().a, 0.0f, 1.0f) * (1.0f - t);
+}
+
+void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
+                        std::vector<RenderBatch>& out) {
+    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+    std::vector<std::vector<const Item*>> members;
+    for (const Item* item : items) {
+        const MeshRenderer& r = *item->renderer;
+        const BatchKey key{r.mesh.get(), byMaterial ? r.material.get() : nullptr,
+                           byMaterial && r.emissive, item->mirrored};
+        auto [it, added] = index.try_emplace(key, out.size());
+        if (added) {
+            RenderBatch b;
+            b.mesh = r.mesh;
+            if (byMaterial)
+                b.material = r.material;
+            b.emissive = key.emissive;
+            b.mirrored = item->mirrored;
+            b.opacity = item->opacity;
+            out.push_back(std::move(b));
+            members.emplace_back();
+        }
+        members[it->second].push_back(item);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].firstInstance = instances_.size();
+        out[i].instanceCount = members[i].size();
+        for (const Item* item : members[i])
+            instances_.push_back(item->model);
+    }
+}
+
+void RenderQueue::Build(const World& world, const Vec3& viewer) {
+    items_.clear();
+    opaque_.clear();
+    emissive_.clear();
+    transparent_.clear();
+    shadowCasters_.clear();
+    instances_.clear();
+    texts_.clear();
+    particles_.clear();
+    rendererCount_ = 0;
+    casterMin_ = Vec3(1e30f);
+    casterMax_ = Vec3(-1e30f);
+
+    for (const auto& obj : world.objects()) {
+        if (!Drawable(*obj))
+            continue;
+        for (const auto& c : obj->components()) {
+            if (!c->enabled())
+                continue;
+            const Component* component = c.get();
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(component)) {
+                if (!r->mesh || r->mesh->indices.empty())
+                    continue;
+                const float opacity = Opacity(r->material.get());
+                if (opacity <= kInvisible)
+                    continue;
+                const Mat4 model = obj->transform().LocalToWorld();
+                items_.push_back({r, model, opacity, glm::determinant(glm::mat3(model)) < 0.0f});
+            } else if (const auto* t = dynamic_cast<const Text3D*>(component)) {
+                if (!t->text.empty())
+                    texts_.push_back(t);
+            } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component)) {
+                if (!p->particles().empty())
+                    particles_.push_back(p);
+            }
+        }
+    }
+    rendererCount_ = int(items_.size());
+
+    std::vector<const Item*> lit, glowing, casters;
+    std::vector<std::pair<float, const Item*>> sorted;
+    for (const Item& item : items_) {
+        const MeshRenderer& r = *item.renderer;
+        if (item.opacity < kOpaque) {
+            Vec3 lo, hi;
+            WorldBounds(*r.mesh, item.model, lo, hi);
+            sorted.emplace_back(glm::length((lo + hi) * 0.5f - viewer), &item);
+        } else {
+            (r.emissive ? glowing : lit).push_back(&item);
+        }
+        // Half-faded objects still darken the ground; nearly gone ones do not.
+        if (r.castShadows && !r.emissive && item.opacity >= 0.5f) {
+            casters.push_back(&item);
+            Vec3 lo, hi;
+            WorldBounds(*r.mesh, item.model, lo, hi);
+            casterMin_ = glm::min(casterMin_, lo);
+            casterMax_ = glm::max(casterMax_, hi);
+        }
+    }
+    if (casters.empty()) {
+        casterMin_ = Vec3(1.0f);
+        casterMax_ = Vec3(-1.0f);
+    }
+    Group(lit, true, opaque_);
+    Group(glowing, true, emissive_);
+    Group(casters, false, shadowCasters_);
+
+    // Far to near; equal distances keep creation order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, item] : sorted) {
+        const MeshRenderer& r = *item->renderer;
+        const bool same = !transparent_.empty() && transparent_.back().mesh == r.mesh &&
+                          transparent_.back().material == r.material &&
+                          transparent_.back().emissive == r.emissive &&
+                          transparent_.back().mirrored == item->mirrored;
+        if (!same) {
+            RenderBatch b;
+            b.mesh = r.mesh;
+            b.material = r.material;
+            b.emissive = r.emissive;
+            b.mirrored = item->mirrored;
+            b.opacity = item->opacity;
+            b.firstInstance = instances_.size();
+            b.distance = distance;
+            transparent_.push_back(std::move(b));
+        }
+        ++transparent_.back().instanceCount;
+        instances_.push_back(item->model);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The GLSL sources of the 3D renderer. They carry no #version line: ShaderProgram puts
+// "#version 330 core" (desktop) or "#version 300 es" (phones) in front, and every source
+// compiles as both (precision qualifiers sit under #ifdef GL_ES; nothing beyond GLSL ES
+// 3.00 is used).
+//
+// Vertex inputs (layout locations), shared by the mesh programs: 0 position, 1 normal,
+// 2 texture coordinates, 3..6 the instance's model matrix (four columns).
+
+#include <vector>
+
+namespace engine {
+
+struct ShaderSource {
+    const char* name;      // for error messages: "lit", "depth", ...
+    const char* vertex;    // vertex stage, without a #version line
+    const char* fragment;  // fragment stage, without a #version line
+};
+
+// lit: the scene's meshes (sun, ambient, shadows, fog; unlit for lamps); depth: the
+// shadow map; sky: the gradient behind everything; particles: instanced confetti quads;
+// text: 3D text glyphs.
+const ShaderSource& LitShader();
+const ShaderSource& DepthShader();
+const ShaderSource& SkyShader();
+const ShaderSource& ParticleShader();
+const ShaderSource& TextShader();
+std::vector<const ShaderSource*> AllRenderShaders();
+
+}  // namespace engine

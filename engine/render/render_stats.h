@@ -1,0 +1,21 @@
+#pragma once
+// What one drawn frame cost: counted by the renderer for the debug overlay and the
+// benchmarks. Everything is per frame; the UI drawn after the scene is not included.
+
+#include <cstdint>
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;        // every draw call of the frame (sky, shadows, scene, text)
+    int shadowDrawCalls = 0;  // of drawCalls: into the shadow map
+    int64_t triangles = 0;    // triangles submitted, all passes, instances counted
+    int renderers = 0;        // mesh renderers drawn (visible and enabled)
+    int batches = 0;          // instanced batches of the camera pass
+    int particles = 0;        // particles drawn
+    int glyphs = 0;           // 3D text glyphs drawn
+    int gpuMeshes = 0;        // meshes with a GPU copy (after the frame)
+    int gpuTextures = 0;      // textures with a GPU copy (after the frame)
+};
+
+}  // namespace engine

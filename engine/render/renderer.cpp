@@ -1,0 +1,583 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gpu_resource_cache.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shader_program.h"
+#include "engine/render/shadow_view.h"
+#include "engine/render/text_quads.h"
+#include "engine/render/texture.h"
+#include "engine/ui/text3d.h"
+
+namespace engine {
+namespace {
+
+// Vertex attribute locations (see render_shaders.h).
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3;
+constexpr GLsizei kVertexFloats = 8;  // position, normal, uv
+constexpr GLsizei kMatrixBytes = sizeof(float) * 16;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct ParticleInstance {
+    float centreSize[4];
+    float color[4];
+    float turn[4];
+};
+
+GpuMesh UploadMesh(const Mesh& mesh) {
+    GpuMesh g;
+    std::vector<float> data;
+    data.reserve(mesh.positions.size() * kVertexFloats);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = mesh.positions[i];
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+        const Vec2 t = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    for (GLuint k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(kModel + k);
+        glVertexAttribDivisor(kModel + k, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = GLsizei(mesh.indices.size());
+    return g;
+}
+
+void ReleaseMesh(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    g = {};
+}
+
+GLuint UploadRgba(int width, int height, const uint8_t* pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go in top row first, so v = 0 is the picture's top, as the meshes expect.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return id;
+}
+
+GLuint UploadTexture(const Texture& t) {
+    return UploadRgba(t.width(), t.height(), t.pixels().data());
+}
+
+void ReleaseTexture(GLuint& id) {
+    glDeleteTextures(1, &id);
+    id = 0;
+}
+
+const char* VersionLine() {
+    return epoxy_is_desktop_gl() ? ShaderProgram::kDesktopVersion : ShaderProgram::kEsVersion;
+}
+
+void SetColor(GLint location, const Color& c, float scale = 1.0f) {
+    glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    RenderSettings settings;
+    RenderStats stats;
+    RenderQueue queue;
+    std::string error;
+    bool ok = false;
+    int64_t frame = 0;
+
+    ShaderProgram lit, depth, sky, particles, text;
+    GpuResourceCache<Mesh, GpuMesh> meshes{UploadMesh, ReleaseMesh};
+    GpuResourceCache<Texture, GLuint> textures{UploadTexture, ReleaseTexture};
+    GLuint white = 0;
+    GLuint instanceVbo = 0;
+    GLsizeiptr instanceCapacity = 0;  // bytes
+    GLuint emptyVao = 0;
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
+    GLuint particleVao = 0, particleCorners = 0, particleVbo = 0;
+    GLsizeiptr particleCapacity = 0;  // bytes
+    GLuint textVao = 0, textVbo = 0;
+    GLsizeiptr textCapacity = 0;  // bytes
+    ImFont* font = nullptr;
+    GLuint atlas = 0;
+    std::vector<ParticleInstance> particleScratch;
+    std::vector<TextVertex> textScratch;
+
+    explicit Impl(ImFont* f) : font(f) {
+        const char* version = VersionLine();
+        for (auto [program, source] :
+             {std::pair{&lit, &LitShader()}, std::pair{&depth, &DepthShader()},
+              std::pair{&sky, &SkyShader()}, std::pair{&particles, &ParticleShader()},
+              std::pair{&text, &TextShader()}}) {
+            if (!program->Build(*source, version)) {
+                error = program->error();
+                Log::Error("renderer: " + error);
+                return;
+            }
+        }
+        lit.Use();
+        glUniform1i(lit.Uniform("uMainTex"), 0);
+        glUniform1i(lit.Uniform("uShadowMap"), 1);
+        text.Use();
+        glUniform1i(text.Uniform("uAtlas"), 0);
+        glUseProgram(0);
+
+        const uint8_t whitePixel[4] = {255, 255, 255, 255};
+        white = UploadRgba(1, 1, whitePixel);
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &emptyVao);
+        MakeParticleBuffers();
+        MakeTextBuffers();
+        ok = true;
+    }
+
+    ~Impl() {
+        meshes.Clear();
+        textures.Clear();
+        glDeleteTextures(1, &white);
+        glDeleteTextures(1, &atlas);
+        glDeleteTextures(1, &shadowDepth);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteBuffers(1, &particleCorners);
+        glDeleteBuffers(1, &particleVbo);
+        glDeleteVertexArrays(1, &textVao);
+        glDeleteBuffers(1, &textVbo);
+    }
+
+    void MakeParticleBuffers() {
+        const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                                   -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleCorners);
+        glGenBuffers(1, &particleVbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        for (GLuint k = 0; k < 3; ++k) {
+            glEnableVertexAttribArray(1 + k);
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                  reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+            glVertexAttribDivisor(1 + k, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    void MakeTextBuffers() {
+        glGenVertexArrays(1, &textVao);
+        glGenBuffers(1, &textVbo);
+        glBindVertexArray(textVao);
+        glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+        const GLsizei stride = sizeof(TextVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+        glBindVertexArray(0);
+    }
+
+    // The font atlas is built by the UI's first frame; its copy is made on first use.
+    bool EnsureAtlas() {
+        if (atlas)
+            return true;
+        if (!font || !font->ContainerAtlas)
+            return false;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        font->ContainerAtlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+        if (pixels && w > 0 && h > 0) {
+            atlas = UploadRgba(w, h, pixels);
+            // Deeper mip levels would blend neighbouring glyphs into each other.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        return atlas != 0;
+    }
+
+    // Streams `bytes` into `buffer`, growing it when needed.
+    static void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        if (bytes > capacity) {
+            capacity = std::max<GLsizeiptr>(bytes * 2, 4096);
+            glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);  // orphan
+        }
+        if (bytes > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowFbo && shadowSize == size)
+            return;
+        glDeleteTextures(1, &shadowDepth);
+        glDeleteFramebuffers(1, &shadowFbo);
+        shadowSize = size;
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Warning("renderer: the shadow map framebuffer is incomplete");
+    }
+
+    void DrawInstanced(const GpuMesh& m, std::size_t first, std::size_t count) {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(
+                kModel + k, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
+                reinterpret_cast<const void*>(first * kMatrixBytes + k * 4 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(count));
+        ++stats.drawCalls;
+        stats.triangles += int64_t(m.indexCount / 3) * int64_t(count);
+    }
+
+    void DrawBatches(const std::vector<RenderBatch>& batches, bool unlit) {
+        glUniform1i(lit.Uniform("uUnlit"), unlit ? 1 : 0);
+        for (const RenderBatch& b : batches) {
+            const GpuMesh& m = meshes.Get(b.mesh, 1, frame);
+            const Material* mat = b.material.get();
+            const Color c = mat ? mat->mainColor() : Color::White();
+            glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, b.opacity);
+            glActiveTexture(GL_TEXTURE0);
+            const TextureRef& tex = mat ? mat->mainTexture() : TextureRef();
+            glBindTexture(GL_TEXTURE_2D, tex ? textures.Get(tex, tex->version(), frame) : white);
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            DrawInstanced(m, b.firstInstance, b.instanceCount);
+        }
+        glFrontFace(GL_CCW);
+    }
+
+    void Render(const World& world, Vec2 viewSize);
+    void DrawSky(const Camera& camera, const Mat4& viewProjection);
+    void DrawShadows(const ShadowView& view, GLint target, Vec2 viewSize);
+    void DrawParticles(const Mat4& viewProjection, const Vec3& toSun, const Vec3& sun,
+                       const Vec3& ambient);
+    void DrawTexts(const Mat4& viewProjection);
+};
+
+void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+    sky.Use();
+    glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    const Vec3 eye = camera.transform().position();
+    glUniform3f(sky.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    SetColor(sky.Uniform("uZenith"), settings.skyZenith);
+    SetColor(sky.Uniform("uHorizon"), settings.skyHorizon);
+    SetColor(sky.Uniform("uGround"), settings.skyGround);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::DrawShadows(const ShadowView& view, GLint target, Vec2 viewSize) {
+    EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin and open shapes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth.Use();
+    glUniformMatrix4fv(depth.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection));
+    const int before = stats.drawCalls;
+    for (const RenderBatch& b : queue.shadowCasters())
+        DrawInstanced(meshes.Get(b.mesh, 1, frame), b.firstInstance, b.instanceCount);
+    stats.shadowDrawCalls = stats.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+}
+
+void Renderer::Impl::DrawParticles(const Mat4& viewProjection, const Vec3& toSun, const Vec3& sun,
+                                   const Vec3& ambient) {
+    particleScratch.clear();
+    for (const ParticleSystem* system : queue.particleSystems()) {
+        for (const ParticleSystem::Particle& p : system->particles()) {
+            // Shrinks away over its last third of a second instead of popping out.
+            const float shrink = std::clamp((p.lifetime - p.age) * 3.0f, 0.0f, 1.0f);
+            const Quat q = glm::angleAxis(p.angle, p.spinAxis);
+            particleScratch.push_back({{p.position.x, p.position.y, p.position.z, p.size * shrink},
+                                       {p.color.r, p.color.g, p.color.b, p.color.a},
+                                       {q.x, q.y, q.z, q.w}});
+        }
+    }
+    stats.particles = int(particleScratch.size());
+    if (particleScratch.empty())
+        return;
+    Stream(particleVbo, particleCapacity, particleScratch.data(),
+           GLsizeiptr(particleScratch.size() * sizeof(ParticleInstance)));
+    particles.Use();
+    glUniformMatrix4fv(particles.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3f(particles.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform3f(particles.Uniform("uSunColor"), sun.x, sun.y, sun.z);
+    glUniform3f(particles.Uniform("uAmbient"), ambient.x, ambient.y, ambient.z);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleScratch.size()));
+    ++stats.drawCalls;
+    stats.triangles += 2 * int64_t(particleScratch.size());
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::DrawTexts(const Mat4& viewProjection) {
+    stats.glyphs = 0;
+    if (queue.texts().empty() || !EnsureAtlas())
+        return;
+    textScratch.clear();
+    for (const Text3D* t : queue.texts())
+        stats.glyphs += TextQuads::Append(*font, *t, t->transform().LocalToWorld(), textScratch);
+    if (textScratch.empty())
+        return;
+    Stream(textVbo, textCapacity, textScratch.data(),
+           GLsizeiptr(textScratch.size() * sizeof(TextVertex)));
+    text.Use();
+    glUniformMatrix4fv(text.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // Labels sit on surfaces (number plates): win the depth test against them.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
+    glBindVertexArray(textVao);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(textScratch.size()));
+    ++stats.drawCalls;
+    stats.triangles += int64_t(textScratch.size() / 3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
+    ++frame;
+    stats = {};
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+    Camera* camera = ok ? Camera::Main(world) : nullptr;
+    if (!camera || viewSize.x < 1.0f || viewSize.y < 1.0f) {
+        const Color& c = settings.noCameraColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    camera->SetViewSize(viewSize);
+    const Vec3 eye = camera->transform().position();
+    queue.Build(world, eye);
+    stats.renderers = queue.rendererCount();
+    stats.batches =
+        int(queue.opaque().size() + queue.emissive().size() + queue.transparent().size());
+
+    // The sun.
+    const Light* sun = Light::Sun(world);
+    const Vec3 lightDir = glm::normalize(sun ? sun->direction() : settings.defaultSunDirection);
+    const Color sunColor = sun ? sun->color : settings.defaultSunColor;
+    const float intensity = sun ? sun->intensity : settings.defaultSunIntensity;
+    const Color ambient = sun ? sun->ambientColor : settings.defaultAmbient;
+    const bool shadows =
+        (sun ? sun->shadows : settings.defaultSunShadows) && !queue.shadowCasters().empty();
+    const Vec3 toSun = -lightDir;
+    const Vec3 sunRgb = Vec3(sunColor.r, sunColor.g, sunColor.b) * intensity;
+    const Vec3 ambientRgb(ambient.r, ambient.g, ambient.b);
+
+    const Mat4 viewProjection = camera->ViewProjectionMatrix();
+    const auto& instances = queue.instances();
+    Stream(instanceVbo, instanceCapacity, instances.data(),
+           GLsizeiptr(instances.size() * kMatrixBytes));
+
+    ShadowView shadowView;
+    if (shadows) {
+        shadowView =
+            ShadowView::Fit(*camera, lightDir, settings.shadowDistance, settings.shadowMapSize,
+                            queue.casterBoundsMin(), queue.casterBoundsMax());
+        DrawShadows(shadowView, target, viewSize);
+    }
+
+    const Color& h = settings.skyHorizon;
+    glClearColor(h.r, h.g, h.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(*camera, viewProjection);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    lit.Use();
+    const Mat4 toTexture =
+        glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(toTexture * shadowView.viewProjection));
+    glUniform1f(lit.Uniform("uNormalOffset"), shadows ? shadowView.texelSize * 1.5f : 0.0f);
+    glUniform1f(lit.Uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+    glUniform1f(lit.Uniform("uShadowTexel"), shadows ? 1.0f / float(shadowSize) : 0.0f);
+    glUniform3f(lit.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform3f(lit.Uniform("uSunColor"), sunRgb.x, sunRgb.y, sunRgb.z);
+    glUniform3f(lit.Uniform("uAmbient"), ambientRgb.x, ambientRgb.y, ambientRgb.z);
+    glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    SetColor(lit.Uniform("uFogColor"), settings.skyHorizon);
+    glUniform2f(lit.Uniform("uFog"), settings.fogStart, settings.fogEnd);
+    glUniform1f(lit.Uniform("uEmissiveBoost"), settings.emissiveBoost);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowDepth : 0);
+    if (!shadows) {
+        // The sampler still needs a depth texture behind it; any will do at strength 0.
+        EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    }
+
+    DrawBatches(queue.opaque(), false);
+    DrawBatches(queue.emissive(), true);
+    DrawParticles(viewProjection, toSun, sunRgb, ambientRgb);
+    DrawTexts(viewProjection);
+
+    if (!queue.transparent().empty()) {
+        lit.Use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        for (const RenderBatch& b : queue.transparent())
+            DrawBatches({b}, b.emissive);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // Leave the state the UI drawer expects.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    meshes.Collect(frame, settings.releaseAfterFrames);
+    textures.Collect(frame, settings.releaseAfterFrames);
+    stats.gpuMeshes = int(meshes.size());
+    stats.gpuTextures = int(textures.size());
+}
+
+Renderer::Renderer(ImFont* font) : impl_(std::make_unique<Impl>(font)) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::ok() const {
+    return impl_->ok;
+}
+const std::string& Renderer::error() const {
+    return impl_->error;
+}
+void Renderer::Render(const World& world, Vec2 viewSize) {
+    impl_->Render(world, viewSize);
+}
+RenderSettings& Renderer::settings() {
+    return impl_->settings;
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+const RenderQueue& Renderer::queue() const {
+    return impl_->queue;
+}
+
+std::string Renderer::CheckShaders(const char* versionLine) {
+    for (const ShaderSource* source : AllRenderShaders()) {
+        ShaderProgram program;
+        if (!program.Build(*source, versionLine))
+            return program.error();
+    }
+    return {};
+}
+
+}  // namespace engine

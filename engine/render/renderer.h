@@ -1,0 +1,64 @@
+#pragma once
+// The 3D renderer: draws the live scenes from the main camera (camera.h) with OpenGL 3.3
+// core (shaders kept GLSL ES 3.00-compatible). It is an engine service made by the window
+// after the GL context exists; headless runs make none unless a screenshot asks for one.
+//
+// One frame (Render), into the framebuffer bound when it is called:
+//   1. the render queue is built (render_queue.h): batches by mesh + material;
+//   2. the sky: a gradient from the horizon to the zenith behind everything;
+//   3. the shadow map of the sun (one 2048² map fitted round the camera's near view,
+//      shadow_view.h), every shadow caster batch drawn instanced into it;
+//   4. opaque batches, lit: main texture × main colour, Lambert + a little specular, the
+//      sun with 3×3 PCF shadows, hemisphere ambient, distance fog;
+//   5. emissive batches (lamps), unlit and bright; particle systems (instanced quads);
+//      3D text labels (one draw for all glyphs);
+//   6. transparent batches, far to near, blended, without depth writes.
+// With no main camera it only clears to RenderSettings::noCameraColor.
+// GPU copies of meshes and textures are made on first use, remade when a texture's
+// version changes and released when unused for RenderSettings::releaseAfterFrames.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_stats.h"
+
+struct ImFont;
+
+namespace engine {
+
+class World;
+
+class Renderer {
+  public:
+    // Needs a current GL context of version 3.3 core (or GLES 3.0). `font`: the font
+    // whose atlas draws 3D text (null: no 3D text). Check ok() before use.
+    explicit Renderer(ImFont* font = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Whether every shader compiled; otherwise error() says why and Render only clears.
+    bool ok() const;
+    const std::string& error() const;
+
+    // Draws one frame of the live scenes into the bound framebuffer, `viewSize` pixels.
+    void Render(const World& world, Vec2 viewSize);
+
+    RenderSettings& settings();
+    const RenderStats& stats() const;
+    // The queue of the last frame.
+    const RenderQueue& queue() const;
+
+    // Compiles every shader of the renderer with `versionLine` ("#version 330 core" or
+    // "#version 300 es") in the current context. Empty when all compile, else the error.
+    static std::string CheckShaders(const char* versionLine);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

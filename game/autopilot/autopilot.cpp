@@ -1,0 +1,518 @@
+#include "game/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/autopilot/level_map.h"
+#include "game/autopilot/path_planner.h"
+#include "game/level/game_manager.h"
+#include "game/level/stage_hit.h"
+
+namespace game {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Below this speed the car stands still, m/s.
+constexpr float kStill = 0.04f;
+// A stop is complete after standing still this long, seconds.
+constexpr float kStillTime = 0.1f;
+// Pressing the gas this long without moving means stuck, seconds.
+constexpr float kStuckTime = 2.5f;
+// How deep a goal pose reaches into the finish trigger, metres.
+constexpr float kFinishReach = 0.3f;
+// Clearance an exit from a stage keeps, metres; and how far it clears the zone.
+constexpr float kExitMargin = 0.05f;
+constexpr float kExitClear = 0.3f;
+// A narrower margin is taken only for a drive cheaper by this much, metres (see
+// PlanRequest: a stop to change direction costs 6).
+constexpr float kCheaperBy = 4.0f;
+// Speed rolling onto a stage, m/s.
+constexpr float kBoardSpeed = 1.2f;
+
+PlanPose PoseOf(const engine::Transform& t) {
+    const engine::Vec3 p = t.position();
+    const engine::Vec3 f = t.forward();
+    return {p.x, p.z, YawOf({f.x, f.z})};
+}
+
+}  // namespace
+
+const char* Autopilot::PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Idle:
+            return "idle";
+        case Phase::Settle:
+            return "settle";
+        case Phase::Plan:
+            return "plan";
+        case Phase::Shift:
+            return "shift";
+        case Phase::Drive:
+            return "drive";
+        case Phase::Stop:
+            return "stop";
+        case Phase::Board:
+            return "board";
+        case Phase::Ride:
+            return "ride";
+        case Phase::Done:
+            return "done";
+        case Phase::GaveUp:
+            return "gave up";
+    }
+    return "idle";
+}
+
+void Autopilot::OnEnable() {
+    vehicle_ = nullptr;
+    phase_ = Phase::Idle;
+}
+
+void Autopilot::OnDisable() {
+    Release();
+    vehicle_ = nullptr;
+    phase_ = Phase::Idle;
+}
+
+void Autopilot::Release() {
+    if (engine::VehicleController* v = vehicle_.get())
+        v->SetScriptedInputs({});
+}
+
+void Autopilot::Press(const engine::DriverInputs& inputs) {
+    if (engine::VehicleController* v = vehicle_.get())
+        v->SetScriptedInputs(inputs);
+}
+
+void Autopilot::Reset(engine::VehicleController* vehicle) {
+    Release();
+    vehicle_ = vehicle;
+    car_ = CarModel::Of(*vehicle);
+    report_ = Report{};
+    path_ = DrivePath{};
+    checker_.reset();
+    stageHit_ = nullptr;
+    stageMotion_ = nullptr;
+    phase_ = Phase::Settle;
+    timer_ = 0.0f;
+    if (!car_)
+        GiveUp("the vehicle has no colliders or wheels to plan with");
+}
+
+PlanPose Autopilot::RootPose() const {
+    return PoseOf(vehicle_->transform());
+}
+
+float Autopilot::SpeedMetres() const {
+    return vehicle_->speed() / 3.6f;
+}
+
+void Autopilot::GiveUp(std::string why) {
+    report_.problem = std::move(why);
+    engine::Log::Warning("autopilot: " + report_.problem);
+    phase_ = Phase::GaveUp;
+    Release();
+}
+
+void Autopilot::BeginStop(Phase next) {
+    afterStop_ = next;
+    phase_ = Phase::Stop;
+    timer_ = 0.0f;
+}
+
+void Autopilot::BeginSegment(std::size_t segment) {
+    segment_ = segment;
+    shiftAsked_ = false;
+    stuckFor_ = 0.0f;
+    phase_ = Phase::Shift;
+    timer_ = 0.0f;
+}
+
+void Autopilot::OnPhysicsStep() {
+    GameManager* gm = GameManager::Instance.get();
+    engine::VehicleController* v = engine::VehicleController::ActivePlayer();
+    if (!gm || !v || !gm->SpawnedLevel) {
+        Release();
+        phase_ = Phase::Idle;
+        return;
+    }
+    if (v != vehicle_.get())
+        Reset(v);
+    if (phase_ == Phase::GaveUp || phase_ == Phase::Done)
+        return;
+    auto* body = v->gameObject().GetComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic() || !v->engineRunning()) {
+        phase_ = Phase::Done;
+        Release();
+        return;
+    }
+    const float dt = engine().time().fixedDeltaTime();
+    timer_ += dt;
+    const float speed = SpeedMetres();
+    engine::DriverInputs hold;
+    hold.brake = tuning.stopBrake;
+
+    switch (phase_) {
+        case Phase::Idle:
+        case Phase::Settle:
+            Press(hold);
+            if (phase_ == Phase::Idle || timer_ >= settleSeconds)
+                phase_ = Phase::Plan;
+            break;
+        case Phase::Plan:
+            Press(hold);
+            MakePlan();
+            break;
+        case Phase::Shift: {
+            const PathSegment& seg = path_.segments[segment_];
+            // Turn the wheels for the segment's start while standing.
+            hold.steer = std::clamp(std::atan(car_->wheelbase * seg.points.front().curvature) /
+                                        glm::radians(std::max(car_->lockDegrees, 1.0f)),
+                                    -1.0f, 1.0f);
+            Press(hold);
+            const bool inGear = seg.reverse ? v->currentGear() < 0 : v->currentGear() >= 0;
+            if (inGear && v->semiAutomatic() && !v->neutral() && !v->changingGear()) {
+                if (std::fabs(speed) < kStill && timer_ >= 0.1f) {
+                    follower_ = PathFollower(tuning);
+                    follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees);
+                    phase_ = Phase::Drive;
+                    timer_ = 0.0f;
+                }
+            } else if (!shiftAsked_) {
+                gm->ChangeGear(seg.reverse ? 2 : 0);
+                shiftAsked_ = true;
+            } else if (!v->changingGear() && timer_ > 1.0f) {
+                shiftAsked_ = false;  // ask again
+                timer_ = 0.0f;
+            }
+            break;
+        }
+        case Phase::Drive:
+            StepDrive(dt);
+            break;
+        case Phase::Stop:
+            Press(hold);
+            if (std::fabs(speed) < kStill) {
+                if (timer_ >= kStillTime)
+                    phase_ = afterStop_;
+            } else {
+                timer_ = 0.0f;
+            }
+            break;
+        case Phase::Board:
+            StepBoard(dt);
+            break;
+        case Phase::Ride:
+            Press(hold);
+            if ((stageMotion_ && stageMotion_->finished()) || !stageMotion_ || timer_ > 30.0f)
+                StartExit(stage_);
+            break;
+        case Phase::Done:
+        case Phase::GaveUp:
+            break;
+    }
+}
+
+void Autopilot::StepDrive(float dt) {
+    const PlanPose axle = car_->AxleFromRoot(RootPose());
+    const float speed = SpeedMetres();
+    const float clearance = checker_ ? checker_->Clearance(axle) : PoseChecker::kDefaultCap;
+    PathFollower::Command cmd = follower_.Step(axle, speed, clearance, dt);
+    Press(cmd.inputs);
+
+    if (leg_ == Leg::Stage && stageTurns_ && stageHit_ && stageHit_->holding()) {
+        // On a turntable: it has started and now holds (and turns) the car's heading, so
+        // the path's steering no longer applies; roll on straight to the middle. (A lift
+        // holds the heading the path already has: the path is driven to its end.)
+        boardLeft_ = std::max(cmd.remaining, 0.0f);
+        for (std::size_t s = segment_ + 1; s < path_.segments.size(); ++s)
+            boardLeft_ += path_.segments[s].length();
+        phase_ = Phase::Board;
+        timer_ = 0.0f;
+        return;
+    }
+    stuckFor_ = (cmd.inputs.throttle > 0.25f && std::fabs(speed) < kStill) ? stuckFor_ + dt : 0.0f;
+    if (cmd.lost || stuckFor_ > kStuckTime) {
+        ++report_.replans;
+        report_.problem = cmd.lost ? "left the path" : "stuck";
+        BeginStop(Phase::Plan);
+        return;
+    }
+    if (!cmd.arrived)
+        return;
+    if (segment_ + 1 < path_.segments.size()) {
+        BeginSegment(segment_ + 1);
+        return;
+    }
+    // The end of the leg.
+    switch (leg_) {
+        case Leg::Finish:
+            // The car reaches into the trigger here; the finish should have held it.
+            ++report_.replans;
+            report_.problem = "reached the goal without a win";
+            BeginStop(Phase::Plan);
+            break;
+        case Leg::Stage:
+            phase_ = Phase::Ride;
+            timer_ = 0.0f;
+            break;
+        case Leg::Exit:
+            BeginStop(Phase::Plan);
+            break;
+    }
+}
+
+void Autopilot::StepBoard(float dt) {
+    const float speed = SpeedMetres();
+    boardLeft_ -= std::fabs(speed) * dt;
+    engine::DriverInputs in;
+    const bool reverse = path_.segments[segment_].reverse;
+    const float travel = reverse ? -speed : speed;
+    const float target =
+        std::min(kBoardSpeed, std::sqrt(2.0f * tuning.stopDecel * std::max(boardLeft_, 0.0f)));
+    if (boardLeft_ <= 0.05f) {
+        in.brake = tuning.stopBrake;
+        if (std::fabs(speed) < kStill) {
+            phase_ = Phase::Ride;
+            timer_ = 0.0f;
+        }
+    } else if (travel < target) {
+        in.throttle = std::clamp(tuning.holdThrottle + tuning.throttlePerSpeed * (target - travel),
+                                 0.0f, 1.0f);
+    } else {
+        in.brake = std::clamp(tuning.brakePerSpeed * (travel - target) + 0.05f, 0.0f, 1.0f);
+    }
+    Press(in);
+}
+
+std::vector<PlanPose> Autopilot::FinishGoals(const LevelMap& map) const {
+    std::vector<PlanPose> goals;
+    const LevelMap::Finish& f = *map.finish();
+    const float front = car_->rearAxleZ + car_->frontFromAxle;  // root to the front end
+    const float rear = car_->rearAxleZ - car_->rearFromAxle;    // root to the rear end (< 0)
+    const float hl = f.halfLength;
+    const float reach = std::min(kFinishReach, hl);
+    // Across: on the bay's line, but always overlapping the trigger.
+    const float acrossLimit = std::max(f.halfWidth + car_->halfWidth - 0.2f, 0.0f);
+    const float across = f.bay ? std::clamp(f.bay->x, -acrossLimit, acrossLimit) : 0.0f;
+    for (int flip = 0; flip < 2; ++flip) {
+        // The root's place along the finish's heading for which the car still reaches
+        // `reach` into the trigger: facing the finish's heading, or the other way.
+        const float lo = flip == 0 ? -hl + reach - front : -hl + reach + rear;
+        const float hi = flip == 0 ? hl - reach - rear : hl - reach + front;
+        std::vector<float> along;
+        if (f.bay)
+            along.push_back(std::clamp(f.bay->y, lo, hi));
+        else
+            along = {lo, std::clamp(0.0f, lo, hi), hi};
+        for (float a : along) {
+            const engine::Vec2 p = f.pose.At(a, across);
+            const PlanPose root{p.x, p.y, WrapAngle(f.pose.yaw + (flip ? kPi : 0.0f))};
+            goals.push_back(car_->AxleFromRoot(root));
+        }
+    }
+    return goals;
+}
+
+void Autopilot::MakePlan() {
+    GameManager* gm = GameManager::Instance.get();
+    if (report_.plans >= maxPlans) {
+        GiveUp("no way to the finish after " + std::to_string(report_.plans) + " plans (" +
+               report_.problem + ")");
+        return;
+    }
+    const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
+    // Still on a stage: drive straight off it first.
+    for (std::size_t i = 0; i < map.stages().size(); ++i)
+        if (map.stages()[i].trigger && map.stages()[i].trigger->holding()) {
+            StartExit(int(i));
+            return;
+        }
+    if (!map.finish()) {
+        GiveUp("the level has no finish");
+        return;
+    }
+    const engine::Vec3 rootPos = vehicle_->transform().position();
+    const float floor = map.FloorAt({rootPos.x, rootPos.z}, rootPos.y);
+    const LevelMap::Finish& finish = *map.finish();
+    const float finishFloor = map.FloorAt(finish.pose.position(), finish.trigger.bottom() + 0.3f);
+    const auto onFloor = [&](float h) { return std::fabs(h - floor) <= LevelMap::kFloorTolerance; };
+
+    // The stages still waiting on this floor: a turntable is the level's way to turn, a
+    // lift the only way up to a finish on another floor.
+    int stage = -1;
+    for (std::size_t i = 0; i < map.stages().size() && stage < 0; ++i) {
+        const LevelMap::Stage& s = map.stages()[i];
+        if (s.started || !onFloor(s.platformTop))
+            continue;
+        const bool leadsUp = std::fabs(s.platformTop + s.rise - finishFloor) <= 0.3f;
+        if (onFloor(finishFloor) ? std::fabs(s.turnRadians) > 1e-3f : leadsUp)
+            stage = int(i);
+    }
+    if (stage >= 0) {
+        const LevelMap::Stage& s = map.stages()[std::size_t(stage)];
+        // Onto the middle of the platform, facing the way the zone will hold the car.
+        const PlanPose root{s.pose.x, s.pose.z, s.pose.yaw};
+        if (PlanLeg(Leg::Stage, stage, {car_->AxleFromRoot(root)}, floor, map))
+            return;
+    }
+    if (!onFloor(finishFloor)) {
+        GiveUp("the finish is on another floor and no stage here leads up to it");
+        return;
+    }
+    if (PlanLeg(Leg::Finish, -1, FinishGoals(map), floor, map))
+        return;
+    // Nothing found from here: a little way back or on may do better next time.
+    ++report_.replans;
+    if (report_.plans >= maxPlans)
+        GiveUp("no way to the finish from here (" + report_.problem + ")");
+}
+
+bool Autopilot::PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, float floor,
+                        const LevelMap& map) {
+    const std::vector<ConvexFootprint> blockers = map.BlockersOn(floor, *car_, stage);
+    const auto area = map.AreaOn(floor, blockers);
+    const PlanPose start = car_->AxleFromRoot(RootPose());
+    const float startClearance = PoseChecker(*car_, blockers, 0.0f).Clearance(start);
+    const float radius = car_->wheelbase / std::tan(glm::radians(car_->lockDegrees * steerUse));
+    ++report_.plans;
+    std::vector<float> tried = margins;
+    // Left nearer than every margin (a plan from a tight spot): keep what there is.
+    const float smallest = tried.empty() ? 0.0f : *std::min_element(tried.begin(), tried.end());
+    if (startClearance < smallest)
+        tried.push_back(std::max(startClearance - 0.02f, 0.02f));
+    const int64_t began = profileClock ? profileClock() : 0;
+    bool found = false;
+    // The widest margin that finds a drive wins, unless the next narrower one finds a
+    // clearly cheaper drive (one that saves a stop to change direction, say).
+    std::optional<PlanOutcome> best;
+    float bestMargin = 0.0f;
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        const float margin = tried[i];
+        if (startClearance < margin)
+            continue;
+        PoseChecker checker(*car_, blockers, margin);
+        PlanRequest request;
+        request.start = start;
+        request.goals = goals;
+        request.areaMin = area.first;
+        request.areaMax = area.second;
+        request.turningRadius = radius;
+        request.seed = seed * 7919u + uint32_t(report_.plans) * 104729u + uint32_t(i);
+        request.iterations = planIterations;
+        request.attempts = planAttempts;
+        PlanOutcome outcome = PathPlanner::Plan(request, checker);
+        if (!outcome.path)
+            continue;
+        if (!best) {
+            best = std::move(outcome);
+            bestMargin = margin;
+            if (best->path->DirectionChanges() == 0)
+                break;
+            continue;  // one more, narrower, for comparison
+        }
+        if (outcome.cost + kCheaperBy < best->cost) {
+            best = std::move(outcome);
+            bestMargin = margin;
+        }
+        break;
+    }
+    if (best) {
+        path_ = *best->path;
+        checker_.emplace(*car_, blockers, 0.0f);
+        leg_ = leg;
+        stage_ = stage;
+        stageHit_ = nullptr;
+        stageMotion_ = nullptr;
+        stageTurns_ = false;
+        if (stage >= 0) {
+            stageHit_ = map.stages()[std::size_t(stage)].trigger;
+            stageMotion_ = map.stages()[std::size_t(stage)].motion;
+            stageTurns_ = std::fabs(map.stages()[std::size_t(stage)].turnRadians) > 1e-3f;
+        }
+        report_.margin = bestMargin;
+        report_.smallestMargin = std::min(report_.smallestMargin, bestMargin);
+        report_.plannedLength += path_.Length();
+        report_.plannedDirectionChanges += path_.DirectionChanges();
+        ++report_.legs;
+        found = true;
+    }
+    if (profileClock)
+        report_.planNanos += profileClock() - began;
+    if (!found) {
+        report_.problem = leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
+        return false;
+    }
+    if (path_.empty()) {
+        // Already there.
+        if (leg == Leg::Stage) {
+            phase_ = Phase::Ride;
+            timer_ = 0.0f;
+        } else {
+            BeginStop(Phase::Plan);
+        }
+        return true;
+    }
+    BeginSegment(0);
+    return true;
+}
+
+void Autopilot::StartExit(int stage) {
+    GameManager* gm = GameManager::Instance.get();
+    const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
+    if (stage < 0 || stage >= int(map.stages().size())) {
+        BeginStop(Phase::Plan);
+        return;
+    }
+    const LevelMap::Stage& s = map.stages()[std::size_t(stage)];
+    const engine::Vec3 rootPos = vehicle_->transform().position();
+    const float floor = map.FloorAt({rootPos.x, rootPos.z}, rootPos.y);
+    const PoseChecker checker(*car_, map.BlockersOn(floor, *car_, stage), 0.0f);
+    const PlanPose start = car_->AxleFromRoot(RootPose());
+    // Straight on or straight back (the zone holds the heading) until clear of the zone;
+    // the way that gets out sooner wins, forwards on a tie.
+    float best = 1e9f;
+    int bestSign = 0;
+    for (int sign : {1, -1}) {
+        for (float d = 0.1f; d <= 15.0f; d += 0.1f) {
+            const engine::Vec2 p = start.At(float(sign) * d, 0.0f);
+            const PlanPose at{p.x, p.y, start.yaw};
+            if (checker.Clearance(at) < kExitMargin)
+                break;
+            if (ConvexFootprint::Distance(car_->OutlineAt(at), s.zone) > kExitClear) {
+                if (d < best - 1e-3f) {
+                    best = d;
+                    bestSign = sign;
+                }
+                break;
+            }
+        }
+    }
+    if (bestSign == 0) {
+        GiveUp("no straight way off the stage");
+        return;
+    }
+    PathSegment seg;
+    seg.reverse = bestSign < 0;
+    const int n = std::max(2, int(std::ceil(best / 0.05f)));
+    for (int i = 0; i <= n; ++i) {
+        const float d = best * float(i) / float(n);
+        const engine::Vec2 p = start.At(float(bestSign) * d, 0.0f);
+        seg.points.push_back({{p.x, p.y, start.yaw}, d, 0.0f});
+    }
+    path_ = DrivePath{};
+    path_.segments.push_back(std::move(seg));
+    checker_.emplace(checker);
+    leg_ = Leg::Exit;
+    stage_ = stage;
+    ++report_.legs;
+    BeginSegment(0);
+}
+
+}  // namespace game

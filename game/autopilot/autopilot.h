@@ -1,0 +1,147 @@
+#pragma once
+// The autopilot: drives the active player vehicle from where it stands to the level's
+// finish, the way a player would, with the vehicle's own pedals and steering and the
+// gear commands of the driving scene (GameManager::ChangeGear). It never moves the car's
+// body: if it wins, a player could have won the same way.
+//
+// How it drives (one physics step at a time, in OnPhysicsStep):
+//   1. it lets the car settle on its springs and selects forward gear;
+//   2. it reads the level as it stands (level_map.h) and plans a drive for the rear axle
+//      (path_planner.h) to a pose whose outline reaches into the finish trigger, keeping
+//      the widest margin from every obstacle that still finds a drive (margins, widest
+//      first). A level whose finish lies on another floor, or that has a turntable on the
+//      way, is driven in legs: onto the stage, stop, ride its motion, straight off it,
+//      then a fresh plan from there;
+//   3. it follows the drive segment by segment (path_follower.h): it stops at the end of
+//      each segment, changes gear for the next one (forwards or reverse) and goes on;
+//   4. when the car leaves the path or gets stuck, it stops and plans again from there.
+// It stops driving once the car is held by the finish (the win) or its engine is killed
+// (a hit). Disabled, it lets go of the pedals and the steering.
+//
+// Deterministic: plans are seeded from `seed` and the plan count, and every decision
+// follows the physics steps, so the same binary, seed and level give the same drive.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/life_token.h"
+#include "game/autopilot/car_model.h"
+#include "game/autopilot/drive_path.h"
+#include "game/autopilot/path_follower.h"
+#include "game/autopilot/pose_checker.h"
+
+namespace engine {
+class Animator;
+class VehicleController;
+}  // namespace engine
+
+namespace game {
+
+class StageHit;
+
+class Autopilot : public engine::Component {
+  public:
+    enum class Phase {
+        Idle,    // no vehicle to drive (or not in a driving scene)
+        Settle,  // the car settles on its springs before the first plan
+        Plan,    // a plan is made in this step
+        Shift,   // standing, waiting for the gear of the next segment
+        Drive,   // following a segment
+        Stop,    // braking to a standstill before planning again
+        Board,   // rolling onto a stage that has started moving
+        Ride,    // standing on a stage while it moves
+        Done,    // the car is held by the finish, or its engine was killed
+        GaveUp,  // no drive found (see Report::problem)
+    };
+
+    // --- tunables (read at every plan)
+
+    // Seeds every plan (together with the number of plans made). Default 1.
+    uint32_t seed = 1;
+    // Clearances a plan keeps from every blocker, metres, tried widest first: the first
+    // that finds a drive is used. Default 0.6, 0.4, 0.25, 0.15, 0.08.
+    std::vector<float> margins{0.6f, 0.4f, 0.25f, 0.15f, 0.08f};
+    // Share of the steering lock the plans turn with; the rest is left for corrections.
+    // Default 0.85.
+    float steerUse = 0.85f;
+    // Search iterations per attempt and attempts per margin (see path_planner.h).
+    // Defaults 6000 and 3.
+    int planIterations = 6000;
+    int planAttempts = 3;
+    // Plans for one vehicle before giving up. Default 12.
+    int maxPlans = 12;
+    // Seconds the car stands before the first plan (it settles on its springs). Default 0.4.
+    float settleSeconds = 0.4f;
+    // How segments are driven (see path_follower.h).
+    PathFollower::Tuning tuning;
+    // Profiling only: a clock in nanoseconds; when set, the time spent planning is summed
+    // in Report::planNanos. Null in the game (the autopilot itself never reads a clock).
+    std::function<int64_t()> profileClock;
+
+    // --- what it did
+    struct Report {
+        int plans = 0;                    // plans made for the current vehicle
+        int replans = 0;                  // of them, made because the car left the path or stuck
+        int legs = 0;                     // legs driven (a stage ride starts a new one)
+        float plannedLength = 0.0f;       // metres of every plan made
+        int plannedDirectionChanges = 0;  // direction changes of every plan made
+        float margin = 0.0f;              // margin of the last plan, metres
+        float smallestMargin = 1e9f;      // smallest margin any plan needed, metres
+        int64_t planNanos = 0;            // time spent planning (with profileClock), ns
+        std::string problem;              // why it gave up, or why the last plan failed
+    };
+
+    Phase phase() const { return phase_; }
+    static const char* PhaseName(Phase phase);
+    const Report& report() const { return report_; }
+    // The drive being followed (empty before the first plan).
+    const DrivePath& path() const { return path_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPhysicsStep() override;
+
+  private:
+    enum class Leg { Finish, Stage, Exit };
+
+    void Reset(engine::VehicleController* vehicle);
+    void Release();
+    void Press(const engine::DriverInputs& inputs);
+    PlanPose RootPose() const;
+    float SpeedMetres() const;
+    void MakePlan();
+    bool PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, float floor,
+                 const class LevelMap& map);
+    void StartExit(int stage);
+    void BeginSegment(std::size_t segment);
+    void BeginStop(Phase next);
+    void GiveUp(std::string why);
+    void StepDrive(float dt);
+    void StepBoard(float dt);
+    std::vector<PlanPose> FinishGoals(const class LevelMap& map) const;
+
+    Phase phase_ = Phase::Idle;
+    Report report_;
+    engine::Ref<engine::VehicleController> vehicle_;  // the vehicle being driven
+    std::optional<CarModel> car_;                     // its shape, read when it was first seen
+    DrivePath path_;                                  // the current leg's drive
+    Leg leg_ = Leg::Finish;                           // what the current drive leads to
+    int stage_ = -1;                                  // the stage of a Stage or Exit leg
+    engine::Ref<StageHit> stageHit_;                  // that stage's zone
+    engine::Ref<engine::Animator> stageMotion_;       // and its motion
+    bool stageTurns_ = false;                         // that stage is a turntable
+    std::optional<PoseChecker> checker_;              // the current leg's blockers
+    PathFollower follower_;                           // drives the current segment
+    std::size_t segment_ = 0;                         // the current segment
+    Phase afterStop_ = Phase::Plan;                   // what a stop leads to
+    float timer_ = 0.0f;                              // seconds in the current phase (scaled time)
+    float stuckFor_ = 0.0f;                           // seconds pressing the gas without moving
+    float boardLeft_ = 0.0f;                          // metres still to roll onto the stage
+    bool shiftAsked_ = false;  // the gear change for the segment was asked for
+};
+
+}  // namespace game

@@ -1,0 +1,424 @@
+#include "game/autopilot/path_planner.h"
+
+#include <ompl/base/MotionValidator.h>
+#include <ompl/base/PlannerTerminationCondition.h>
+#include <ompl/base/ProblemDefinition.h>
+#include <ompl/base/SpaceInformation.h>
+#include <ompl/base/StateSampler.h>
+#include <ompl/base/StateValidityChecker.h>
+#include <ompl/base/goals/GoalStates.h>
+#include <ompl/base/spaces/ReedsSheppStateSpace.h>
+#include <ompl/geometric/PathGeometric.h>
+#include <ompl/geometric/planners/rrt/RRTConnect.h>
+#include <ompl/util/Console.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/autopilot/pose_checker.h"
+
+namespace game {
+namespace {
+
+namespace ob = ompl::base;
+namespace og = ompl::geometric;
+using RsSpace = ob::ReedsSheppStateSpace;
+using Se2State = ob::SE2StateSpace::StateType;
+
+constexpr double kPi = 3.14159265358979323846;
+// Spacing of the points of a drive, metres.
+constexpr double kPointSpacing = 0.05;
+// Shortest step of a motion check, metres: near a blocker the steps shrink to this.
+constexpr double kMinStep = 0.02;
+// Spacing of the poses the second shortening pass starts from, metres.
+constexpr double kShortcutSpacing = 1.5;
+
+// OMPL's warnings and errors go to the game's log; its progress lines are dropped.
+class PlannerLog : public ompl::msg::OutputHandler {
+  public:
+    void log(const std::string& text, ompl::msg::LogLevel level, const char*, int) override {
+        if (level >= ompl::msg::LOG_ERROR)
+            engine::Log::Error("planner: " + text);
+        else if (level >= ompl::msg::LOG_WARN)
+            engine::Log::Warning("planner: " + text);
+    }
+};
+
+void RouteOmplMessages() {
+    static PlannerLog handler;
+    static const bool routed = [] {
+        ompl::msg::useOutputHandler(&handler);
+        ompl::msg::setLogLevel(ompl::msg::LOG_WARN);
+        return true;
+    }();
+    (void)routed;
+}
+
+// The plan's frame in OMPL's: its x is the world's Z, its y the world's X, so its
+// counter-clockwise yaw is the world's yaw (a mirror turns the left-handed ground into
+// the right-handed plane OMPL works in). Its "left" arcs are right turns of the car.
+void ToState(const PlanPose& p, ob::State* s) {
+    auto* se2 = s->as<Se2State>();
+    se2->setX(p.z);
+    se2->setY(p.x);
+    se2->setYaw(WrapAngle(p.yaw));
+}
+
+PlanPose FromState(const ob::State* s) {
+    const auto* se2 = s->as<Se2State>();
+    return {float(se2->getY()), float(se2->getX()), float(se2->getYaw())};
+}
+
+// Uniform poses in the area from our own seeded generator (not OMPL's process-wide one).
+class SeededSampler : public ob::StateSampler {
+  public:
+    SeededSampler(const ob::StateSpace* space, uint64_t seed)
+        : ob::StateSampler(space),
+          bounds_(space->as<ob::SE2StateSpace>()->getBounds()),
+          random_(seed) {}
+
+    void sampleUniform(ob::State* state) override {
+        auto* s = state->as<Se2State>();
+        s->setX(Draw(bounds_.low[0], bounds_.high[0]));
+        s->setY(Draw(bounds_.low[1], bounds_.high[1]));
+        s->setYaw(Draw(-kPi, kPi));
+    }
+    void sampleUniformNear(ob::State* state, const ob::State* near, double distance) override {
+        const auto* n = near->as<Se2State>();
+        auto* s = state->as<Se2State>();
+        s->setX(std::clamp(n->getX() + Draw(-distance, distance), bounds_.low[0], bounds_.high[0]));
+        s->setY(std::clamp(n->getY() + Draw(-distance, distance), bounds_.low[1], bounds_.high[1]));
+        s->setYaw(WrapAngle(float(n->getYaw() + Draw(-distance, distance))));
+    }
+    void sampleGaussian(ob::State* state, const ob::State* mean, double stdDev) override {
+        sampleUniformNear(state, mean, 2.0 * stdDev);
+    }
+
+  private:
+    double Draw(double lo, double hi) { return random_.Range(float(lo), float(hi)); }
+
+    ob::RealVectorBounds bounds_;
+    engine::Random random_;
+};
+
+// The planner with its own generator seeded too.
+class SeededConnect : public og::RRTConnect {
+  public:
+    SeededConnect(const ob::SpaceInformationPtr& si, uint32_t seed) : og::RRTConnect(si) {
+        rng_.setLocalSeed(seed);
+    }
+};
+
+// The shared geometry of one plan: the checker and how far a step may go.
+struct Walker {
+    const RsSpace& space;
+    const ob::SpaceInformation& si;
+    const PoseChecker& checker;
+    double rho;      // turning radius, metres
+    double stretch;  // a metre of rear-axle travel moves no point of the car farther
+
+    bool Valid(const ob::State* s) const {
+        return si.satisfiesBounds(s) && checker.IsValid(FromState(s));
+    }
+    // Walks the curve from a to b; false at the first pose nearer than the margin.
+    // `lastValid` gets the fraction of the curve that was clear.
+    bool Walk(const ob::State* a, const ob::State* b, double* lastValid = nullptr) const {
+        RsSpace::ReedsSheppPath path = space.reedsShepp(a, b);
+        const double total = path.length();  // in turning radii
+        if (total <= 1e-9)
+            return Valid(b);
+        ob::State* tmp = si.allocState();
+        bool firstTime = false;
+        const float margin = checker.margin();
+        double t = 0.0, previous = 0.0;
+        bool ok = true;
+        while (true) {
+            space.interpolate(a, b, t / total, firstTime, path, tmp);
+            float clear = -1.0f;
+            if (si.satisfiesBounds(tmp))
+                clear = checker.Clearance(FromState(tmp), margin + 1.0f) - margin;
+            if (clear < 0.0f) {
+                ok = false;
+                break;
+            }
+            if (t >= total)
+                break;
+            previous = t;
+            const double step = std::max(double(clear) / stretch, kMinStep) / rho;
+            t = std::min(t + step, total);
+        }
+        si.freeState(tmp);
+        if (lastValid)
+            *lastValid = ok ? 1.0 : previous / total;
+        return ok;
+    }
+};
+
+class CheckerValidity : public ob::StateValidityChecker {
+  public:
+    CheckerValidity(const ob::SpaceInformationPtr& si, const Walker* walker)
+        : ob::StateValidityChecker(si), walker_(walker) {}
+    bool isValid(const ob::State* s) const override { return walker_->Valid(s); }
+    double clearance(const ob::State* s) const override {
+        return walker_->checker.Clearance(FromState(s));
+    }
+
+  private:
+    const Walker* walker_;
+};
+
+class CheckerMotion : public ob::MotionValidator {
+  public:
+    CheckerMotion(const ob::SpaceInformationPtr& si, const Walker* walker)
+        : ob::MotionValidator(si), walker_(walker) {}
+    bool checkMotion(const ob::State* a, const ob::State* b) const override {
+        const bool ok = walker_->Walk(a, b);
+        (ok ? valid_ : invalid_)++;
+        return ok;
+    }
+    bool checkMotion(const ob::State* a, const ob::State* b,
+                     std::pair<ob::State*, double>& lastValid) const override {
+        double fraction = 0.0;
+        const bool ok = walker_->Walk(a, b, &fraction);
+        lastValid.second = fraction;
+        if (lastValid.first)
+            si_->getStateSpace()->interpolate(a, b, fraction, lastValid.first);
+        (ok ? valid_ : invalid_)++;
+        return ok;
+    }
+
+  private:
+    const Walker* walker_;
+};
+
+// The points of the curves through `states`, split where the direction changes.
+DrivePath Densify(const RsSpace& space, const ob::SpaceInformation& si,
+                  const std::vector<const ob::State*>& states, double rho) {
+    DrivePath out;
+    ob::State* tmp = si.allocState();
+    for (std::size_t k = 0; k + 1 < states.size(); ++k) {
+        const ob::State* a = states[k];
+        const ob::State* b = states[k + 1];
+        RsSpace::ReedsSheppPath path = space.reedsShepp(a, b);
+        const double total = path.length();
+        if (total <= 1e-9)
+            continue;
+        bool firstTime = false;
+        double done = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            const double len = path.length_[i];
+            const RsSpace::ReedsSheppPathSegmentType type = path.type_[i];
+            if (type == RsSpace::RS_NOP || std::fabs(len) < 1e-9)
+                continue;
+            const bool reverse = len < 0.0;
+            const float curvature = type == RsSpace::RS_LEFT    ? float(1.0 / rho)
+                                    : type == RsSpace::RS_RIGHT ? float(-1.0 / rho)
+                                                                : 0.0f;
+            if (out.segments.empty() || out.segments.back().reverse != reverse) {
+                PathSegment seg;
+                seg.reverse = reverse;
+                space.interpolate(a, b, done / total, firstTime, path, tmp);
+                seg.points.push_back({FromState(tmp), 0.0f, curvature});
+                out.segments.push_back(std::move(seg));
+            }
+            PathSegment& seg = out.segments.back();
+            const double metres = std::fabs(len) * rho;
+            const int n = std::max(1, int(std::ceil(metres / kPointSpacing)));
+            const float s0 = seg.points.back().s;
+            for (int j = 1; j <= n; ++j) {
+                const double at = done + std::fabs(len) * double(j) / double(n);
+                space.interpolate(a, b, std::min(at / total, 1.0), firstTime, path, tmp);
+                seg.points.push_back(
+                    {FromState(tmp), s0 + float(metres * double(j) / double(n)), curvature});
+            }
+            done += std::fabs(len);
+        }
+    }
+    si.freeState(tmp);
+    // A direction change leaves a one-point segment behind only for curves of no length.
+    std::erase_if(out.segments, [](const PathSegment& s) { return s.points.size() < 2; });
+    return out;
+}
+
+float CostOf(const DrivePath& path, const PlanRequest& r) {
+    float cost = 0.0f;
+    for (const PathSegment& s : path.segments)
+        cost += s.length() * (s.reverse ? r.reverseWeight : 1.0f);
+    return cost + float(path.DirectionChanges()) * r.directionChangeCost;
+}
+
+// Keeps the fewest poses: from each pose, straight on to the farthest one that a single
+// clear curve reaches.
+std::vector<const ob::State*> Shorten(const Walker& w, const std::vector<const ob::State*>& in) {
+    if (in.size() <= 2)
+        return in;
+    std::vector<const ob::State*> out{in.front()};
+    std::size_t i = 0;
+    while (i + 1 < in.size()) {
+        std::size_t j = in.size() - 1;
+        while (j > i + 1 && !w.Walk(in[i], in[j]))
+            --j;
+        out.push_back(in[j]);
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+DrivePath PathPlanner::Curve(const PlanPose& from, const PlanPose& to, float turningRadius) {
+    auto space = std::make_shared<RsSpace>(double(turningRadius));
+    ob::RealVectorBounds bounds(2);
+    bounds.setLow(-1e4);
+    bounds.setHigh(1e4);
+    space->setBounds(bounds);
+    ob::SpaceInformation si(space);
+    ob::State* a = si.allocState();
+    ob::State* b = si.allocState();
+    ToState(from, a);
+    ToState(to, b);
+    DrivePath path = Densify(*space, si, {a, b}, double(turningRadius));
+    si.freeState(a);
+    si.freeState(b);
+    return path;
+}
+
+bool PathPlanner::CurveIsClear(const PlanPose& from, const PlanPose& to, float turningRadius,
+                               const PoseChecker& checker) {
+    auto space = std::make_shared<RsSpace>(double(turningRadius));
+    ob::RealVectorBounds bounds(2);
+    bounds.setLow(-1e4);
+    bounds.setHigh(1e4);
+    space->setBounds(bounds);
+    ob::SpaceInformation si(space);
+    const Walker walker{*space, si, checker, double(turningRadius),
+                        1.0 + double(checker.car().ReachFromAxle()) / double(turningRadius)};
+    ob::State* a = si.allocState();
+    ob::State* b = si.allocState();
+    ToState(from, a);
+    ToState(to, b);
+    const bool ok = walker.Valid(a) && walker.Walk(a, b);
+    si.freeState(a);
+    si.freeState(b);
+    return ok;
+}
+
+PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& checker) {
+    RouteOmplMessages();
+    PlanOutcome outcome;
+    const double rho = std::max(double(request.turningRadius), 0.5);
+    auto space = std::make_shared<RsSpace>(rho);
+    ob::RealVectorBounds bounds(2);
+    // OMPL's x is the world's Z, its y the world's X.
+    bounds.setLow(0, std::min(request.areaMin.y, request.areaMax.y));
+    bounds.setHigh(0, std::max(request.areaMin.y, request.areaMax.y));
+    bounds.setLow(1, std::min(request.areaMin.x, request.areaMax.x));
+    bounds.setHigh(1, std::max(request.areaMin.x, request.areaMax.x));
+    space->setBounds(bounds);
+    uint64_t samplerSeed = request.seed;
+    space->setStateSamplerAllocator([&samplerSeed](const ob::StateSpace* s) {
+        return std::make_shared<SeededSampler>(s, samplerSeed);
+    });
+    auto si = std::make_shared<ob::SpaceInformation>(space);
+    const Walker walker{*space, *si, checker, rho,
+                        1.0 + double(checker.car().ReachFromAxle()) / rho};
+    si->setStateValidityChecker(std::make_shared<CheckerValidity>(si, &walker));
+    si->setMotionValidator(std::make_shared<CheckerMotion>(si, &walker));
+    si->setup();
+
+    ob::State* start = si->allocState();
+    ToState(request.start, start);
+    std::vector<ob::State*> goals;
+    std::vector<int> goalIndex;
+    for (std::size_t i = 0; i < request.goals.size(); ++i) {
+        ob::State* g = si->allocState();
+        ToState(request.goals[i], g);
+        if (walker.Valid(g)) {
+            goals.push_back(g);
+            goalIndex.push_back(int(i));
+        } else {
+            si->freeState(g);
+        }
+    }
+    const auto finish = [&] {
+        si->freeState(start);
+        for (ob::State* g : goals)
+            si->freeState(g);
+    };
+    if (!walker.Valid(start) || goals.empty()) {
+        finish();
+        return outcome;
+    }
+
+    const auto consider = [&](const std::vector<const ob::State*>& states, bool direct) {
+        DrivePath path = Densify(*space, *si, states, rho);
+        const float cost = CostOf(path, request);
+        ++outcome.attemptsFound;
+        if (outcome.path && cost >= outcome.cost)
+            return;
+        outcome.cost = cost;
+        outcome.path = std::move(path);
+        outcome.direct = direct;
+        outcome.goal = -1;
+        for (std::size_t i = 0; i < goals.size(); ++i)
+            if (si->distance(states.back(), goals[i]) < 1e-6)
+                outcome.goal = goalIndex[i];
+    };
+
+    // A single curve, when it is clear, is the shortest drive there is.
+    for (ob::State* g : goals)
+        if (walker.Walk(start, g))
+            consider({start, g}, true);
+
+    if (!outcome.path) {
+        for (int attempt = 0; attempt < request.attempts; ++attempt) {
+            const uint32_t seed = request.seed * 2654435761u + uint32_t(attempt) * 40503u + 1u;
+            samplerSeed = seed;
+            auto pdef = std::make_shared<ob::ProblemDefinition>(si);
+            pdef->addStartState(start);
+            auto goalSet = std::make_shared<ob::GoalStates>(si);
+            for (ob::State* g : goals)
+                goalSet->addState(g);
+            pdef->setGoal(goalSet);
+            SeededConnect planner(si, seed);
+            planner.setRange(std::max(2.0, 1.5 * rho));
+            planner.setProblemDefinition(pdef);
+            planner.setup();
+            int count = 0;
+            const int limit = std::max(request.iterations, 1);
+            const ob::PlannerTerminationCondition ptc([&count, limit] { return ++count > limit; });
+            const ob::PlannerStatus status = planner.solve(ptc);
+            if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath())
+                continue;
+            auto* found = pdef->getSolutionPath()->as<og::PathGeometric>();
+            std::vector<const ob::State*> raw(found->getStates().begin(), found->getStates().end());
+            std::vector<const ob::State*> shorter = Shorten(walker, raw);
+            // Second pass from poses spread along the shortened drive.
+            std::vector<ob::State*> spread;
+            std::vector<const ob::State*> dense{shorter.front()};
+            for (std::size_t k = 0; k + 1 < shorter.size(); ++k) {
+                const double d = si->distance(shorter[k], shorter[k + 1]);
+                const int n = std::max(1, int(std::ceil(d / kShortcutSpacing)));
+                for (int j = 1; j < n; ++j) {
+                    ob::State* s = si->allocState();
+                    space->interpolate(shorter[k], shorter[k + 1], double(j) / double(n), s);
+                    spread.push_back(s);
+                    dense.push_back(s);
+                }
+                dense.push_back(shorter[k + 1]);
+            }
+            consider(Shorten(walker, dense), false);
+            for (ob::State* s : spread)
+                si->freeState(s);
+        }
+    }
+    finish();
+    return outcome;
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+// Cameras: which one is the main camera, and where rays through the screen go.
+#include "engine/render/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/render/render_fixture.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Vec2;
+using engine::Vec3;
+using spoton_test::RenderWorld;
+
+struct CameraSpec {
+    const char* name;
+    float depth;
+    bool active;
+    bool enabled;
+};
+
+struct MainCase {
+    const char* name;
+    std::vector<CameraSpec> cameras;
+    const char* expected;  // "" for none
+    const char* reason;
+};
+
+class MainCamera : public ::testing::TestWithParam<MainCase> {};
+
+TEST_P(MainCamera, IsTheActiveOneWithTheHighestDepth) {
+    const MainCase& c = GetParam();
+    RenderWorld w;
+    for (const CameraSpec& s : c.cameras) {
+        auto& obj = w.scene().CreateObject(s.name);
+        auto& cam = obj.AddComponent<Camera>();
+        cam.depth = s.depth;
+        cam.SetEnabled(s.enabled);
+        obj.SetActive(s.active);
+    }
+    Camera* main = Camera::Main(w.engine.world());
+    EXPECT_EQ(main ? main->gameObject().name() : std::string(), c.expected) << c.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainCamera,
+    ::testing::Values(MainCase{"None", {}, "", "no camera, no main camera"},
+                      MainCase{"Driving",
+                               {{"DrivingCamera", 0, true, true}, {"WinCamera", 1, false, true}},
+                               "DrivingCamera",
+                               "the win camera waits inactive while driving"},
+                      MainCase{"WinShown",
+                               {{"DrivingCamera", 0, true, true}, {"WinCamera", 1, true, true}},
+                               "WinCamera",
+                               "shown, the win camera's higher depth wins"},
+                      MainCase{"DisabledComponent",
+                               {{"DrivingCamera", 0, true, true}, {"WinCamera", 1, true, false}},
+                               "DrivingCamera",
+                               "a disabled camera component does not count"},
+                      MainCase{"TieGoesToTheFirst",
+                               {{"First", 2, true, true}, {"Second", 2, true, true}},
+                               "First",
+                               "among equal depths the first created wins"},
+                      MainCase{"NegativeDepth",
+                               {{"Low", -5, true, true}},
+                               "Low",
+                               "any depth will do when it is the only one"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Rays : ::testing::Test {
+    RenderWorld w;
+    Camera& camera = w.scene().CreateObject("Camera").AddComponent<Camera>();
+    void Place(const Vec3& at, const Vec3& euler) { camera.transform().SetLocalPose(at, euler); }
+};
+
+TEST_F(Rays, TheScreenCentreLooksAlongTheCameraForward) {
+    Place({1, 2, 3}, {20, 40, 0});
+    const engine::Ray r = camera.ScreenPointToRay({960, 540});
+    EXPECT_NEAR(glm::distance(r.origin, Vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(r.direction, camera.transform().forward()), 1.0f, 1e-5f);
+}
+
+TEST_F(Rays, TheLeftHandedFrameShowsRightOnTheRightAndUpAtTheTop) {
+    Place({0, 0, 0}, {0, 0, 0});
+    EXPECT_GT(camera.WorldToViewportPoint({1, 0, 5}).x, 0.5f);
+    EXPECT_GT(camera.WorldToViewportPoint({0, 1, 5}).y, 0.5f);
+    EXPECT_NEAR(camera.WorldToViewportPoint({0, 0, 5}).z, 5.0f, 1e-5f);
+    // Design pixels grow downwards: the top-left corner looks up and to the left.
+    const Vec3 d = camera.ScreenPointToRay({0, 0}).direction;
+    EXPECT_LT(d.x, 0.0f);
+    EXPECT_GT(d.y, 0.0f);
+}
+
+TEST_F(Rays, ARayThroughAProjectedPointPassesThroughIt) {
+    Place({-3, 4, -8}, {25, 15, 0});
+    camera.fieldOfView = 55.0f;
+    for (const Vec3& p : {Vec3(0, 0, 0), Vec3(2, 0.5f, 3), Vec3(-4, 0, 10), Vec3(1, 3, -2)}) {
+        const Vec3 v = camera.WorldToViewportPoint(p);
+        const engine::Ray r = camera.ViewportPointToRay({v.x, v.y});
+        const Vec3 toPoint = p - r.origin;
+        const float along = glm::dot(toPoint, r.direction);
+        EXPECT_NEAR(glm::length(toPoint - r.direction * along), 0.0f, 1e-3f)
+            << "point (" << p.x << ", " << p.y << ", " << p.z << ")";
+    }
+}
+
+TEST_F(Rays, ScreenEdgesMeetTheFieldOfView) {
+    Place({0, 0, 0}, {0, 0, 0});
+    camera.fieldOfView = 60.0f;
+    const Vec3 top = camera.ScreenPointToRay({960, 0}).direction;
+    EXPECT_NEAR(glm::degrees(std::atan2(top.y, top.z)), 30.0f, 1e-3f) << "half the vertical view";
+    const Vec3 right = camera.ScreenPointToRay({1920, 540}).direction;
+    EXPECT_NEAR(right.x / right.z, std::tan(glm::radians(30.0f)) * 16.0f / 9.0f, 1e-4f);
+}
+
+TEST_F(Rays, AWideWindowKeepsDesignPointsWhereTheUiDrawsThem) {
+    Place({0, 0, 0}, {0, 0, 0});
+    camera.SetViewSize({2400, 1000});  // wider than 16:9: the design screen is pillarboxed
+    // The design screen's left edge sits at (2400 - 1000 * 16/9) / 2 px from the window's.
+    const float left = (2400.0f - 1000.0f * 16.0f / 9.0f) * 0.5f;
+    const Vec3 viaDesign = camera.ScreenPointToRay({0, 540}).direction;
+    const Vec3 viaViewport = camera.ViewportPointToRay({left / 2400.0f, 0.5f}).direction;
+    EXPECT_NEAR(glm::distance(viaDesign, viaViewport), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(camera.aspect(), 2.4f);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The one test that needs a GL context (SDL's off-screen driver gives one without a
+// display; skipped where none can be had): every shader compiles as desktop GLSL 3.30 and
+// as GLSL ES 3.00, and a frame shows a lit box against the sky, drawn in a few calls.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_program.h"
+#include "tests/engine/render/render_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations for
+// the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\n";
+}
+#endif
+
+namespace {
+
+class GlContext {
+  public:
+    GlContext() {
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window_ =
+            SDL_CreateWindow("render_test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_)
+            gl_ = SDL_GL_CreateContext(window_);
+        if (gl_)
+            SDL_GL_MakeCurrent(window_, gl_);
+    }
+    ~GlContext() {
+        if (gl_)
+            SDL_GL_DeleteContext(gl_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    bool ok() const { return gl_ != nullptr; }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+};
+
+TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
+    GlContext context;
+    if (!context.ok())
+        GTEST_SKIP() << "no GL context here: " << SDL_GetError();
+
+    EXPECT_EQ(engine::Renderer::CheckShaders(engine::ShaderProgram::kDesktopVersion), "");
+    // GL 4.3+ desktop drivers take GLSL ES 3.00 too; older ones cannot tell.
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
+        EXPECT_EQ(engine::Renderer::CheckShaders(engine::ShaderProgram::kEsVersion), "");
+    }
+
+    spoton_test::RenderWorld w;
+    auto& camera = w.scene().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.transform().SetLocalPose({0, 1.5f, -4}, {15, 0, 0});
+    auto mesh = spoton_test::SharedBox(1.0f);
+    auto red = engine::MakeMaterial("Red", {0.9f, 0.1f, 0.1f, 1});
+    auto ground = engine::MakeMaterial("Ground", {0.3f, 0.3f, 0.3f, 1});
+    w.Add("Box", mesh, red, {0, 0.5f, 0});
+    w.Add("Box2", mesh, red, {3, 0.5f, 2});
+    w.Add("Ground", std::make_shared<const engine::Mesh>(engine::meshes::Quad(40, 40)), ground);
+
+    const int size = 128;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+    {
+        engine::Renderer renderer;
+        ASSERT_TRUE(renderer.ok()) << renderer.error();
+        renderer.Render(w.engine.world(), {float(size), float(size)});
+        std::vector<uint8_t> px(std::size_t(size) * size * 4);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        auto at = [&](int x, int y) { return &px[(std::size_t(y) * size + std::size_t(x)) * 4]; };
+        const uint8_t* box = at(size / 2, size / 2);  // GL rows go bottom-up
+        EXPECT_GT(box[0], 2 * box[1]) << "the red box fills the middle";
+        const uint8_t* sky = at(size / 2, size - 2);
+        EXPECT_GT(sky[2], sky[0]) << "a blue sky at the top";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        const engine::RenderStats& s = renderer.stats();
+        EXPECT_EQ(s.renderers, 3);
+        EXPECT_EQ(s.batches, 2) << "the two boxes share one instanced batch";
+        // Sky, two camera batches, two shadow batches (the ground also receives: it casts).
+        EXPECT_EQ(s.drawCalls, 5);
+        EXPECT_EQ(s.shadowDrawCalls, 2);
+        EXPECT_EQ(s.triangles, 1 + 2 * (2 * 12 + 2));
+        EXPECT_EQ(s.gpuMeshes, 2);
+    }
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// What a frame draws, without a GPU: which renderers share an instanced batch, the order
+// of the transparent pass, what casts shadows, and what is left out.
+#include "engine/render/render_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/render/render_fixture.h"
+
+namespace {
+
+using engine::MaterialRef;
+using engine::MeshRef;
+using engine::Vec3;
+using spoton_test::RenderWorld;
+using spoton_test::SharedBox;
+
+struct Assets {
+    MeshRef box = SharedBox();
+    MeshRef otherBox = SharedBox();  // the same shape, a different mesh object
+    MaterialRef grey = engine::MakeMaterial("Grey", {0.5f, 0.5f, 0.5f, 1});
+    MaterialRef red = engine::MakeMaterial("Red", {1, 0, 0, 1});
+};
+
+struct BatchCase {
+    const char* name;
+    std::function<void(RenderWorld&, Assets&)> build;
+    std::vector<std::size_t> opaque;    // instances per opaque batch, in order
+    std::vector<std::size_t> emissive;  // instances per emissive batch
+    const char* reason;
+};
+
+class Batching : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(Batching, GroupsByMeshAndMaterial) {
+    const BatchCase& c = GetParam();
+    RenderWorld w;
+    Assets a;
+    c.build(w, a);
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0, 0, -10));
+    std::vector<std::size_t> opaque, emissive;
+    for (const auto& b : q.opaque())
+        opaque.push_back(b.instanceCount);
+    for (const auto& b : q.emissive())
+        emissive.push_back(b.instanceCount);
+    EXPECT_EQ(opaque, c.opaque) << c.reason;
+    EXPECT_EQ(emissive, c.emissive) << c.reason;
+    std::size_t total = 0;
+    for (const auto& b : q.opaque())
+        total += b.instanceCount;
+    for (const auto& b : q.emissive())
+        total += b.instanceCount;
+    EXPECT_EQ(total, std::size_t(q.rendererCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Batching,
+    ::testing::Values(BatchCase{"SharedMeshAndMaterial",
+                                [](RenderWorld& w, Assets& a) {
+                                    for (int i = 0; i < 3; ++i)
+                                        w.Add("Cone" + std::to_string(i), a.box, a.grey,
+                                              Vec3(float(i), 0, 0));
+                                },
+                                {3},
+                                {},
+                                "one shape, one paint: one instanced draw"},
+                      BatchCase{"DifferentMaterials",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("A", a.box, a.grey);
+                                    w.Add("B", a.box, a.red);
+                                    w.Add("C", a.box, a.grey);
+                                },
+                                {2, 1},
+                                {},
+                                "a batch per material, in order of first use"},
+                      BatchCase{"EqualShapesInDifferentMeshes",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("A", a.box, a.grey);
+                                    w.Add("B", a.otherBox, a.grey);
+                                },
+                                {1, 1},
+                                {},
+                                "batching goes by the mesh object, not by its contents"},
+                      BatchCase{"InstanceMaterialLeavesTheBatch",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("A", a.box, a.grey);
+                                    w.Add("B", a.box, a.grey).instanceMaterial();
+                                },
+                                {1, 1},
+                                {},
+                                "a per-object copy is a material of its own"},
+                      BatchCase{"EmissiveApart",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("Body", a.box, a.red);
+                                    w.Add("LampL", a.box, a.red).emissive = true;
+                                    w.Add("LampR", a.box, a.red).emissive = true;
+                                },
+                                {1},
+                                {2},
+                                "lamps are drawn unlit, in their own batch"},
+                      BatchCase{"MirroredApart",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("A", a.box, a.grey);
+                                    w.Add("B", a.box, a.grey).transform().SetLocalScale({-1, 1, 1});
+                                },
+                                {1, 1},
+                                {},
+                                "a mirrored model winds its faces the other way"},
+                      BatchCase{"HiddenOnesLeftOut",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("Shown", a.box, a.grey);
+                                    w.Add("Disabled", a.box, a.grey).SetEnabled(false);
+                                    w.Add("Inactive", a.box, a.grey).gameObject().SetActive(false);
+                                    w.Add("NoMesh", nullptr, a.grey);
+                                    w.Add("Gone", a.box, a.grey).gameObject().Destroy();
+                                },
+                                {1},
+                                {},
+                                "disabled, inactive, empty and destroyed renderers draw nothing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderQueue, TransparentOnesAreDrawnFarToNearAfterTheOpaque) {
+    RenderWorld w;
+    Assets a;
+    w.Add("Wall", a.box, a.grey, {0, 0, 5});
+    auto& near = w.Add("Near", a.box, a.grey, {0, 0, 2});
+    auto& far = w.Add("Far", a.box, a.grey, {0, 0, 20});
+    auto& mid = w.Add("Mid", a.box, a.grey, {0, 0, 8});
+    for (auto* r : {&near, &far, &mid})
+        r->instanceMaterial()->SetFloat("_Transparency", 0.5f);
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0, 0, 0));
+
+    ASSERT_EQ(q.opaque().size(), 1u);
+    EXPECT_EQ(q.opaque()[0].instanceCount, 1u) << "only the wall is opaque";
+    ASSERT_EQ(q.transparent().size(), 3u);
+    EXPECT_EQ(q.transparent()[0].material, far.material);
+    EXPECT_EQ(q.transparent()[1].material, mid.material);
+    EXPECT_EQ(q.transparent()[2].material, near.material);
+    EXPECT_GT(q.transparent()[0].distance, q.transparent()[1].distance);
+    EXPECT_FLOAT_EQ(q.transparent()[0].opacity, 0.5f);
+}
+
+TEST(RenderQueue, NeighboursInTheTransparentOrderShareABatch) {
+    RenderWorld w;
+    Assets a;
+    a.grey->SetFloat("_Transparency", 0.25f);
+    w.Add("A", a.box, a.grey, {0, 0, 10});
+    w.Add("B", a.box, a.grey, {0, 0, 9});
+    w.Add("C", a.box, a.red, {0, 0, 8}).instanceMaterial()->SetFloat("_Transparency", 0.25f);
+    w.Add("D", a.box, a.grey, {0, 0, 7});
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    std::vector<std::size_t> counts;
+    for (const auto& b : q.transparent())
+        counts.push_back(b.instanceCount);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{2, 1, 1}))
+        << "D shares A's material but not its place in the order";
+}
+
+TEST(RenderQueue, FullyTransparentIsNotDrawnAndCastsNoShadow) {
+    RenderWorld w;
+    Assets a;
+    w.Add("Faded", a.box, a.grey).instanceMaterial()->SetFloat("_Transparency", 1.0f);
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    EXPECT_EQ(q.rendererCount(), 0);
+    EXPECT_TRUE(q.opaque().empty());
+    EXPECT_TRUE(q.transparent().empty());
+    EXPECT_TRUE(q.shadowCasters().empty());
+    EXPECT_GT(q.casterBoundsMin().x, q.casterBoundsMax().x) << "no caster bounds";
+}
+
+TEST(RenderQueue, ShadowCastersGroupByMeshAlone) {
+    RenderWorld w;
+    Assets a;
+    w.Add("Grey", a.box, a.grey, {-2, 0, 0});
+    w.Add("Red", a.box, a.red, {2, 0, 0});
+    w.Add("Line", a.otherBox, a.grey).castShadows = false;
+    w.Add("Lamp", a.otherBox, a.red).emissive = true;
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    ASSERT_EQ(q.shadowCasters().size(), 1u) << "the depth pass does not care for paint";
+    EXPECT_EQ(q.shadowCasters()[0].instanceCount, 2u);
+    EXPECT_EQ(q.shadowCasters()[0].material, nullptr);
+    EXPECT_FLOAT_EQ(q.casterBoundsMin().x, -2.5f);
+    EXPECT_FLOAT_EQ(q.casterBoundsMax().x, 2.5f);
+}
+
+TEST(RenderQueue, InstancesCarryTheWorldPose) {
+    RenderWorld w;
+    Assets a;
+    auto& parent = w.scene().CreateObject("Car");
+    parent.transform().SetLocalPose({10, 0, 0}, {0, 90, 0});
+    auto& wheel = w.scene().CreateObject("Wheel", &parent.transform());
+    wheel.transform().SetLocalPosition({0, 0, 1});
+    auto& r = wheel.AddComponent<engine::MeshRenderer>();
+    r.mesh = a.box;
+    r.material = a.grey;
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    ASSERT_EQ(q.instances().size(), 2u) << "one for the camera pass, one for the shadows";
+    const Vec3 at = Vec3(q.instances()[q.opaque()[0].firstInstance][3]);
+    EXPECT_NEAR(at.x, 11.0f, 1e-5f) << "its +Z is the parent's +X after a 90 degree turn";
+    EXPECT_NEAR(at.z, 0.0f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Inverse kinematics: the two-bone limb, the animator's pass on a rigged driver figure,
+// and the driver's IKRacer.
+#include <cmath>
+#include <string>
+
+#include "camera_fixture.h"
+#include "content/scenes/driver_figure.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/two_bone_ik.h"
+#include "engine/core/scene.h"
+#include "game/camera/ik_racer.h"
+
+namespace {
+
+using engine::HumanBone;
+using engine::LimbGoal;
+using engine::Vec3;
+
+// --- two bones
+
+class Limb : public spoton_test::CameraFixture {
+  protected:
+    // An arm hanging straight down from (0, 2, 0): 0.3 m upper, 0.25 m lower bone.
+    engine::GameObject& shoulder = Object("Shoulder", {0, 2, 0});
+    engine::GameObject& elbow = Object("Elbow", {0, -0.3f, 0}, &shoulder);
+    engine::GameObject& wrist = Object("Wrist", {0, -0.25f, 0}, &elbow);
+
+    void Solve(const Vec3& target, const Vec3& bend = Vec3(0, 0, 1)) {
+        engine::SolveTwoBone(shoulder.transform(), elbow.transform(), wrist.transform(), target,
+                             bend);
+    }
+    Vec3 At(engine::GameObject& o) const { return o.transform().position(); }
+};
+
+TEST_F(Limb, AReachableGoalIsReachedWithTheBonesKeepingTheirLengths) {
+    const Vec3 goals[] = {{0.2f, 1.8f, 0.2f}, {-0.3f, 2.1f, 0.1f}, {0.0f, 1.7f, 0.0f}};
+    for (const Vec3& goal : goals) {
+        Solve(goal);
+        EXPECT_NEAR(glm::distance(At(wrist), goal), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(At(shoulder), At(elbow)), 0.3f, 1e-5f);
+        EXPECT_NEAR(glm::distance(At(elbow), At(wrist)), 0.25f, 1e-5f);
+    }
+}
+
+TEST_F(Limb, TheElbowBendsTowardsTheBendDirection) {
+    for (const Vec3 bend : {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(1, 0, 0)}) {
+        const Vec3 goal(0.0f, 2.0f - 0.4f, 0.0f);  // straight below, bent
+        Solve(goal, bend);
+        const Vec3 line = glm::normalize(goal - At(shoulder));
+        const Vec3 out = At(elbow) - At(shoulder);
+        EXPECT_GT(glm::dot(out - line * glm::dot(out, line), bend), 0.05f);
+    }
+}
+
+TEST_F(Limb, AnUnreachableGoalStretchesTheLimbStraightTowardsIt) {
+    const Vec3 goal(2.0f, 2.0f, 0.0f);
+    Solve(goal);
+    const Vec3 dir = glm::normalize(goal - At(shoulder));
+    EXPECT_NEAR(glm::distance(At(wrist), At(shoulder) + dir * 0.55f), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(At(elbow) - At(shoulder)), dir), 1.0f, 1e-3f);
+}
+
+TEST_F(Limb, AimAtTurnsAsFarAsTheWeightAndTheLimitAllow) {
+    auto& head = Object("Head");
+    engine::AimAt(head.transform(), {10, 0, 10}, 1.0f, 70.0f);
+    EXPECT_NEAR(glm::dot(head.transform().forward(), glm::normalize(Vec3(1, 0, 1))), 1.0f, 1e-5f);
+    head.transform().SetRotation(engine::Quat(1, 0, 0, 0));
+    engine::AimAt(head.transform(), {10, 0, 0}, 0.5f, 70.0f);
+    EXPECT_NEAR(head.transform().eulerAngles().y, 45.0f, 1e-3f) << "half of 90 degrees";
+    head.transform().SetRotation(engine::Quat(1, 0, 0, 0));
+    engine::AimAt(head.transform(), {0, 0, -10}, 1.0f, 70.0f);
+    EXPECT_NEAR(std::acos(glm::dot(head.transform().forward(), Vec3(0, 0, 1))), glm::radians(70.0f),
+                1e-3f)
+        << "at most the limit";
+}
+
+// --- the driver in a vehicle
+
+class Driver : public spoton_test::CameraFixture {
+  protected:
+    Driver() {
+        // What the vehicle template does: the seated figure under the vehicle, at its seat.
+        {
+            engine::Scene::ConstructionScope building(e.scenes().active());
+            driver.transform().SetLocalPosition(kSeat);
+            content::BuildDriverFigure(driver, /*seated=*/true);
+        }
+        e.Tick();
+    }
+    static constexpr Vec3 kSeat{-0.35f, 0.55f, 0.0f};
+    engine::GameObject& vehicle = Object("Vehicle", {3, 0, -2});
+    engine::GameObject& driver = Object("Driver", Vec3(0.0f), &vehicle);
+
+    engine::Animator& animator() { return *driver.GetComponent<engine::Animator>(); }
+    game::IKRacer& racer() { return *driver.GetComponent<game::IKRacer>(); }
+    Vec3 Bone(HumanBone b) { return animator().Bone(b)->position(); }
+    Vec3 Target(const engine::Ref<engine::GameObject>& t) { return t->transform().position(); }
+};
+
+TEST_F(Driver, HandsHoldTheWheelAndFeetRestOnThePedals) {
+    ASSERT_TRUE(animator().humanoid());
+    game::IKRacer& r = racer();
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::LeftHand), Target(r.leftHandTarget)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::RightHand), Target(r.rightHandTarget)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::LeftFoot), Target(r.leftFootTarget)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::RightFoot), Target(r.rightFootTarget)), 0.0f, 1e-3f);
+    const engine::Quat hand = animator().Bone(HumanBone::RightHand)->rotation();
+    EXPECT_NEAR(std::abs(glm::dot(hand, r.rightHandTarget->transform().rotation())), 1.0f, 1e-4f)
+        << "the hand takes the grip's rotation";
+}
+
+TEST_F(Driver, TheHeadLooksTowardsTheLookTarget) {
+    const engine::Transform& head = *animator().Bone(HumanBone::Head);
+    const Vec3 to = glm::normalize(Target(racer().driverLookTarget) - head.position());
+    EXPECT_NEAR(glm::dot(head.forward(), to), 1.0f, 1e-4f);
+}
+
+TEST_F(Driver, TheVehicleMovingTakesTheLimbsAlongEveryFrame) {
+    vehicle.transform().SetPosition({40, 1, 9});
+    vehicle.transform().SetLocalEulerAngles({0, 120, 0});
+    e.Tick();
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::LeftHand), Target(racer().leftHandTarget)), 0.0f,
+                1e-3f);
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::RightFoot), Target(racer().rightFootTarget)), 0.0f,
+                1e-3f);
+}
+
+TEST_F(Driver, GoalsOutOfReachStretchTheArmTowardsThem) {
+    game::IKRacer& r = racer();
+    r.leftHandTarget->transform().SetPosition(driver.transform().position() + Vec3(-3, 0.5f, 2));
+    e.Tick();
+    const Vec3 shoulder = Bone(HumanBone::LeftUpperArm);
+    const Vec3 dir = glm::normalize(Target(r.leftHandTarget) - shoulder);
+    const Vec3 reached = Bone(HumanBone::LeftHand) - shoulder;
+    EXPECT_NEAR(glm::dot(glm::normalize(reached), dir), 1.0f, 1e-3f);
+    EXPECT_LT(glm::length(reached), glm::distance(Target(r.leftHandTarget), shoulder));
+}
+
+TEST_F(Driver, WithOnlyTheRightHandTargetNeitherHandIsPlaced) {
+    // A second figure whose IKRacer has only the right hand's target.
+    engine::GameObject* other = nullptr;
+    {
+        engine::Scene::ConstructionScope building(e.scenes().active());
+        other = &Object("Other", Vec3(0.0f), &vehicle);
+        other->transform().SetLocalPosition(kSeat);
+        content::BuildDriverFigure(*other, true);
+        other->GetComponent<game::IKRacer>()->leftHandTarget = nullptr;
+    }
+    e.Tick();
+    const auto& a = *other->GetComponent<engine::Animator>();
+    EXPECT_EQ(a.goal(LimbGoal::RightHand).positionWeight, 0.0f);
+    EXPECT_EQ(a.goal(LimbGoal::LeftHand).positionWeight, 0.0f);
+    EXPECT_EQ(a.goal(LimbGoal::LeftFoot).positionWeight, 1.0f) << "the feet do not depend on it";
+}
+
+TEST_F(Driver, TurningIkOffReleasesTheRightHandAndTheHeadOnly) {
+    racer().enableIK = false;
+    e.Tick();
+    const auto& a = animator();
+    EXPECT_EQ(a.goal(LimbGoal::RightHand).positionWeight, 0.0f);
+    EXPECT_EQ(a.goal(LimbGoal::RightHand).rotationWeight, 0.0f);
+    EXPECT_EQ(a.lookWeight(), 0.0f);
+    EXPECT_EQ(a.goal(LimbGoal::LeftHand).positionWeight, 1.0f);
+    EXPECT_EQ(a.goal(LimbGoal::RightFoot).positionWeight, 1.0f);
+    EXPECT_GT(glm::distance(Bone(HumanBone::RightHand), Target(racer().rightHandTarget)), 0.05f)
+        << "the right hand hangs at rest";
+    racer().enableIK = true;
+    e.Tick();
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::RightHand), Target(racer().rightHandTarget)), 0.0f,
+                1e-3f);
+}
+
+TEST_F(Driver, SteeringLeftClosesAThirdOfTheLookTargetsGapInAFrameOfANinthOfASecond) {
+    game::IKRacer& r = racer();
+    ASSERT_EQ(r.vehicle(), nullptr) << "no vehicle controller: steer keeps its value";
+    r.steer = -1.0f;
+    const float x0 = r.driverLookTarget->transform().localPosition().x;
+    ASSERT_FLOAT_EQ(x0, r.initialLookX());
+    e.TickSeconds(1.0 / 9.0);
+    EXPECT_NEAR(r.driverLookTarget->transform().localPosition().x, x0 - 1.0f / 3.0f, 1e-5f);
+}
+
+TEST_F(Driver, TheFigureIsPutBackOnItsSeatEveryFrame) {
+    driver.transform().SetLocalPosition({5, 5, 5});
+    e.Tick();
+    EXPECT_EQ(driver.transform().localPosition(), kSeat);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Watches a level being driven, one physics step at a time: how far the car went, how
+// often it changed direction, how near its collision boxes came to any obstacle, when it
+// reached the finish, and a hash of its pose at every step (two runs drove alike exactly
+// when their hashes agree).
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "game/autopilot/level_map.h"
+
+namespace levelcheck {
+
+class DriveRecorder : public engine::Component {
+  public:
+    // Metres the car's root moved over the ground before the finish held it.
+    float drivenLength() const { return length_; }
+    // Times the car changed between driving forwards and backwards.
+    int directionChanges() const { return changes_; }
+    // Smallest plan-view distance from any of the car's colliders to any obstacle sharing
+    // its height band, metres, over the drive (before the finish held it).
+    float smallestClearance() const { return clearance_; }
+    // Seconds of scaled time from the recorder's first step to the finish's entry.
+    std::optional<double> finishTime() const { return finishTime_; }
+    // FNV-1a over the car's position and rotation at every step.
+    uint64_t hash() const { return hash_; }
+    int64_t steps() const { return steps_; }
+
+    void OnPhysicsStep() override;
+
+  private:
+    void Mix(const void* bytes, std::size_t size);
+
+    std::optional<game::LevelMap> map_;       // the level's obstacles, read at the first step
+    bool started_ = false;                    // the first step was seen
+    double startTime_ = 0.0;                  // scaled seconds at the first step
+    engine::Vec3 last_{0.0f};                 // the root's position at the previous step, m
+    int direction_ = 0;                       // last moving direction: 1, -1, 0 (none yet)
+    float length_ = 0.0f;                     // see drivenLength(), metres
+    int changes_ = 0;                         // see directionChanges()
+    float clearance_ = 1e9f;                  // see smallestClearance(), metres
+    std::optional<double> finishTime_;        // see finishTime(), seconds
+    uint64_t hash_ = 1469598103934665603ull;  // FNV-1a offset basis
+    int64_t steps_ = 0;                       // physics steps seen
+};
+
+}  // namespace levelcheck

@@ -1,0 +1,119 @@
+#include "tools/levelcheck/level_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "content/data/level_data.h"
+#include "content/data/vehicle_data.h"
+#include "content/scenes/scene_registry.h"
+#include "content/setup/game_modules.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/device/recording_platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/autopilot/autopilot.h"
+#include "game/level/game_manager.h"
+#include "game/progress/progress_store.h"
+#include "tools/levelcheck/drive_recorder.h"
+
+namespace levelcheck {
+
+int LevelCount() {
+    return int(content::LoadAllLevels().size());
+}
+
+int VehicleCount() {
+    return int(content::LoadAllVehicles().size());
+}
+
+bool MeantFor(int level, int vehicle) {
+    const auto& levels = content::LoadAllLevels();
+    if (level < 0 || level >= int(levels.size()))
+        return false;
+    const std::vector<int>& meant = levels[std::size_t(level)].meantFor;
+    return meant.empty() || std::find(meant.begin(), meant.end(), vehicle) != meant.end();
+}
+
+RunResult RunLevel(const RunOptions& options) {
+    RunResult result;
+    result.level = options.level;
+    result.vehicle = options.vehicle;
+    const auto& levels = content::LoadAllLevels();
+    if (options.level >= 0 && options.level < int(levels.size()))
+        result.title = levels[std::size_t(options.level)].title;
+    const auto& vehicles = content::LoadAllVehicles();
+    if (options.vehicle >= 0 && options.vehicle < int(vehicles.size()))
+        result.vehicleName = vehicles[std::size_t(options.vehicle)].name;
+
+    engine::Engine e(options.seed);
+    e.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
+    e.Provide<engine::Device>(
+        std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+    content::InstallGameModules(e);
+    content::RegisterScenes(e.scenes());
+    game::ProgressStore store(e.Get<engine::Prefs>());
+    store.RunFirstRunSeeding(nullptr);
+    store.SetInt(game::ProgressStore::kSelectedLevel, options.level);
+    store.SetInt(game::ProgressStore::kSelectedCar, options.vehicle);
+    e.scenes().LoadNow(e.scenes().BuildIndexOf("GamePlay"));
+    e.Tick();
+
+    game::GameManager* gm = game::GameManager::Instance.get();
+    if (!gm) {
+        result.problem = "no driving scene";
+        return result;
+    }
+    auto& pilot = gm->gameObject().AddComponent<game::Autopilot>();
+    pilot.seed = uint32_t(options.seed);
+    pilot.profileClock = options.profileClock;
+    auto& recorder = gm->gameObject().AddComponent<DriveRecorder>();
+
+    const double frame = double(engine::Engine::kHeadlessFrameNanos) / 1e9;
+    double nextTrace = 0.0;
+    for (double t = 0.0; t < options.limitSeconds; t += frame) {
+        e.Tick();
+        if (options.traceSeconds > 0.0 && t >= nextTrace && gm->SpawnedVehicle) {
+            nextTrace += options.traceSeconds;
+            const engine::Transform& car = gm->SpawnedVehicle->transform();
+            const engine::Vec3 p = car.position(), f = car.forward();
+            auto* v = gm->SpawnedVehicle->GetComponent<engine::VehicleController>();
+            std::fprintf(stderr,
+                         "%6.2f s  %-7s x %7.2f y %5.2f z %7.2f yaw %7.1f  %6.1f km/h gear %d  "
+                         "in %.2f/%.2f/%+.2f\n",
+                         t, game::Autopilot::PhaseName(pilot.phase()), p.x, p.y, p.z,
+                         glm::degrees(std::atan2(f.x, f.z)), v ? v->speed() : 0.0f,
+                         v ? v->currentGear() : 0, v ? v->lastInputs().throttle : 0.0f,
+                         v ? v->lastInputs().brake : 0.0f, v ? v->lastInputs().steer : 0.0f);
+        }
+        const bool complete = gm->LevelCompleted && gm->LevelCompleted->activeSelf();
+        const bool failed = gm->LevelFailed && gm->LevelFailed->activeSelf();
+        if (failed) {
+            result.failed = true;
+            break;
+        }
+        if (complete) {
+            result.won = true;
+            break;
+        }
+    }
+    result.finishTime = recorder.finishTime();
+    result.drivenLength = recorder.drivenLength();
+    result.directionChanges = recorder.directionChanges();
+    result.smallestClearance = recorder.smallestClearance();
+    result.hash = recorder.hash();
+    const game::Autopilot::Report& report = pilot.report();
+    result.plans = report.plans;
+    result.replans = report.replans;
+    result.margin = report.smallestMargin;
+    result.planNanos = report.planNanos;
+    result.problem = report.problem;
+    result.phase = game::Autopilot::PhaseName(pilot.phase());
+    return result;
+}
+
+}  // namespace levelcheck
