@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "app/runners.h"
+#include "app/window_input.h"
+#include "engine/ads/ads_painter.h"
+#include "engine/ads/full_screen_ads.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/render/render_stats.h"
@@ -202,14 +205,11 @@ class Window {
                         break;
                 }
             }
-            if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT) {
-                // Mouse coordinates are in window points; the fit works in drawable pixels.
-                int ww = 1, wh = 1, dw = 1, dh = 1;
+            {
+                // Keys, mouse, fingers, wheel and typing go to the game's input.
+                int ww = 1, wh = 1;
                 SDL_GetWindowSize(window_, &ww, &wh);
-                SDL_GL_GetDrawableSize(window_, &dw, &dh);
-                const engine::Vec2 px(float(ev.button.x) * float(dw) / float(ww),
-                                      float(ev.button.y) * float(dh) / float(wh));
-                engine::UiHitTest::ClickAt(world, Fit().ToDesign(px));
+                input_.Handle(ev, world.engine(), engine::Vec2(float(ww), float(wh)), Fit());
             }
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -259,6 +259,7 @@ class Window {
     }
 
   private:
+    WindowInput input_;  // the player's keys, mouse, fingers and typing
     // The 3D scene, then the UI on top, into the bound framebuffer.
     void DrawFrame(const engine::World& world, const engine::WindowFit& fit) {
         ImGui_ImplOpenGL3_NewFrame();
@@ -273,6 +274,7 @@ class Window {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         engine::UiPainter(font_).Draw(world, fit, *ImGui::GetBackgroundDrawList());
+        engine::AdsPainter(font_).Draw(world.engine(), fit, *ImGui::GetBackgroundDrawList());
 #ifdef SPOTON_DEBUG_AIDS
         if (overlay_ && renderer_)
             DrawOverlay(renderer_->stats());
@@ -426,6 +428,8 @@ int RunWindowed(const RunOptions& options) {
             out["path"] = path;
             return std::nullopt;
         });
+    // In the window a video ends by itself once watched; headless runs wait for the console.
+    game.engine().Get<engine::FullScreenAds>().SetAutoFinish(true);
     game.Launch();
 
     auto answer = [&](const std::string& line) {

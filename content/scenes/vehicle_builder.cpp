@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/customization/number_plate.h"
 #include "game/level/drive_and_door.h"
 
 namespace content {
@@ -257,6 +258,10 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
             p.z += 0.006f;
         return std::make_shared<const engine::Mesh>(std::move(mesh));
     }();
+    // The garage shows the stored plate text through NumberPlate; the driving car keeps
+    // its plates blank.
+    game::NumberPlate* plates =
+        use == VehicleUse::Garage ? &root.AddComponent<game::NumberPlate>() : nullptr;
     for (int end = 0; end < 2; ++end) {
         GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate",
                                   {0, d.rideHeight + lowerHeight * 0.45f,
@@ -266,6 +271,8 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
         auto& text = plate.AddComponent<engine::Text3D>();
         text.color = engine::Color::Black();
         text.characterSize = 0.09f;
+        if (plates)
+            (end == 0 ? plates->FrontPlate : plates->BackPlate) = &text;
     }
 }
 
