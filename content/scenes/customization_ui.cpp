@@ -92,27 +92,27 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
 
     // The shop panel, opened from the showroom.
     auto& panel =
-        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-30, 40}, {660, 760}, {1, 0.5f}},
+        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 20}, {600, 760}, {1, 0.5f}},
               {0.06f, 0.07f, 0.10f, 0.92f});
     engine::Transform* t = &panel.transform();
-    Label(s, t, "CustomizeTitle", {{0.5f, 0.0f}, {0, 20}, {600, 70}, {0.5f, 0.0f}}, "Make it yours",
+    Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
           48.0f, palette::kAccent);
-    Button(s, t, "SpawnColor", {{0.0f, 0.0f}, {30, 110}, {190, 80}, {0, 0}}, "Paint",
+    Button(s, t, "SpawnColor", {{0.0f, 0.0f}, {20, 110}, {175, 80}, {0, 0}}, "Paint",
            palette::kButton, call(&CarCustomManager::SpawnColor));
-    Button(s, t, "SpawnDecals", {{0.0f, 0.0f}, {235, 110}, {190, 80}, {0, 0}}, "Decals",
+    Button(s, t, "SpawnDecals", {{0.0f, 0.0f}, {212, 110}, {175, 80}, {0, 0}}, "Decals",
            palette::kButton, call(&CarCustomManager::SpawnDecals));
-    Button(s, t, "SpawnRims", {{0.0f, 0.0f}, {440, 110}, {190, 80}, {0, 0}}, "Rims",
+    Button(s, t, "SpawnRims", {{0.0f, 0.0f}, {404, 110}, {175, 80}, {0, 0}}, "Rims",
            palette::kButton, call(&CarCustomManager::SpawnRims));
     auto& grid = s.CreateObject("Content", t);
     auto& gridRect = grid.AddComponent<engine::UiRect>();
     gridRect.SetAnchor({0.0f, 0.0f});
     gridRect.pivot = {0.0f, 0.0f};
-    gridRect.anchoredPosition = {30, 215};
-    gridRect.sizeDelta = {600, 420};
+    gridRect.anchoredPosition = {24, 215};
+    gridRect.sizeDelta = {552, 420};
     auto& layout = grid.AddComponent<GridLayout>();
     layout.columns = 4;
-    layout.cellSize = {135, 120};
-    layout.spacing = {20, 18};
+    layout.cellSize = {126, 112};
+    layout.spacing = {16, 16};
     shop.Content = &grid;
 
     Button(s, t, "OnClickRewardCoinInStore", {{1.0f, 0.0f}, {-20, 20}, {150, 60}, {1, 0}}, "+250",
@@ -122,7 +122,7 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
            });
     Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -100}, {200, 60}, {0, 1}}, "Plate", 36.0f,
           palette::kMuted, engine::Text::Alignment::Left);
-    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {150, -90}, {470, 80}, {0, 1}},
+    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -90}, {440, 80}, {0, 1}},
                         engine::Color::White());
     auto& field = plate.AddComponent<engine::InputField>();
     field.characterLimit = kPlateLength;

@@ -182,7 +182,7 @@ engine::SceneDefinition GamePlayScene() {
             gm->LevelNoInFail =
                 TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
                              44.0f, palette::kMuted));
-            Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "→", 44.0f,
+            Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "to", 44.0f,
                   palette::kMuted);
             gm->LevelNoNextInFail =
                 TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}},

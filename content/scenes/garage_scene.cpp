@@ -35,7 +35,7 @@ using game::MainMenu;
 using namespace ui;
 
 // Columns of the level grid.
-constexpr int kGridColumns = 5;
+constexpr int kGridColumns = 10;
 constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
 
 game::MainMenu& Menu(engine::Scene& s) {
@@ -59,24 +59,24 @@ engine::TemplateRef LevelButtonTemplate() {
     return engine::MakeTemplate("LevelButton", [](GameObject& root) {
         engine::Scene& s = root.scene();
         auto& rect = root.AddComponent<engine::UiRect>();
-        rect.sizeDelta = {170, 150};
+        rect.sizeDelta = {150, 140};
         root.AddComponent<engine::Image>().color = palette::kButton;
         root.AddComponent<engine::Button>();
         auto& info = root.AddComponent<game::LevelButton>();
         auto& unlocked = Panel(s, &root.transform(), "UnlockedImage",
-                               {{0.5f, 0.5f}, {0, 0}, {170, 150}}, {0.18f, 0.45f, 0.30f, 1});
+                               {{0.5f, 0.5f}, {0, 0}, {150, 140}}, {0.18f, 0.45f, 0.30f, 1});
         auto& locked = Panel(s, &root.transform(), "LockedImage",
-                             {{0.5f, 0.5f}, {0, 0}, {170, 150}}, {0.35f, 0.36f, 0.40f, 1});
-        Label(s, &locked.transform(), "LockMark", {{0.5f, 1.0f}, {0, -26}, {170, 40}}, "locked",
+                             {{0.5f, 0.5f}, {0, 0}, {150, 140}}, {0.35f, 0.36f, 0.40f, 1});
+        Label(s, &locked.transform(), "LockMark", {{0.5f, 1.0f}, {0, -24}, {150, 40}}, "locked",
               26.0f, {0.1f, 0.1f, 0.12f, 1});
-        auto& current = Panel(s, &root.transform(), "Current", {{0.5f, 0.5f}, {0, 0}, {170, 150}},
+        auto& current = Panel(s, &root.transform(), "Current", {{0.5f, 0.5f}, {0, 0}, {150, 140}},
                               palette::kAccent);
         for (auto* image : {&unlocked, &locked, &current}) {
             image->GetComponent<engine::Image>()->raycastTarget = false;
             image->SetActive(false);
         }
         auto& number = Label(s, &root.transform(), "LevelNumber",
-                             {{0.5f, 0.5f}, {0, -6}, {170, 100}}, "1", 64.0f);
+                             {{0.5f, 0.5f}, {0, -6}, {150, 100}}, "1", 64.0f);
         info.lockedImage = &locked;
         info.unlockedImage = &unlocked;
         info.Current = &current;
@@ -140,13 +140,17 @@ void BuildMenu(engine::Scene& s) {
     // Top bar: title, coins, levels, settings and small commands.
     Panel(s, t, "TopBar", {{0.5f, 0.0f}, {0, 0}, {1920, 150}, {0.5f, 0.0f}},
           {0.05f, 0.06f, 0.09f, 0.85f});
+    Panel(s, t, "SettingsPanel", {{0.0f, 0.0f}, {20, 170}, {370, 670}, {0, 0}},
+          {0.05f, 0.06f, 0.09f, 0.75f})
+        .GetComponent<engine::Image>()
+        ->raycastTarget = false;
     Label(s, t, "GarageTitle", {{0.0f, 0.0f}, {60, 30}, {500, 90}, {0, 0}}, "Garage", 72.0f,
           palette::kAccent, engine::Text::Alignment::Left);
     Panel(s, t, "CoinIcon", {{1.0f, 0.0f}, {-330, 45}, {60, 60}, {1, 0}}, palette::kAccent);
     menu.TotalCoins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
                             60.0f, engine::Color::White(), engine::Text::Alignment::Right)
                           .GetComponent<engine::Text>();
-    Button(s, t, "OnPlay", {{0.5f, 0.0f}, {-150, 30}, {260, 90}, {0.5f, 0.0f}}, "Levels",
+    Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}}, "Levels",
            palette::kButton, [ref, &s] {
                if (!ref)
                    return;
@@ -157,37 +161,35 @@ void BuildMenu(engine::Scene& s) {
            });
     for (int on = 0; on < 2; ++on) {
         // [0] shows while the music is on and turns it off; [1] the other way round.
-        auto& m =
-            Button(s, t, "MusicSystem" + std::to_string(on),
-                   {{0.5f, 0.0f}, {170, 30}, {200, 90}, {0.5f, 0.0f}},
-                   on == 0 ? "Music on" : "Music off", on == 0 ? palette::kButton : palette::kPanel,
-                   Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); }));
+        auto& m = Button(
+            s, t, "MusicSystem" + std::to_string(on), {{0.0f, 0.0f}, {40, 575}, {160, 70}, {0, 0}},
+            on == 0 ? "Music on" : "Music off", on == 0 ? palette::kButton : palette::kPanel,
+            Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); }));
         menu.MusicButton[std::size_t(on)] = &m;
-        auto& snd =
-            Button(s, t, "SoundSystem" + std::to_string(on),
-                   {{0.5f, 0.0f}, {390, 30}, {200, 90}, {0.5f, 0.0f}},
-                   on == 0 ? "Sound on" : "Sound off", on == 0 ? palette::kButton : palette::kPanel,
-                   Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); }));
+        auto& snd = Button(
+            s, t, "SoundSystem" + std::to_string(on), {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
+            on == 0 ? "Sound on" : "Sound off", on == 0 ? palette::kButton : palette::kPanel,
+            Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); }));
         menu.SoundButton[std::size_t(on)] = &snd;
     }
-    Button(s, t, "OnClickRewardCoinInMenu", {{1.0f, 0.0f}, {-60, 170}, {330, 80}, {1, 0}},
+    Button(s, t, "OnClickRewardCoinInMenu", {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
            "Free coins: video", palette::kAccent,
            Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); }));
-    Button(s, t, "RateUs", {{1.0f, 1.0f}, {-60, -40}, {200, 80}, {1, 1}}, "Rate us",
-           palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); }));
-    Button(s, t, "OpenLink", {{1.0f, 1.0f}, {-280, -40}, {200, 80}, {1, 1}}, "Privacy",
+    Button(s, t, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us", palette::kPanel,
+           Call(ref, [](MainMenu& mm) { mm.RateUs(); }));
+    Button(s, t, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
            palette::kPanel, Call(ref, [](MainMenu& mm) { mm.OpenLink(kPrivacyUrl); }));
-    Button(s, t, "ExitApp", {{0.0f, 1.0f}, {60, -40}, {160, 80}, {0, 1}}, "Quit", palette::kPanel,
+    Button(s, t, "ExitApp", {{0.0f, 1.0f}, {40, -40}, {160, 70}, {0, 1}}, "Quit", palette::kPanel,
            Call(ref, [](MainMenu& mm) { mm.ExitApp(); }));
 
     // Control schemes: the widgets are scaled 4x (5x when chosen) from a quarter size.
-    Label(s, t, "ControlsTitle", {{0.0f, 0.0f}, {60, 190}, {400, 50}, {0, 0}}, "Controls", 36.0f,
+    Label(s, t, "ControlsTitle", {{0.0f, 0.0f}, {50, 190}, {300, 50}, {0, 0}}, "Controls", 36.0f,
           palette::kMuted, engine::Text::Alignment::Left);
     const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
     for (int i = 0; i < 3; ++i) {
         auto& widget =
             Button(s, t, "SetControls" + std::to_string(i),
-                   {{0.0f, 0.0f}, {60, 260 + 110 * float(i)}, {52, 22}, {0, 0}}, captions[i],
+                   {{0.0f, 0.0f}, {50, 255 + 100 * float(i)}, {50, 18}, {0, 0}}, captions[i],
                    engine::Color::White(), Call(ref, [i](MainMenu& mm) { mm.SetControls(i); }));
         widget.transform().Find("Caption")->gameObject().GetComponent<engine::Text>()->color =
             palette::kNight;
@@ -196,10 +198,10 @@ void BuildMenu(engine::Scene& s) {
     }
 
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
-    Button(s, t, "Prev", {{0.0f, 0.5f}, {420, 0}, {120, 160}, {0, 0.5f}}, "<", palette::kButton,
+    Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<", palette::kButton,
            Call(
                ref, [](MainMenu& mm) { mm.Prev(); }, 1));
-    Button(s, t, "Next", {{1.0f, 0.5f}, {-420, 0}, {120, 160}, {1, 0.5f}}, ">", palette::kButton,
+    Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">", palette::kButton,
            Call(
                ref, [](MainMenu& mm) { mm.Next(); }, 1));
     auto& plate = s.CreateObject("ShowroomPlate", t);
@@ -255,7 +257,7 @@ void BuildLevelGrid(engine::Scene& s) {
     MainMenu& menu = Menu(s);
     auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
     engine::Transform* t = &panel.transform();
-    Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 90}, {1200, 100}}, "Choose a level", 72.0f,
+    Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}}, "Choose a level", 72.0f,
           palette::kAccent);
     Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back", palette::kButton,
            [&panel] { panel.SetActive(false); });
@@ -265,9 +267,9 @@ void BuildLevelGrid(engine::Scene& s) {
         auto& cell = s.CreateObject("Content", t);
         auto& rect = cell.AddComponent<engine::UiRect>();
         rect.SetAnchor({0.5f, 0.0f});
-        rect.anchoredPosition = {(float(col) - (kGridColumns - 1) * 0.5f) * 210.0f,
-                                 260.0f + float(row) * 185.0f};
-        rect.sizeDelta = {170, 150};
+        rect.anchoredPosition = {(float(col) - (kGridColumns - 1) * 0.5f) * 172.0f,
+                                 330.0f + float(row) * 165.0f};
+        rect.sizeDelta = {150, 140};
         menu.Content[std::size_t(i)] = &cell;
     }
     panel.SetActive(false);
@@ -287,7 +289,7 @@ engine::SceneDefinition GarageScene() {
         Ref<MainMenu> ref(&Menu(s));
         auto* screen = s.Find("GarageScreen");
         Button(s, screen ? &screen->transform() : nullptr, "Customize",
-               {{0.5f, 1.0f}, {330, -60}, {220, 110}, {0.5f, 1.0f}}, "Paint & rims",
+               {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims",
                palette::kButton, [ref, &s] {
                    auto* panel = s.Find("CustomizePanel");
                    auto* shop = s.Find("CarCustomManager");
