@@ -38,12 +38,14 @@ engine::SceneDefinition SplashScene() {
     def.buildSteps.push_back([](engine::Scene& s) {
         auto& screen = FullPanel(s, nullptr, "SplashScreen", palette::kNight);
         engine::Transform* t = &screen.transform();
-        // A parking bay drawn in road paint behind the title.
-        Panel(s, t, "BayLeft", {{0.5f, 0.5f}, {-260, 40}, {16, 420}}, palette::kAccent);
-        Panel(s, t, "BayRight", {{0.5f, 0.5f}, {260, 40}, {16, 420}}, palette::kAccent);
-        Panel(s, t, "BayBack", {{0.5f, 0.5f}, {0, -162}, {536, 16}}, palette::kAccent);
-        Label(s, t, "Title", {{0.5f, 0.5f}, {0, -20}, {1200, 200}}, "Spot On", 150.0f);
-        Label(s, t, "Tagline", {{0.5f, 0.5f}, {0, 120}, {1200, 80}},
+        // A car parked in a bay, seen from above, under the title.
+        Panel(s, t, "BayLeft", {{0.5f, 0.5f}, {-170, 300}, {16, 260}}, palette::kAccent);
+        Panel(s, t, "BayRight", {{0.5f, 0.5f}, {170, 300}, {16, 260}}, palette::kAccent);
+        Panel(s, t, "BayBack", {{0.5f, 0.5f}, {0, 422}, {356, 16}}, palette::kAccent);
+        Panel(s, t, "CarBody", {{0.5f, 0.5f}, {0, 310}, {190, 200}}, {0.85f, 0.16f, 0.14f, 1});
+        Panel(s, t, "CarRoof", {{0.5f, 0.5f}, {0, 320}, {150, 100}}, {0.12f, 0.16f, 0.22f, 1});
+        Label(s, t, "Title", {{0.5f, 0.5f}, {0, -160}, {1200, 200}}, "Spot On", 150.0f);
+        Label(s, t, "Tagline", {{0.5f, 0.5f}, {0, -20}, {1200, 80}},
               "Drive it. Park it. Touch nothing.", 44.0f, palette::kMuted);
     });
     return def;
