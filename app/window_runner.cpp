@@ -36,11 +36,13 @@
 #include "engine/ui/window_fit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations for
-// the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2\n";
-}
+#include <sanitizer/lsan_interface.h>
+// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations made
+// while the window and its context are set up for the life of the process; they are not
+// ours to free, so the leak checker does not look at what is allocated meanwhile.
+using DriverAllocations = __lsan::ScopedDisabler;
+#else
+struct DriverAllocations {};
 #endif
 
 namespace app {
@@ -101,6 +103,7 @@ class Window {
   public:
     // `hidden`: no window on screen (headless screenshots). On failure `error` says why.
     bool Open(bool hidden, std::string* error = nullptr) {
+        [[maybe_unused]] const DriverAllocations driverAllocations;
         auto fail = [&](const std::string& why) {
             engine::Log::Error(why);
             if (error)

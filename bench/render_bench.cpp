@@ -83,7 +83,8 @@ void PrintLevels() {
             continue;
         }
         engine::RenderQueue q;
-        q.Build(d.world(), cam->transform().position());
+        const auto culling = engine::Renderer::CullingFor(d.world(), *cam, {});
+        q.Build(d.world(), cam->transform().position(), &culling);
         const int predicted = PredictedDrawCalls(q);
         if (predicted > worst) {
             worst = predicted;
@@ -112,7 +113,8 @@ void BM_RenderQueueBuild(benchmark::State& state) {
     engine::Camera* cam = engine::Camera::Main(d.world());
     engine::RenderQueue q;
     for (auto _ : state) {
-        q.Build(d.world(), cam->transform().position());
+        const auto culling = engine::Renderer::CullingFor(d.world(), *cam, {});
+        q.Build(d.world(), cam->transform().position(), &culling);
         benchmark::DoNotOptimize(q.instances().data());
     }
     state.counters["renderers"] = q.rendererCount();

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -111,6 +112,10 @@ void BuildController(engine::Scene& s) {
     auto& spot = s.CreateObject("VehicleSpawnPoint");
     spot.transform().SetLocalEulerAngles({0, 35, 0});
     menu.VehicleSpawnPoint = &spot;
+    // The showroom's light comes from over the camera's shoulder.
+    auto& sun = s.CreateObject("ShowroomSun");
+    sun.transform().SetLocalEulerAngles({50, 140, 0});
+    sun.AddComponent<engine::Light>();
     auto& camera = s.CreateObject("ShowroomCamera");
     camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
     MakeShowroomCamera(camera);

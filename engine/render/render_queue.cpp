@@ -32,9 +32,8 @@ struct BatchKeyHash {
     }
 };
 
-// World bounds of a mesh's local bounds under `model`.
-void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
-    const Vec3 a = mesh.BoundsMin(), b = mesh.BoundsMax();
+// World bounds of the local bounds a..b under `model`.
+void WorldBounds(const Vec3& a, const Vec3& b, const Mat4& model, Vec3& lo, Vec3& hi) {
     lo = Vec3(1e30f);
     hi = Vec3(-1e30f);
     for (int i = 0; i < 8; ++i) {
@@ -45,11 +44,51 @@ void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     }
 }
 
+// Whether world bounds lie wholly outside one plane of the clip volume.
+bool OutsideView(const Mat4& viewProjection, const Vec3& lo, const Vec3& hi) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 c = viewProjection * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                             (i & 4) ? hi.z : lo.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8)
+            return true;
+    return false;
+}
+
+// Whether a caster with these bounds can shade anything inside the shadow sphere.
+bool ShadesTheView(const RenderQueue::Culling& c, const Vec3& lo, const Vec3& hi) {
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float radius = glm::length(hi - lo) * 0.5f;
+    const Vec3 d = centre - c.shadowCentre;
+    const float along = glm::dot(d, c.lightDirection);
+    if (along - radius > c.shadowRadius)
+        return false;  // beyond the sphere, down-light: its shadow falls where nobody looks
+    return glm::length(d - c.lightDirection * along) <= c.shadowRadius + radius;
+}
+
 bool Drawable(const GameObject& obj) {
     return obj.activeInHierarchy() && !obj.isPendingDestroy() && obj.scene().live();
 }
 
 }  // namespace
+
+void RenderQueue::Bounds(const MeshRef& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
+    LocalBounds& b = localBounds_[mesh.get()];
+    if (b.mesh.expired() || b.mesh.lock() != mesh) {
+        b.mesh = mesh;
+        b.min = mesh->BoundsMin();
+        b.max = mesh->BoundsMax();
+    }
+    WorldBounds(b.min, b.max, model, lo, hi);
+}
 
 float RenderQueue::Opacity(const Material* material) {
     if (!material)
@@ -88,7 +127,7 @@ void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
     }
 }
 
-void RenderQueue::Build(const World& world, const Vec3& viewer) {
+void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* culling) {
     items_.clear();
     opaque_.clear();
     emissive_.clear();
@@ -98,6 +137,9 @@ void RenderQueue::Build(const World& world, const Vec3& viewer) {
     texts_.clear();
     particles_.clear();
     rendererCount_ = 0;
+    culledCount_ = 0;
+    if (localBounds_.size() > 4096)
+        localBounds_.clear();  // meshes come and go with levels: forget the old ones
     casterMin_ = Vec3(1e30f);
     casterMax_ = Vec3(-1e30f);
 
@@ -115,7 +157,9 @@ void RenderQueue::Build(const World& world, const Vec3& viewer) {
                 if (opacity <= kInvisible)
                     continue;
                 const Mat4 model = obj->transform().LocalToWorld();
-                items_.push_back({r, model, opacity, glm::determinant(glm::mat3(model)) < 0.0f});
+                Item item{r, model, opacity, glm::determinant(glm::mat3(model)) < 0.0f, {}, {}};
+                Bounds(r->mesh, model, item.boundsMin, item.boundsMax);
+                items_.push_back(item);
             } else if (const auto* t = dynamic_cast<const Text3D*>(component)) {
                 if (!t->text.empty())
                     texts_.push_back(t);
@@ -125,24 +169,27 @@ void RenderQueue::Build(const World& world, const Vec3& viewer) {
             }
         }
     }
-    rendererCount_ = int(items_.size());
-
     std::vector<const Item*> lit, glowing, casters;
     std::vector<std::pair<float, const Item*>> sorted;
     for (const Item& item : items_) {
         const MeshRenderer& r = *item.renderer;
-        if (item.opacity < kOpaque) {
-            Vec3 lo, hi;
-            WorldBounds(*r.mesh, item.model, lo, hi);
+        const Vec3 &lo = item.boundsMin, &hi = item.boundsMax;
+        // Half-faded objects still darken the ground; nearly gone ones do not.
+        const bool casts = r.castShadows && !r.emissive && item.opacity >= 0.5f &&
+                           (!culling || (culling->shadows && ShadesTheView(*culling, lo, hi)));
+        const bool seen = !culling || !OutsideView(culling->viewProjection, lo, hi);
+        if (!seen)
+            ++culledCount_;
+        if (!seen && !casts)
+            continue;
+        ++rendererCount_;
+        if (seen && item.opacity < kOpaque) {
             sorted.emplace_back(glm::length((lo + hi) * 0.5f - viewer), &item);
-        } else {
+        } else if (seen) {
             (r.emissive ? glowing : lit).push_back(&item);
         }
-        // Half-faded objects still darken the ground; nearly gone ones do not.
-        if (r.castShadows && !r.emissive && item.opacity >= 0.5f) {
+        if (casts) {
             casters.push_back(&item);
-            Vec3 lo, hi;
-            WorldBounds(*r.mesh, item.model, lo, hi);
             casterMin_ = glm::min(casterMin_, lo);
             casterMax_ = glm::max(casterMax_, hi);
         }

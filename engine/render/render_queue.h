@@ -12,6 +12,8 @@
 // is not drawn at all and casts no shadow. Shadow casters are grouped by mesh alone.
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -38,9 +40,24 @@ struct RenderBatch {
 
 class RenderQueue {
   public:
+    // What the camera and the sun's shadow map can see; renderers outside are left out.
+    struct Culling {
+        // World to the camera's clip space: a renderer whose bounds lie wholly outside
+        // the view is not drawn by the camera (it may still cast a shadow into it).
+        Mat4 viewProjection{1.0f};
+        // The shadow map covers this sphere (world metres) seen along `lightDirection`
+        // (unit, the way the light travels): a caster that cannot shade anything inside
+        // it casts nothing that is seen.
+        Vec3 shadowCentre{0.0f};
+        float shadowRadius = 0.0f;
+        Vec3 lightDirection{0.0f, -1.0f, 0.0f};
+        bool shadows = true;  // false: no shadow casters at all
+    };
+
     // Gathers the live scenes' drawable components. `viewer`: the camera position, world
-    // metres (the transparent pass is sorted by distance from it).
-    void Build(const World& world, const Vec3& viewer);
+    // metres (the transparent pass is sorted by distance from it). `culling`: null draws
+    // everything (every renderer also casts, when it casts shadows).
+    void Build(const World& world, const Vec3& viewer, const Culling* culling = nullptr);
 
     // Opacity of a material (see above); 1 for no material.
     static float Opacity(const Material* material);
@@ -54,8 +71,10 @@ class RenderQueue {
     const std::vector<const Text3D*>& texts() const { return texts_; }
     const std::vector<const ParticleSystem*>& particleSystems() const { return particles_; }
 
-    // Mesh renderers that will be drawn this frame.
+    // Mesh renderers that will be drawn this frame (by the camera or into the shadows).
     int rendererCount() const { return rendererCount_; }
+    // Of those found, left out by the camera's view (they may still cast shadows).
+    int culledCount() const { return culledCount_; }
     // World bounds of the shadow casters (min > max when there are none).
     Vec3 casterBoundsMin() const { return casterMin_; }
     Vec3 casterBoundsMax() const { return casterMax_; }
@@ -66,9 +85,18 @@ class RenderQueue {
         Mat4 model;
         float opacity;
         bool mirrored;
+        Vec3 boundsMin, boundsMax;  // world bounds
+    };
+    struct LocalBounds {
+        std::weak_ptr<const Mesh> mesh;  // the mesh they were measured on
+        Vec3 min, max;                   // metres, the mesh's own frame
     };
     void Group(const std::vector<const Item*>& items, bool byMaterial,
                std::vector<RenderBatch>& out);
+    // World bounds of `mesh` placed by `model` (its local bounds measured once).
+    void Bounds(const MeshRef& mesh, const Mat4& model, Vec3& lo, Vec3& hi);
+
+    std::unordered_map<const Mesh*, LocalBounds> localBounds_;  // by mesh, see Bounds
 
     std::vector<Item> items_;  // scratch, kept to reuse its storage
     std::vector<RenderBatch> opaque_, emissive_, transparent_, shadowCasters_;
@@ -76,6 +104,7 @@ class RenderQueue {
     std::vector<const Text3D*> texts_;
     std::vector<const ParticleSystem*> particles_;
     int rendererCount_ = 0;
+    int culledCount_ = 0;
     Vec3 casterMin_{1.0f}, casterMax_{-1.0f};
 };
 

@@ -32,15 +32,17 @@ constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3;
 constexpr GLsizei kVertexFloats = 8;  // position, normal, uv
 constexpr GLsizei kMatrixBytes = sizeof(float) * 16;
 
+// The GPU copy of a mesh: interleaved vertices, indices and the vertex layout.
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;  // GL objects; 0 when released
+    GLsizei indexCount = 0;            // three per triangle
 };
 
+// One confetti square as the particle shader reads it.
 struct ParticleInstance {
-    float centreSize[4];
-    float color[4];
-    float turn[4];
+    float centreSize[4];  // world centre (metres), edge length (metres)
+    float color[4];       // RGBA 0..1
+    float turn[4];        // unit quaternion x, y, z, w
 };
 
 GpuMesh UploadMesh(const Mesh& mesh) {
@@ -123,30 +125,30 @@ void SetColor(GLint location, const Color& c, float scale = 1.0f) {
 }  // namespace
 
 struct Renderer::Impl {
-    RenderSettings settings;
-    RenderStats stats;
-    RenderQueue queue;
-    std::string error;
-    bool ok = false;
-    int64_t frame = 0;
+    RenderSettings settings;  // see Renderer::settings()
+    RenderStats stats;        // of the last frame
+    RenderQueue queue;        // of the last frame
+    std::string error;        // why a shader failed; empty when all compiled
+    bool ok = false;          // every shader compiled and the buffers exist
+    int64_t frame = 0;        // frames rendered; the GPU caches' clock
 
-    ShaderProgram lit, depth, sky, particles, text;
+    ShaderProgram lit, depth, sky, particles, text;  // see render_shaders.h
     GpuResourceCache<Mesh, GpuMesh> meshes{UploadMesh, ReleaseMesh};
     GpuResourceCache<Texture, GLuint> textures{UploadTexture, ReleaseTexture};
-    GLuint white = 0;
-    GLuint instanceVbo = 0;
-    GLsizeiptr instanceCapacity = 0;  // bytes
-    GLuint emptyVao = 0;
-    GLuint shadowFbo = 0, shadowDepth = 0;
-    int shadowSize = 0;
-    GLuint particleVao = 0, particleCorners = 0, particleVbo = 0;
-    GLsizeiptr particleCapacity = 0;  // bytes
-    GLuint textVao = 0, textVbo = 0;
-    GLsizeiptr textCapacity = 0;  // bytes
-    ImFont* font = nullptr;
-    GLuint atlas = 0;
-    std::vector<ParticleInstance> particleScratch;
-    std::vector<TextVertex> textScratch;
+    GLuint white = 0;                       // 1x1 white texture for materials without one
+    GLuint instanceVbo = 0;                 // model matrices of the frame's batches
+    GLsizeiptr instanceCapacity = 0;        // bytes allocated in instanceVbo
+    GLuint emptyVao = 0;                    // for the sky's attribute-less triangle
+    GLuint shadowFbo = 0, shadowDepth = 0;  // the sun's shadow map and its framebuffer
+    int shadowSize = 0;                     // texels along an edge of shadowDepth; 0 before
+    GLuint particleVao = 0, particleCorners = 0, particleVbo = 0;  // confetti quads
+    GLsizeiptr particleCapacity = 0;                               // bytes allocated in particleVbo
+    GLuint textVao = 0, textVbo = 0;                               // 3D text glyph triangles
+    GLsizeiptr textCapacity = 0;                                   // bytes allocated in textVbo
+    ImFont* font = nullptr;                         // glyphs of 3D text; null: no 3D text
+    GLuint atlas = 0;                               // copy of the font's atlas; 0 until first text
+    std::vector<ParticleInstance> particleScratch;  // reused every frame
+    std::vector<TextVertex> textScratch;            // reused every frame
 
     explicit Impl(ImFont* f) : font(f) {
         const char* version = VersionLine();
@@ -447,7 +449,8 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     }
     camera->SetViewSize(viewSize);
     const Vec3 eye = camera->transform().position();
-    queue.Build(world, eye);
+    const RenderQueue::Culling culling = CullingFor(world, *camera, settings);
+    queue.Build(world, eye, &culling);
     stats.renderers = queue.rendererCount();
     stats.batches =
         int(queue.opaque().size() + queue.emissive().size() + queue.transparent().size());
@@ -569,6 +572,20 @@ const RenderStats& Renderer::stats() const {
 }
 const RenderQueue& Renderer::queue() const {
     return impl_->queue;
+}
+
+RenderQueue::Culling Renderer::CullingFor(const World& world, const Camera& camera,
+                                          const RenderSettings& settings) {
+    const Light* sun = Light::Sun(world);
+    RenderQueue::Culling c;
+    c.viewProjection = camera.ViewProjectionMatrix();
+    c.lightDirection = glm::normalize(sun ? sun->direction() : settings.defaultSunDirection);
+    c.shadows = sun ? sun->shadows : settings.defaultSunShadows;
+    const ShadowView view = ShadowView::Fit(camera, c.lightDirection, settings.shadowDistance,
+                                            settings.shadowMapSize, Vec3(1.0f), Vec3(-1.0f));
+    c.shadowCentre = view.centre;
+    c.shadowRadius = view.radius;
+    return c;
 }
 
 std::string Renderer::CheckShaders(const char* versionLine) {

@@ -29,6 +29,7 @@ struct ImFont;
 
 namespace engine {
 
+class Camera;
 class World;
 
 class Renderer {
@@ -51,6 +52,11 @@ class Renderer {
     const RenderStats& stats() const;
     // The queue of the last frame.
     const RenderQueue& queue() const;
+
+    // What the frame of `camera` in `world` leaves out: the camera's view and the reach of
+    // the sun's shadow map (the sun of the world, else the settings' default sun).
+    static RenderQueue::Culling CullingFor(const World& world, const Camera& camera,
+                                           const RenderSettings& settings);
 
     // Compiles every shader of the renderer with `versionLine` ("#version 330 core" or
     // "#version 300 es") in the current context. Empty when all compile, else the error.

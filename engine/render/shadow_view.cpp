@@ -64,7 +64,7 @@ ShadowView ShadowView::Fit(const Camera& camera, const Vec3& lightDirection, flo
     m[3][1] = -lc.y / radius;
     m[3][2] = -zNear * sz - 1.0f;
     m[3][3] = 1.0f;
-    return {m, texel};
+    return {m, texel, centre, radius};
 }
 
 }  // namespace engine

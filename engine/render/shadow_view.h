@@ -16,6 +16,9 @@ struct ShadowView {
     Mat4 viewProjection{1.0f};
     // Metres per shadow-map texel across the map.
     float texelSize = 0.0f;
+    // The sphere round the camera's near view that the map covers, world metres.
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
 
     // Fits the map for `camera` and the unit light direction `lightDirection` (the way
     // the light travels). `distance`: metres of the camera's view to cover; `mapSize`: edge

@@ -15,7 +15,7 @@ using engine::Vec2;
 using engine::Vec3;
 using spoton_test::RenderWorld;
 
-struct CameraSpec {
+struct CameraSetup {
     const char* name;
     float depth;
     bool active;
@@ -24,7 +24,7 @@ struct CameraSpec {
 
 struct MainCase {
     const char* name;
-    std::vector<CameraSpec> cameras;
+    std::vector<CameraSetup> cameras;
     const char* expected;  // "" for none
     const char* reason;
 };
@@ -34,7 +34,7 @@ class MainCamera : public ::testing::TestWithParam<MainCase> {};
 TEST_P(MainCamera, IsTheActiveOneWithTheHighestDepth) {
     const MainCase& c = GetParam();
     RenderWorld w;
-    for (const CameraSpec& s : c.cameras) {
+    for (const CameraSetup& s : c.cameras) {
         auto& obj = w.scene().CreateObject(s.name);
         auto& cam = obj.AddComponent<Camera>();
         cam.depth = s.depth;

@@ -13,11 +13,13 @@
 #include "tests/engine/render/render_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations for
-// the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2\n";
-}
+#include <sanitizer/lsan_interface.h>
+// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations made
+// while the window and its context are set up for the life of the process; they are not
+// ours to free, so the leak checker does not look at what is allocated meanwhile.
+using DriverAllocations = __lsan::ScopedDisabler;
+#else
+struct DriverAllocations {};
 #endif
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 class GlContext {
   public:
     GlContext() {
+        [[maybe_unused]] const DriverAllocations driverAllocations;
         if (!std::getenv("SDL_VIDEODRIVER"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)

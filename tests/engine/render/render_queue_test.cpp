@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -207,6 +208,35 @@ TEST(RenderQueue, InstancesCarryTheWorldPose) {
     const Vec3 at = Vec3(q.instances()[q.opaque()[0].firstInstance][3]);
     EXPECT_NEAR(at.x, 11.0f, 1e-5f) << "its +Z is the parent's +X after a 90 degree turn";
     EXPECT_NEAR(at.z, 0.0f, 1e-5f);
+}
+
+TEST(RenderQueue, LeavesOutWhatNeitherTheCameraNorTheShadowsCanShow) {
+    RenderWorld w;
+    Assets a;
+    auto& camera = w.scene().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.transform().SetLocalPose({0, 2, 0}, {10, 0, 0});
+    w.Add("Ahead", a.box, a.grey, {0, 0, 10});
+    w.Add("Behind", a.box, a.red, {0, 0, -3});            // out of view, its shadow reaches in
+    w.Add("FarBehind", a.otherBox, a.red, {0, 0, -300});  // out of view and of the shadows
+    engine::RenderQueue::Culling culling;
+    culling.viewProjection = camera.ViewProjectionMatrix();
+    culling.shadowCentre = {0, 0, 20};
+    culling.shadowRadius = 25.0f;
+    culling.lightDirection = glm::normalize(Vec3(0, -1, 1));
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), camera.transform().position(), &culling);
+
+    ASSERT_EQ(q.opaque().size(), 1u);
+    EXPECT_EQ(q.opaque()[0].material, a.grey) << "only what is ahead is drawn by the camera";
+    ASSERT_EQ(q.shadowCasters().size(), 1u);
+    EXPECT_EQ(q.shadowCasters()[0].instanceCount, 2u) << "the box behind still casts";
+    EXPECT_EQ(q.rendererCount(), 2);
+    EXPECT_EQ(q.culledCount(), 2);
+
+    culling.shadows = false;
+    q.Build(w.engine.world(), camera.transform().position(), &culling);
+    EXPECT_TRUE(q.shadowCasters().empty());
+    EXPECT_EQ(q.rendererCount(), 1);
 }
 
 }  // namespace
