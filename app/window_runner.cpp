@@ -31,6 +31,7 @@
 #include "engine/device/device.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/window_fit.h"
@@ -276,7 +277,9 @@ class Window {
             glClearColor(0.02f, 0.02f, 0.03f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        engine::UiPainter(font_).Draw(world, fit, *ImGui::GetBackgroundDrawList());
+        engine::UiPainter(font_, [this](const std::string& sprite) -> unsigned int {
+            return renderer_ ? renderer_->TextureId(engine::SpriteLibrary::Find(sprite)) : 0u;
+        }).Draw(world, fit, *ImGui::GetBackgroundDrawList());
         engine::AdsPainter(font_).Draw(world.engine(), fit, *ImGui::GetBackgroundDrawList());
 #ifdef SPOTON_DEBUG_AIDS
         if (overlay_ && renderer_)

@@ -5,6 +5,7 @@
 #include "content/look/materials.h"
 #include "content/ui/grid_layout.h"
 #include "content/ui/widgets.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -60,10 +61,15 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     auto& catalogue = holder.AddComponent<game::CarCustom>();
     for (const auto& p : look::Paints())
         catalogue.Colors.push_back({p.color, false});
-    for (const auto& d : look::Decals())
+    for (const auto& d : look::Decals()) {
         catalogue.Decals.push_back({d.name, d.texture, false});
-    for (const auto& r : look::Rims())
+        if (d.texture)
+            engine::SpriteLibrary::Register(d.name, d.texture);
+    }
+    for (const auto& r : look::Rims()) {
         catalogue.Rims.push_back({r.name, r.texture, false});
+        engine::SpriteLibrary::Register(r.name, r.texture);
+    }
     for (int v = 0; v < vehicleCount; ++v)
         catalogue.DefaultTexture.push_back(look::BodyTexture(v));
 

@@ -597,4 +597,10 @@ std::string Renderer::CheckShaders(const char* versionLine) {
     return {};
 }
 
+unsigned int Renderer::TextureId(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !impl_)
+        return 0;
+    return impl_->textures.Get(texture, texture->version(), impl_->frame);
+}
+
 }  // namespace engine

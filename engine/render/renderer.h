@@ -1,4 +1,5 @@
 #pragma once
+
 // The 3D renderer: draws the live scenes from the main camera (camera.h) with OpenGL 3.3
 // core (shaders kept GLSL ES 3.00-compatible). It is an engine service made by the window
 // after the GL context exists; headless runs make none unless a screenshot asks for one.
@@ -18,7 +19,9 @@
 // version changes and released when unused for RenderSettings::releaseAfterFrames.
 
 #include <memory>
+
 #include <string>
+#include "engine/render/texture.h"
 
 #include "engine/core/math.h"
 #include "engine/render/render_queue.h"
@@ -50,6 +53,8 @@ class Renderer {
 
     RenderSettings& settings();
     const RenderStats& stats() const;
+    // The GL texture of `texture`, uploaded on first use (for the UI's pictures); 0 for none.
+    unsigned int TextureId(const std::shared_ptr<Texture>& texture);
     // The queue of the last frame.
     const RenderQueue& queue() const;
 

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cstdint>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -56,7 +58,15 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
         const Color tint = button ? button->TintColor() : Color::White();
         if (const auto* image = obj->GetComponent<Image>(); image && image->enabled()) {
             const float rounding = button ? 12.0f * fit.scale() * TextScale(*obj) : 0.0f;
-            list.AddRectFilled(a, b, ToImColor(Multiply(image->color, tint)), rounding);
+            const unsigned int picture =
+                (!image->sprite.empty() && pictures_) ? pictures_(image->sprite) : 0u;
+            if (picture != 0) {
+                list.AddImageRounded(ImTextureID(std::uintptr_t(picture)), a, b, ImVec2(0, 0),
+                                     ImVec2(1, 1), ToImColor(Multiply(image->color, tint)),
+                                     rounding);
+            } else {
+                list.AddRectFilled(a, b, ToImColor(Multiply(image->color, tint)), rounding);
+            }
         }
         const Text* text = obj->GetComponent<Text>();
         std::string shown;

@@ -1,7 +1,11 @@
 #pragma once
-// Draws the UI model (engine/ui) into a Dear ImGui draw list: images as filled rects,
-// texts with the game's font, buttons tinted when they cannot be pressed. The UI is laid
+// Draws the UI model (engine/ui) into a Dear ImGui draw list: images as filled rects (or
+// their picture, when `pictures` can give its GL texture), texts with the game's font,
+// buttons tinted when they cannot be pressed. The UI is laid
 // out on the 1920x1080 design screen and scaled to the window by a WindowFit.
+
+#include <functional>
+#include <string>
 
 struct ImDrawList;
 struct ImFont;
@@ -14,11 +18,15 @@ class WindowFit;
 class UiPainter {
   public:
     // `font`: the font loaded for the UI (its size is the base of every text size).
-    explicit UiPainter(ImFont* font) : font_(font) {}
+    // GL texture of a picture by sprite name; 0 when there is none.
+    using Pictures = std::function<unsigned int(const std::string& sprite)>;
+    explicit UiPainter(ImFont* font, Pictures pictures = nullptr)
+        : font_(font), pictures_(std::move(pictures)) {}
     void Draw(const World& world, const WindowFit& fit, ImDrawList& list) const;
 
   private:
     ImFont* font_;
+    Pictures pictures_;
 };
 
 }  // namespace engine
