@@ -155,15 +155,17 @@ void BuildMenu(engine::Scene& s) {
     menu.TotalCoins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
                             60.0f, engine::Color::White(), engine::Text::Alignment::Right)
                           .GetComponent<engine::Text>();
+    // "Levels" and "Play" both open the level grid (built on its first opening).
+    auto openLevels = [ref, &s] {
+        if (!ref)
+            return;
+        ref->PlaySoundOnClick(0);
+        if (auto* panel = s.Find("LevelSelect"))
+            panel->SetActive(true);
+        ref->OnPlay();
+    };
     Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}}, "Levels",
-           palette::kButton, [ref, &s] {
-               if (!ref)
-                   return;
-               ref->PlaySoundOnClick(0);
-               if (auto* panel = s.Find("LevelSelect"))
-                   panel->SetActive(true);
-               ref->OnPlay();
-           });
+           palette::kButton, openLevels);
     for (int on = 0; on < 2; ++on) {
         // [0] shows while the music is on and turns it off; [1] the other way round.
         auto& m = Button(
@@ -233,14 +235,7 @@ void BuildMenu(engine::Scene& s) {
     }
 
     auto& play = Button(s, t, "Play", {{0.5f, 1.0f}, {0, -50}, {420, 130}, {0.5f, 1.0f}}, "Play",
-                        palette::kGo, [ref, &s] {
-                            if (!ref)
-                                return;
-                            ref->PlaySoundOnClick(0);
-                            if (auto* panel = s.Find("LevelSelect"))
-                                panel->SetActive(true);
-                            ref->OnPlay();
-                        });
+                        palette::kGo, openLevels);
     menu.Play = play.GetComponent<engine::Button>();
     auto& buy = Button(s, t, "BuyButton", {{0.5f, 1.0f}, {0, -50}, {420, 130}, {0.5f, 1.0f}}, "",
                        palette::kAccent, nullptr);
