@@ -347,7 +347,7 @@ TEST(DrivingRuns, TheSameDriveGivesTheSameRunBitForBit) {
 
 struct Tuning {
     const char* name;
-    TestVehicleSpec spec;
+    TestVehicleSpec setup;
     const char* why;
 };
 
@@ -355,7 +355,7 @@ class VehicleTypes : public Driving, public ::testing::WithParamInterface<Tuning
 
 TEST_P(VehicleTypes, StopCleanlyAndStayPut) {
     DrivingWorld w;
-    VehicleController& v = BuildTestVehicle(w.scene(), GetParam().spec);
+    VehicleController& v = BuildTestVehicle(w.scene(), GetParam().setup);
     v.StartEngine();
     w.input.Press("up");
     double t = 0.0;

@@ -69,20 +69,20 @@ struct TestVehicleSpec {
 // Builds the car at `position` (the root's origin; y = 0 puts the wheels on the ground)
 // turned `headingDegrees` about +Y (0 faces +Z).
 inline engine::VehicleController& BuildTestVehicle(engine::Scene& scene,
-                                                   const TestVehicleSpec& spec = {},
+                                                   const TestVehicleSpec& setup = {},
                                                    engine::Vec3 position = {0.0f, 0.0f, 0.0f},
                                                    float headingDegrees = 0.0f) {
     using engine::Vec3;
-    engine::GameObject& root = scene.CreateObject(spec.name);
+    engine::GameObject& root = scene.CreateObject(setup.name);
     root.transform().SetLocalPosition(position);
     root.transform().SetLocalEulerAngles({0.0f, headingDegrees, 0.0f});
     auto& rb = root.AddComponent<engine::Rigidbody>();
-    rb.SetMass(spec.mass);
-    rb.SetCenterOfMass({0.0f, spec.centerOfMassHeight, 0.0f});
+    rb.SetMass(setup.mass);
+    rb.SetCenterOfMass({0.0f, setup.centerOfMassHeight, 0.0f});
 
     engine::GameObject& body = scene.CreateObject("Body", &root.transform());
     body.AddComponent<engine::BoxCollider>(
-        spec.bodySize, Vec3(0.0f, spec.bodyBottom + 0.5f * spec.bodySize.y, 0.0f));
+        setup.bodySize, Vec3(0.0f, setup.bodyBottom + 0.5f * setup.bodySize.y, 0.0f));
 
     auto& car = root.AddComponent<engine::VehicleController>();
     struct Corner {
@@ -94,20 +94,20 @@ inline engine::VehicleController& BuildTestVehicle(engine::Scene& scene,
         {"WheelFL", -1, true}, {"WheelFR", 1, true}, {"WheelRL", -1, false}, {"WheelRR", 1, false}};
     for (const Corner& c : corners) {
         engine::WheelSettings w;
-        w.position = Vec3(c.side * 0.5f * spec.track, spec.wheelRadius,
-                          (c.front ? 0.5f : -0.5f) * spec.wheelbase);
-        w.radius = spec.wheelRadius;
+        w.position = Vec3(c.side * 0.5f * setup.track, setup.wheelRadius,
+                          (c.front ? 0.5f : -0.5f) * setup.wheelbase);
+        w.radius = setup.wheelRadius;
         w.front = c.front;
         w.steered = c.front;
-        w.driven = spec.drive == TestDrive::All || (spec.drive == TestDrive::Front) == c.front;
+        w.driven = setup.drive == TestDrive::All || (setup.drive == TestDrive::Front) == c.front;
         w.handbrake = !c.front;
         engine::GameObject& visual = scene.CreateObject(c.name, &root.transform());
         visual.transform().SetLocalPosition(w.position);
         w.visual = &visual;
         car.wheels.push_back(w);
     }
-    if (spec.tune)
-        spec.tune(car);
+    if (setup.tune)
+        setup.tune(car);
     return car;
 }
 
