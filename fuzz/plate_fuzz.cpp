@@ -87,6 +87,7 @@ app::GameOptions Headless(const std::filesystem::path& dataDir) {
 // The game, started once per process and left in the garage's shop.
 struct Garage {
     spoton_fuzz::ScratchFolder folder{"spoton-plate-fuzz"};  // the store's folder
+    // The game, headless.
     app::GameApp app{Headless(folder.path()),
                      [this] { app.engine().Tick(engine::Engine::kHeadlessFrameNanos); }};
     engine::InputField* field = nullptr;  // the garage's plate entry

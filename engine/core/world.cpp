@@ -131,7 +131,10 @@ void World::FlushConstruction(const Scene& scene) {
 
 void World::RunStarts() {
     const std::size_t n = pendingStart_.size();
-    std::vector<Component*> later;
+    // Components that cannot start yet (inactive objects) wait here frame after frame; the
+    // list's storage is kept between frames so that waiting allocates nothing.
+    std::vector<Component*> later = std::move(startScratch_);
+    later.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
         if (c->removed_)
@@ -145,7 +148,8 @@ void World::RunStarts() {
     }
     // Components added during OnStart are started next frame.
     later.insert(later.end(), pendingStart_.begin() + std::ptrdiff_t(n), pendingStart_.end());
-    pendingStart_ = std::move(later);
+    pendingStart_.swap(later);
+    startScratch_ = std::move(later);
 }
 
 void World::RunPhase(void (Component::*callback)()) {

@@ -76,6 +76,7 @@ class World {
     std::vector<Component*> components_;     // creation order; null once removed
     std::vector<Component*> pendingStart_;   // created or not, not yet started
     std::vector<Component*> pendingCreate_;  // waiting for their scene's construction to end
+    std::vector<Component*> startScratch_;   // RunStarts' spare list, kept for its storage
     std::vector<GameObject*> destroyQueue_;
 };
 

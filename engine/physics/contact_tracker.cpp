@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/collider.h"
@@ -59,14 +60,11 @@ Rigidbody* ContactTracker::OwnerBody(const btCollisionObject* object) {
 void ContactTracker::Update(btCollisionDispatcher& dispatcher, std::vector<TriggerEvent>& exits,
                             std::vector<TriggerEvent>& enters,
                             std::vector<CollisionEvent>& collisions) {
-    struct Candidate {
-        ObjectPair key;
-        bool eligible = false;
-        float distance = 0.0f;
-        CollisionEvent event;
-    };
-    std::vector<TriggerPair> now;
-    std::vector<Candidate> candidates;
+    // Working lists, their storage kept from step to step: a steady step allocates nothing.
+    auto& now = scratch_.now;
+    auto& candidates = scratch_.candidates;
+    now.clear();
+    candidates.clear();
 
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -143,32 +141,40 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, std::vector<Trigg
             e.normalOnB = -e.normalOnB;
         }
         c.key = {s0, s1};
+        c.order = candidates.size();
         candidates.push_back(c);
     }
 
     // Trigger pairs: diff against the last step.
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<TriggerPair> ended;
-    std::vector<TriggerPair> begun;
-    std::vector<TriggerPair> kept;
+    auto& ended = scratch_.ended;
+    auto& begun = scratch_.begun;
+    auto& kept = scratch_.kept;
+    ended.clear();
+    begun.clear();
+    kept.clear();
     std::set_difference(triggers_.begin(), triggers_.end(), now.begin(), now.end(),
                         std::back_inserter(ended));
     std::set_difference(now.begin(), now.end(), triggers_.begin(), triggers_.end(),
                         std::back_inserter(begun));
     std::set_intersection(triggers_.begin(), triggers_.end(), now.begin(), now.end(),
                           std::back_inserter(kept));
-    triggers_ = std::move(kept);
+    triggers_.swap(kept);
     for (const TriggerPair& p : ended)
         exits.push_back(p.pair);
     for (const TriggerPair& p : begun)
         enters.push_back(p.pair);
 
     // Collision pairs: one per pair of objects, the deepest point of all their manifolds.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
-    std::vector<ObjectPair> touching;
-    std::vector<const Candidate*> started;
+    // (Stable: equal keys keep the manifolds' order. std::stable_sort would allocate.)
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    auto& touching = scratch_.touching;
+    auto& started = scratch_.started;
+    touching.clear();
+    started.clear();
     for (std::size_t i = 0; i < candidates.size();) {
         std::size_t j = i;
         const Candidate* deepest = &candidates[i];
@@ -186,12 +192,13 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, std::vector<Trigg
             started.push_back(deepest);
         i = j;
     }
-    touching_ = std::move(touching);
-    std::stable_sort(started.begin(), started.end(), [](const Candidate* a, const Candidate* b) {
+    touching_.swap(touching);
+    std::sort(started.begin(), started.end(), [](const Candidate* a, const Candidate* b) {
         auto order = [](const Candidate* c) {
             const uint64_t x = c->event.colliderA->creationSerial();
             const uint64_t y = c->event.colliderB->creationSerial();
-            return std::pair(std::min(x, y), std::max(x, y));
+            // Then by object pair: the order `started` was filled in (a stable sort).
+            return std::tuple(std::min(x, y), std::max(x, y), c->key.low, c->key.high);
         };
         return order(a) < order(b);
     });

@@ -81,8 +81,27 @@ class ContactTracker {
         friend auto operator<=>(const ObjectPair&, const ObjectPair&) = default;
     };
 
+    // A pair of objects in contact this step, before the pairs are merged.
+    struct Candidate {
+        ObjectPair key;
+        bool eligible = false;  // close enough to count as touching
+        float distance = 0.0f;  // of the deepest point, metres (negative: penetrating)
+        CollisionEvent event;
+        std::size_t order = 0;  // position in the step's manifold order (keeps sorts stable)
+    };
+    // Update's working lists, cleared and refilled every step; kept for their storage.
+    struct Scratch {
+        std::vector<TriggerPair> now;           // trigger pairs overlapping this step
+        std::vector<Candidate> candidates;      // object pairs in contact this step
+        std::vector<TriggerPair> ended, begun;  // trigger pairs that ended / began
+        std::vector<TriggerPair> kept;          // trigger pairs still overlapping
+        std::vector<ObjectPair> touching;       // object pairs touching after this step
+        std::vector<const Candidate*> started;  // object pairs that began touching
+    };
+
     std::vector<TriggerPair> triggers_;  // overlapping now, sorted
     std::vector<ObjectPair> touching_;   // touching now, sorted
+    Scratch scratch_;                    // see Scratch
 };
 
 }  // namespace engine

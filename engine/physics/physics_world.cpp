@@ -121,6 +121,13 @@ btTransform BodyPoseOf(const Rigidbody& b) {
 
 }  // namespace
 
+// The event lists of the latest delivery, kept for their storage.
+struct PhysicsWorld::EventScratch {
+    std::vector<ContactTracker::TriggerEvent> exits;         // trigger pairs that ended
+    std::vector<ContactTracker::TriggerEvent> enters;        // trigger pairs that began
+    std::vector<ContactTracker::CollisionEvent> collisions;  // collision pairs that began
+};
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -130,7 +137,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>()),
-      tracker_(std::make_unique<ContactTracker>()) {
+      tracker_(std::make_unique<ContactTracker>()),
+      eventScratch_(std::make_unique<EventScratch>()) {
     dynamics_->setGravity(ToBt(gravity_));
     // Statics are few to move and moved by us: their bounds are updated when they move.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -586,7 +594,10 @@ void PhysicsWorld::FixedStep(float dt) {
         b->preCenter_ = ToGlm(b->body_->getCenterOfMassPosition());
     }
     stepping_ = true;
-    const std::vector<PhysicsStepListener*> listeners = listeners_;
+    // A copy, as listeners may come and go during the step; its storage is kept from step to
+    // step so that a steady step allocates nothing.
+    std::vector<PhysicsStepListener*> listeners = std::move(listenerScratch_);
+    listeners.assign(listeners_.begin(), listeners_.end());
     for (PhysicsStepListener* l : listeners)
         l->BeforePhysicsStep(dt);
     // No sub-steps, no interpolation: exactly dt, the same way every run.
@@ -594,6 +605,7 @@ void PhysicsWorld::FixedStep(float dt) {
     WriteBack();
     for (PhysicsStepListener* l : listeners)
         l->AfterPhysicsStep(dt);
+    listenerScratch_ = std::move(listeners);
     stepping_ = false;
     ++steps_;
     DeliverEvents();
@@ -612,8 +624,13 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_)
         if (b->inWorld_ && !b->isKinematic_)
             writeOrder_.emplace_back(depth(b->transform()), b);
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A stable insertion sort: the list is short and nearly always in order already, and
+    // std::stable_sort would allocate a buffer every step.
+    for (auto it = writeOrder_.begin(); it != writeOrder_.end(); ++it) {
+        auto at = std::upper_bound(writeOrder_.begin(), it, *it,
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::rotate(at, it, it + 1);
+    }
     for (const auto& [d, b] : writeOrder_) {
         const btTransform& w = b->body_->getWorldTransform();
         const Quat q = glm::normalize(ToGlm(w.getRotation()));
@@ -627,9 +644,14 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::DeliverEvents() {
-    std::vector<ContactTracker::TriggerEvent> exits;
-    std::vector<ContactTracker::TriggerEvent> enters;
-    std::vector<ContactTracker::CollisionEvent> collisions;
+    // The lists' storage is kept from step to step (a delivery started inside a callback
+    // simply gets fresh ones).
+    std::vector<ContactTracker::TriggerEvent> exits = std::move(eventScratch_->exits);
+    std::vector<ContactTracker::TriggerEvent> enters = std::move(eventScratch_->enters);
+    std::vector<ContactTracker::CollisionEvent> collisions = std::move(eventScratch_->collisions);
+    exits.clear();
+    enters.clear();
+    collisions.clear();
     tracker_->Update(*dispatcher_, exits, enters, collisions);
 
     // A callback may disable or destroy colliders: check each event's sides before it.
@@ -686,6 +708,9 @@ void PhysicsWorld::DeliverEvents() {
         toB.relativeSpeed = e.relativeSpeed;
         ForEachReceiver(*e.colliderB, e.bodyB, [&](Component& c) { c.OnCollisionEnter(toB); });
     }
+    eventScratch_->exits = std::move(exits);
+    eventScratch_->enters = std::move(enters);
+    eventScratch_->collisions = std::move(collisions);
 }
 
 void PhysicsWorld::DeliverExits(Collider& gone, const std::vector<Collider*>& alive) {

@@ -169,6 +169,8 @@ class PhysicsWorld : public EngineModule {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;  // see bullet()
     std::unique_ptr<btOverlapFilterCallback> filter_;    // groups, and no pairs within a body
     std::unique_ptr<ContactTracker> tracker_;            // trigger and collision pairs
+    struct EventScratch;
+    std::unique_ptr<EventScratch> eventScratch_;  // DeliverEvents' lists, kept for their storage
 
     std::vector<Collider*> known_;                   // every collider that found this world
     std::vector<Rigidbody*> knownBodies_;            // every body that found this world
@@ -178,6 +180,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<std::pair<Vec3, Vec3>> movedBoxes_;  // scratch: bounds of moved statics, m
     std::vector<std::pair<int, Rigidbody*>> writeOrder_;  // scratch: bodies by depth
     std::vector<PhysicsStepListener*> listeners_;         // in the order added
+    std::vector<PhysicsStepListener*> listenerScratch_;   // FixedStep's copy, for its storage
     // Exits waiting for the event under way: the collider gone, the sides to tell.
     std::vector<std::pair<Collider*, std::vector<Collider*>>> deferredExits_;
 };

@@ -26,12 +26,16 @@ constexpr float kStillTime = 0.1f;
 constexpr float kStuckTime = 2.5f;
 // How deep a goal pose reaches into the finish trigger, metres.
 constexpr float kFinishReach = 0.3f;
+// Nearer than this to a blocker, the car stops and plans again, metres.
+constexpr float kDangerClearance = 0.04f;
 // Clearance an exit from a stage keeps, metres; and how far it clears the zone.
 constexpr float kExitMargin = 0.05f;
 constexpr float kExitClear = 0.3f;
 // A narrower margin is taken only for a drive cheaper by this much, metres (see
 // PlanRequest: a stop to change direction costs 6).
 constexpr float kCheaperBy = 4.0f;
+// Plans that may fail in a row from one place before the autopilot gives up.
+constexpr int kFailuresHere = 2;
 // Speed rolling onto a stage, m/s.
 constexpr float kBoardSpeed = 1.2f;
 
@@ -101,6 +105,7 @@ void Autopilot::Reset(engine::VehicleController* vehicle) {
     stageMotion_ = nullptr;
     phase_ = Phase::Settle;
     timer_ = 0.0f;
+    failedHere_ = 0;
     if (!car_)
         GiveUp("the vehicle has no colliders or wheels to plan with");
 }
@@ -176,11 +181,18 @@ void Autopilot::OnPhysicsStep() {
                                         glm::radians(std::max(car_->lockDegrees, 1.0f)),
                                     -1.0f, 1.0f);
             Press(hold);
+            // The wheels turn while the car stands: go once they point the way.
+            const bool steered = std::fabs(v->steerInput() - hold.steer) < 0.05f;
             const bool inGear = seg.reverse ? v->currentGear() < 0 : v->currentGear() >= 0;
             if (inGear && v->semiAutomatic() && !v->neutral() && !v->changingGear()) {
-                if (std::fabs(speed) < kStill && timer_ >= 0.1f) {
-                    follower_ = PathFollower(tuning);
-                    follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees);
+                if (std::fabs(speed) < kStill && timer_ >= 0.1f && steered) {
+                    PathFollower::Tuning t = tuning;
+                    // The tighter the plan, the less the car may stray from it.
+                    t.lostOffset =
+                        std::clamp(0.6f * report_.margin + 0.12f, 0.15f, tuning.lostOffset);
+                    follower_ = PathFollower(t);
+                    follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees,
+                                    v->steerSpeed);
                     phase_ = Phase::Drive;
                     timer_ = 0.0f;
                 }
@@ -225,6 +237,8 @@ void Autopilot::StepDrive(float dt) {
     const float clearance = checker_ ? checker_->Clearance(axle) : PoseChecker::kDefaultCap;
     PathFollower::Command cmd = follower_.Step(axle, speed, clearance, dt);
     Press(cmd.inputs);
+    report_.offset = cmd.fix.lateral;
+    report_.worstOffset = std::max(report_.worstOffset, std::fabs(cmd.fix.lateral));
 
     if (leg_ == Leg::Stage && stageTurns_ && stageHit_ && stageHit_->holding()) {
         // On a turntable: it has started and now holds (and turns) the car's heading, so
@@ -238,9 +252,18 @@ void Autopilot::StepDrive(float dt) {
         return;
     }
     stuckFor_ = (cmd.inputs.throttle > 0.25f && std::fabs(speed) < kStill) ? stuckFor_ + dt : 0.0f;
-    if (cmd.lost || stuckFor_ > kStuckTime) {
+    const bool close = clearance < kDangerClearance && leg_ != Leg::Exit;
+    if (leg_ == Leg::Stage && stageHit_ && stageHit_->holding() &&
+        (cmd.lost || stuckFor_ > kStuckTime)) {
+        // Held short on a stage that is already moving (a lift rising under the front
+        // wheels): stand still and let it carry the car.
+        phase_ = Phase::Ride;
+        timer_ = 0.0f;
+        return;
+    }
+    if (cmd.lost || close || stuckFor_ > kStuckTime) {
         ++report_.replans;
-        report_.problem = cmd.lost ? "left the path" : "stuck";
+        report_.problem = close ? "too close to an obstacle" : cmd.lost ? "left the path" : "stuck";
         BeginStop(Phase::Plan);
         return;
     }
@@ -328,12 +351,22 @@ void Autopilot::MakePlan() {
         return;
     }
     const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
-    // Still on a stage: drive straight off it first.
-    for (std::size_t i = 0; i < map.stages().size(); ++i)
-        if (map.stages()[i].trigger && map.stages()[i].trigger->holding()) {
+    // Still on a stage: ride out its motion, then drive straight off it.
+    for (std::size_t i = 0; i < map.stages().size(); ++i) {
+        const LevelMap::Stage& s = map.stages()[i];
+        if (!s.trigger || !s.trigger->holding())
+            continue;
+        if (s.started && !s.finished) {
+            stage_ = int(i);
+            stageHit_ = s.trigger;
+            stageMotion_ = s.motion;
+            phase_ = Phase::Ride;
+            timer_ = 0.0f;
+        } else {
             StartExit(int(i));
-            return;
         }
+        return;
+    }
     if (!map.finish()) {
         GiveUp("the level has no finish");
         return;
@@ -368,9 +401,9 @@ void Autopilot::MakePlan() {
     }
     if (PlanLeg(Leg::Finish, -1, FinishGoals(map), floor, map))
         return;
-    // Nothing found from here: a little way back or on may do better next time.
+    // Nothing found from here. Another seed may find a way, but not many times over.
     ++report_.replans;
-    if (report_.plans >= maxPlans)
+    if (++failedHere_ >= kFailuresHere || report_.plans >= maxPlans)
         GiveUp("no way to the finish from here (" + report_.problem + ")");
 }
 
@@ -449,6 +482,7 @@ bool Autopilot::PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, 
         report_.problem = leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
         return false;
     }
+    failedHere_ = 0;
     if (path_.empty()) {
         // Already there.
         if (leg == Leg::Stage) {

@@ -72,8 +72,8 @@ class Autopilot : public engine::Component {
     // Defaults 6000 and 3.
     int planIterations = 6000;
     int planAttempts = 3;
-    // Plans for one vehicle before giving up. Default 12.
-    int maxPlans = 12;
+    // Plans for one vehicle before giving up. Default 6.
+    int maxPlans = 6;
     // Seconds the car stands before the first plan (it settles on its springs). Default 0.4.
     float settleSeconds = 0.4f;
     // How segments are driven (see path_follower.h).
@@ -91,6 +91,8 @@ class Autopilot : public engine::Component {
         int plannedDirectionChanges = 0;  // direction changes of every plan made
         float margin = 0.0f;              // margin of the last plan, metres
         float smallestMargin = 1e9f;      // smallest margin any plan needed, metres
+        float worstOffset = 0.0f;         // largest offset of the rear axle from a path, metres
+        float offset = 0.0f;              // offset of the rear axle from the path now, metres
         int64_t planNanos = 0;            // time spent planning (with profileClock), ns
         std::string problem;              // why it gave up, or why the last plan failed
     };
@@ -142,6 +144,7 @@ class Autopilot : public engine::Component {
     float stuckFor_ = 0.0f;                           // seconds pressing the gas without moving
     float boardLeft_ = 0.0f;                          // metres still to roll onto the stage
     bool shiftAsked_ = false;  // the gear change for the segment was asked for
+    int failedHere_ = 0;       // plans failed in a row since the last found
 };
 
 }  // namespace game

@@ -4,16 +4,28 @@
 #include <cmath>
 
 namespace game {
+namespace {
+// How far ahead the follower looks for the next swing of the steering, metres.
+constexpr float kSwingLookahead = 2.5f;
+}  // namespace
 
 void PathFollower::Start(const DrivePath& path, std::size_t segment, float wheelbase,
-                         float lockDegrees) {
+                         float lockDegrees, float steerSpeed) {
+    steerSpeed_ = std::max(steerSpeed, 1.0f);
     path_ = &path;
     segment_ = segment;
     index_ = 0;
     wheelbase_ = wheelbase;
     lockDegrees_ = lockDegrees;
     integral_ = 0.0f;
+    offsetSum_ = 0.0f;
+    haveLast_ = false;
     stillFor_ = 0.0f;
+}
+
+float PathFollower::SteerFor(float curvature) const {
+    const float lock = glm::radians(std::max(lockDegrees_, 1.0f));
+    return std::clamp(std::atan(wheelbase_ * curvature) / lock, -1.0f, 1.0f);
 }
 
 PathFollower::Command PathFollower::Step(const PlanPose& axle, float speed, float clearance,
@@ -39,21 +51,58 @@ PathFollower::Command PathFollower::Step(const PlanPose& axle, float speed, floa
     cmd.lost = std::fabs(cmd.fix.lateral) > tuning_.lostOffset ||
                std::fabs(cmd.fix.heading) > tuning_.lostHeading;
 
-    // --- steering: the curvature ahead, corrected for offset and heading
-    const float ahead = std::max(travel, 0.0f) * tuning_.anticipation;
-    const float pathCurvature = path_->At(segment_, cmd.fix.s + ahead).curvature;
-    const float correction =
-        tuning_.lateralGain * cmd.fix.lateral + tuning_.headingGain * cmd.fix.heading;
-    const float curvature = pathCurvature - sign * correction;
-    const float lock = glm::radians(std::max(lockDegrees_, 1.0f));
-    const float angle = std::atan(wheelbase_ * curvature);
-    cmd.inputs.steer = std::clamp(angle / lock, -1.0f, 1.0f);
+    // --- the next swing of the steering: where, to what, and how long the wheels take
+    const float here = path_->At(segment_, cmd.fix.s).curvature;
+    float swingAt = -1.0f, swingTo = here;
+    for (std::size_t i = index_; i < seg.points.size(); ++i) {
+        const float d = seg.points[i].s - cmd.fix.s;
+        if (d > kSwingLookahead)
+            break;
+        if (d >= 0.0f && std::fabs(seg.points[i].curvature - here) > 0.05f) {
+            swingAt = d;
+            swingTo = seg.points[i].curvature;
+            break;
+        }
+    }
+    const float lockDeg = std::max(lockDegrees_, 1.0f);
+    const float swingSeconds =
+        std::fabs(SteerFor(swingTo) - SteerFor(here)) * lockDeg / steerSpeed_;
 
-    // --- speed: open, curve, near something, and the stop at the end
+    // --- steering: the path's curvature (the next one once the swing should begin, half
+    // its time before the change), corrected for offset and heading
+    const float rolling = std::max(travel, 0.0f);
+    float pathCurvature = here;
+    if (swingAt >= 0.0f && swingAt <= rolling * (0.5f * swingSeconds + tuning_.anticipation))
+        pathCurvature = swingTo;
+    offsetSum_ = std::clamp(offsetSum_ + cmd.fix.lateral * std::fabs(speed) * dt, -0.3f, 0.3f);
+    // The heading error that moves the car off the path is that of the way the rear axle
+    // actually goes: a car that slides a little (the tyres' grip is not perfect, more so
+    // in reverse) points one way and moves another.
+    float headingError = cmd.fix.heading;
+    const engine::Vec2 moved = axle.position() - lastAxle_;
+    if (haveLast_ && glm::length(moved) > 0.004f && std::fabs(speed) > 0.2f) {
+        const float motionYaw = YawOf(seg.reverse ? -moved : moved);
+        const PlanPose onPath = path_->At(segment_, cmd.fix.s).pose;
+        headingError = WrapAngle(motionYaw - onPath.yaw);
+    }
+    lastAxle_ = axle.position();
+    haveLast_ = true;
+    const float correction = tuning_.lateralGain * cmd.fix.lateral +
+                             tuning_.headingGain * headingError +
+                             tuning_.offsetIntegral * offsetSum_;
+    cmd.inputs.steer = SteerFor(pathCurvature - sign * correction);
+
+    // --- speed: open, curve, near something, a swing ahead, and the stop at the end
     float target = seg.reverse ? tuning_.reverseSpeed : tuning_.cruiseSpeed;
-    if (std::fabs(pathCurvature) > 1e-3f)
+    if (std::fabs(here) > 1e-3f)
         target = std::min(target, tuning_.curveSpeed);
     target = std::min(target, tuning_.nearSpeed + tuning_.nearPerMetre * std::max(clearance, 0.0f));
+    if (swingAt >= 0.0f) {
+        const float swingSpeed =
+            std::clamp(tuning_.swingDistance / std::max(swingSeconds, 1e-3f), 0.15f, 1.2f);
+        target =
+            std::min(target, swingSpeed + tuning_.swingPerMetre * std::max(swingAt - 0.05f, 0.0f));
+    }
     const float toStop = std::max(remaining - tuning_.stopWindow * 0.5f, 0.0f);
     target = std::min(target, std::max(std::sqrt(2.0f * tuning_.stopDecel * toStop),
                                        toStop > 0.0f ? tuning_.creepSpeed : 0.0f));
@@ -71,9 +120,11 @@ PathFollower::Command PathFollower::Step(const PlanPose& axle, float speed, floa
     const float error = target - travel;
     if (error >= -0.1f) {
         integral_ = std::clamp(integral_ + error * dt, -0.5f, 1.0f);
+        const float most =
+            std::fabs(cmd.inputs.steer) > 0.5f ? tuning_.maxTurningThrottle : tuning_.maxThrottle;
         cmd.inputs.throttle = std::clamp(tuning_.holdThrottle + tuning_.throttlePerSpeed * error +
                                              tuning_.throttleIntegral * integral_,
-                                         0.0f, 1.0f);
+                                         0.0f, most);
     } else {
         integral_ = std::max(integral_ - 0.5f * dt, 0.0f);
         cmd.inputs.brake = std::clamp(tuning_.brakePerSpeed * -error, 0.0f, 1.0f);

@@ -13,6 +13,7 @@
 #include <ompl/util/Console.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,10 +34,13 @@ using Se2State = ob::SE2StateSpace::StateType;
 constexpr double kPi = 3.14159265358979323846;
 // Spacing of the points of a drive, metres.
 constexpr double kPointSpacing = 0.05;
+// Pieces of a curve shorter than this are driven through, not stopped for, metres.
+constexpr double kShortestPiece = 0.02;
 // Shortest step of a motion check, metres: near a blocker the steps shrink to this.
 constexpr double kMinStep = 0.02;
-// Spacing of the poses the second shortening pass starts from, metres.
-constexpr double kShortcutSpacing = 1.5;
+// Spacing of the poses a found drive is shortened through, metres, and their most.
+constexpr double kShortcutSpacing = 1.0;
+constexpr int kMostShortcutPoses = 70;
 
 // OMPL's warnings and errors go to the game's log; its progress lines are dropped.
 class PlannerLog : public ompl::msg::OutputHandler {
@@ -215,6 +219,11 @@ DrivePath Densify(const RsSpace& space, const ob::SpaceInformation& si,
             const RsSpace::ReedsSheppPathSegmentType type = path.type_[i];
             if (type == RsSpace::RS_NOP || std::fabs(len) < 1e-9)
                 continue;
+            if (std::fabs(len) * rho < kShortestPiece) {
+                // A sliver of a curve (a rounding left-over): no stop is made for it.
+                done += std::fabs(len);
+                continue;
+            }
             const bool reverse = len < 0.0;
             const float curvature = type == RsSpace::RS_LEFT    ? float(1.0 / rho)
                                     : type == RsSpace::RS_RIGHT ? float(-1.0 / rho)
@@ -252,20 +261,90 @@ float CostOf(const DrivePath& path, const PlanRequest& r) {
     return cost + float(path.DirectionChanges()) * r.directionChangeCost;
 }
 
-// Keeps the fewest poses: from each pose, straight on to the farthest one that a single
-// clear curve reaches.
-std::vector<const ob::State*> Shorten(const Walker& w, const std::vector<const ob::State*>& in) {
-    if (in.size() <= 2)
-        return in;
-    std::vector<const ob::State*> out{in.front()};
-    std::size_t i = 0;
-    while (i + 1 < in.size()) {
-        std::size_t j = in.size() - 1;
-        while (j > i + 1 && !w.Walk(in[i], in[j]))
-            --j;
-        out.push_back(in[j]);
-        i = j;
+// What one curve costs (see PlanRequest) and which way it starts and ends.
+struct CurveCost {
+    float cost = 0.0f;
+    int first = 0;  // +1 forwards, -1 reverse, 0 no motion
+    int last = 0;
+};
+
+CurveCost CostOfCurve(const RsSpace& space, const ob::State* a, const ob::State* b, double rho,
+                      const PlanRequest& r) {
+    CurveCost c;
+    const RsSpace::ReedsSheppPath path = space.reedsShepp(a, b);
+    for (int i = 0; i < 5; ++i) {
+        const double len = path.length_[i];
+        if (path.type_[i] == RsSpace::RS_NOP || std::fabs(len) * rho < kShortestPiece)
+            continue;
+        const int dir = len < 0.0 ? -1 : 1;
+        c.cost += float(std::fabs(len) * rho) * (dir < 0 ? r.reverseWeight : 1.0f);
+        if (c.last != 0 && dir != c.last)
+            c.cost += r.directionChangeCost;
+        if (c.first == 0)
+            c.first = dir;
+        c.last = dir;
     }
+    return c;
+}
+
+// The cheapest chain of single clear curves through a subset of `in` (in order), by
+// dynamic programming over (pose, direction of arrival): it keeps the fewest stops and the
+// shortest way the found drive allows.
+std::vector<const ob::State*> Cheapest(const Walker& w, const std::vector<const ob::State*>& in,
+                                       const PlanRequest& r) {
+    const std::size_t n = in.size();
+    if (n <= 2)
+        return in;
+    constexpr float kNone = std::numeric_limits<float>::max();
+    // best[j][d]: cost to reach pose j arriving forwards (d = 0) or in reverse (d = 1).
+    std::vector<std::array<float, 2>> best(n, {kNone, kNone});
+    std::vector<std::array<std::pair<int, int>, 2>> from(
+        n, {std::make_pair(-1, -1), std::make_pair(-1, -1)});
+    best[0] = {0.0f, 0.0f};
+    for (std::size_t j = 1; j < n; ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            if (best[i][0] == kNone && best[i][1] == kNone)
+                continue;
+            const CurveCost c = CostOfCurve(w.space, in[i], in[j], w.rho, r);
+            const int endSlot = c.last < 0 ? 1 : 0;
+            float bestHere = kNone;
+            int bestSlot = -1;
+            for (int d = 0; d < 2; ++d) {
+                if (best[i][std::size_t(d)] == kNone)
+                    continue;
+                const int arrival = d == 0 ? 1 : -1;
+                const bool turn = i != 0 && c.first != 0 && arrival != c.first;
+                const float total =
+                    best[i][std::size_t(d)] + c.cost + (turn ? r.directionChangeCost : 0.0f);
+                if (total < bestHere) {
+                    bestHere = total;
+                    bestSlot = d;
+                }
+            }
+            if (bestSlot < 0 || bestHere >= best[j][std::size_t(endSlot)])
+                continue;
+            if (!w.Walk(in[i], in[j]))
+                continue;
+            best[j][std::size_t(endSlot)] = bestHere;
+            from[j][std::size_t(endSlot)] = {int(i), bestSlot};
+        }
+    }
+    int slot = best[n - 1][0] <= best[n - 1][1] ? 0 : 1;
+    if (best[n - 1][std::size_t(slot)] == kNone)
+        return in;
+    std::vector<const ob::State*> out;
+    int j = int(n - 1);
+    while (j >= 0) {
+        out.push_back(in[std::size_t(j)]);
+        const auto [pi, ps] = from[std::size_t(j)][std::size_t(slot)];
+        if (j == 0)
+            break;
+        j = pi;
+        slot = ps;
+        if (j < 0)
+            return in;  // (cannot happen: every reached pose has a way back)
+    }
+    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -397,22 +476,25 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
                 continue;
             auto* found = pdef->getSolutionPath()->as<og::PathGeometric>();
             std::vector<const ob::State*> raw(found->getStates().begin(), found->getStates().end());
-            std::vector<const ob::State*> shorter = Shorten(walker, raw);
-            // Second pass from poses spread along the shortened drive.
+            // Poses spread along the found drive, then the cheapest chain through them.
+            double total = 0.0;
+            for (std::size_t k = 0; k + 1 < raw.size(); ++k)
+                total += si->distance(raw[k], raw[k + 1]);
+            const double spacing = std::max(kShortcutSpacing, total / double(kMostShortcutPoses));
             std::vector<ob::State*> spread;
-            std::vector<const ob::State*> dense{shorter.front()};
-            for (std::size_t k = 0; k + 1 < shorter.size(); ++k) {
-                const double d = si->distance(shorter[k], shorter[k + 1]);
-                const int n = std::max(1, int(std::ceil(d / kShortcutSpacing)));
+            std::vector<const ob::State*> dense{raw.front()};
+            for (std::size_t k = 0; k + 1 < raw.size(); ++k) {
+                const double d = si->distance(raw[k], raw[k + 1]);
+                const int n = std::max(1, int(std::ceil(d / spacing)));
                 for (int j = 1; j < n; ++j) {
                     ob::State* s = si->allocState();
-                    space->interpolate(shorter[k], shorter[k + 1], double(j) / double(n), s);
+                    space->interpolate(raw[k], raw[k + 1], double(j) / double(n), s);
                     spread.push_back(s);
                     dense.push_back(s);
                 }
-                dense.push_back(shorter[k + 1]);
+                dense.push_back(raw[k + 1]);
             }
-            consider(Shorten(walker, dense), false);
+            consider(Cheapest(walker, dense, request), false);
             for (ob::State* s : spread)
                 si->freeState(s);
         }

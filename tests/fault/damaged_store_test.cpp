@@ -78,7 +78,7 @@ void ExpectItPlays(GameChild& game) {
 }
 
 struct Case {
-    const char* what;
+    const char* what;  // the damage, as the test's name
     // Damages the saved store in `dataDir` (or the folder itself); the game then gets
     // `gameDir` as its data folder.
     std::function<void(const fs::path& dataDir)> damage;

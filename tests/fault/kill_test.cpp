@@ -1,7 +1,7 @@
 // The game killed with SIGKILL at random (seeded) moments of a scripted play session:
-// buying in the garage, winning level 1, streams of `store set`. On every relaunch the
-// store file passes SQLite's integrity check (read from outside, after the game is dead),
-// the game opens it without complaint, and it holds every write the console acknowledged:
+// buying in the garage, winning level 1 and its doubled reward, streams of `store set`. On every
+// relaunch the store file passes SQLite's integrity check (read from outside, after the game is
+// dead), the game opens it without complaint, and it holds every write the console acknowledged:
 // each `store set` answered, and every value the game reported (`store get`, `store dump`).
 //
 // What the game was doing when it died may or may not have reached the file. A `store set`
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -32,9 +33,12 @@ namespace {
 // Keys only the `store set` streams write; their values grow over the whole test.
 constexpr int kStreamKeys = 8;
 constexpr int kStreamLength = 40;  // `store set` lines sent at once
-// The kill falls on one of the next kMaxCommands commands, kMaxDelayMicros after it was sent.
-constexpr int kMaxCommands = 70;
-constexpr int kMaxDelayMicros = 2000;
+// The kill falls on one of the next kMaxCommands commands (about one round of play), up to
+// kMaxDelayMicros after it was sent, plus kMaxDelayMicrosPerSecond for each second a `wait`
+// runs (the game's own writes at a win happen deep inside one).
+constexpr int kMaxCommands = 80;
+constexpr double kMaxDelayMicros = 2000;
+constexpr double kMaxDelayMicrosPerSecond = 3000;
 
 std::string StreamKey(int i) {
     return "FaultStream" + std::to_string(i);
@@ -61,21 +65,28 @@ class Session {
   public:
     Session(GameChild& game, std::mt19937& rng, json& acknowledged, int64_t& nextStreamValue)
         : game_(game), acknowledged_(acknowledged), nextStreamValue_(nextStreamValue) {
-        countdown_ = std::uniform_int_distribution<int>(0, kMaxCommands)(rng);
-        delay_ =
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, kMaxDelayMicros)(rng));
+        countdown_ = std::uniform_int_distribution<int>(0, kMaxCommands - 1)(rng);
+        delayShare_ = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
     }
 
     bool killed() const { return killed_; }
+    // The command the kill fell on ("" before the kill).
+    const std::string& killedAt() const { return killedAt_; }
     const InFlight& inFlight() const { return inFlight_; }
 
     // A command that writes nothing (a query or an input change).
     json Query(const std::string& line) { return Run(line, false); }
     // A command that runs the game (clicks, frames): it may write any of the game's keys.
-    // The store dump after it is what the game reports it wrote.
+    // The store dump after it is what the game reports it wrote. A click that lands on a
+    // full-screen ad answers the ad first (closed, or a video watched to the end).
     json Step(const std::string& line) {
         json answer = Run(line, true);
-        Run("store dump", false);
+        if (answer.is_object() && answer["error"] == "covered by an ad") {
+            if (Run("ad close", true)["ok"] != true)
+                Run("ad finish", true);
+            answer = Run(line, true);
+        }
+        Run("store dump", false, /*bookkeeping=*/true);
         return answer;
     }
 
@@ -93,7 +104,8 @@ class Session {
         std::vector<json> answers;
         if (countdown_-- == 0) {
             game_.SendRaw(bytes);
-            KillAfterDelay();
+            killedAt_ = "store set stream";
+            KillAfterDelay(kMaxDelayMicros);
             answers = game_.DrainAnswers();
         } else {
             game_.SendRaw(bytes);
@@ -113,16 +125,24 @@ class Session {
     }
 
   private:
-    json Run(const std::string& line, bool gameStep) {
+    // `bookkeeping`: a query of the test's own, not part of the play; the kill never falls
+    // on it.
+    json Run(const std::string& line, bool gameStep, bool bookkeeping = false) {
         if (killed_)
             return nullptr;
         json answer;
-        if (countdown_-- == 0) {
+        if (!bookkeeping && countdown_-- == 0) {
             game_.SendRaw(line + "\n");
-            KillAfterDelay();
+            killedAt_ = line;
+            double most = kMaxDelayMicros;
+            if (line.rfind("wait ", 0) == 0)
+                most += kMaxDelayMicrosPerSecond * std::stod(line.substr(5));
+            KillAfterDelay(most);
             const auto late = game_.DrainAnswers();
+            // Even when it answered, what a game step wrote was never reported (the store
+            // dump after it did not run).
+            inFlight_.gameStep = gameStep;
             if (late.empty()) {
-                inFlight_.gameStep = gameStep;
                 if (const auto set = ParseSet(line))
                     inFlight_.sets[set->first].insert(set->second);
                 return nullptr;
@@ -137,8 +157,8 @@ class Session {
         return answer;
     }
 
-    void KillAfterDelay() {
-        std::this_thread::sleep_for(delay_);
+    void KillAfterDelay(double mostMicros) {
+        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(delayShare_ * mostMicros)));
         game_.Kill();
         killed_ = true;
     }
@@ -161,16 +181,18 @@ class Session {
         }
     }
 
-    GameChild& game_;
-    json& acknowledged_;
-    int64_t& nextStreamValue_;
-    int countdown_ = 0;                // commands left before the one the kill falls on
-    std::chrono::microseconds delay_;  // from sending that command to the kill
-    bool killed_ = false;
-    InFlight inFlight_;
+    GameChild& game_;           // the game under test
+    json& acknowledged_;        // the store as the console acknowledged it (key -> value)
+    int64_t& nextStreamValue_;  // the next value a stream writes; grows over the whole test
+    int countdown_ = 0;         // commands left before the one the kill falls on
+    double delayShare_ = 0.0;   // when after sending it the kill comes, as a share of the most
+    bool killed_ = false;       // the kill has fallen; no more commands go out
+    std::string killedAt_;      // see killedAt()
+    InFlight inFlight_;         // what was under way at the kill
 };
 
-// One round of play: a stream, a purchase in the garage, level 1 won and back home.
+// One round of play: a stream, a purchase in the garage, level 1 won, its reward doubled,
+// and back home.
 void PlayRound(Session& s, int round) {
     s.Stream();
     s.Query("store dump");
@@ -198,12 +220,17 @@ void PlayRound(Session& s, int round) {
     for (int i = 0; i < 300 && !s.killed(); ++i) {
         if (s.Query("vehicle")["kinematic"] == true)
             break;
-        s.Step("wait 0.05");
+        s.Step("wait 0.25");
     }
     s.Query("drive 0 0");
     s.Step("wait 10.2");
     s.Query("store get CC");
     s.Query("store get Levels1");
+    // The reward: the level's coins doubled by a rewarded video watched to the end.
+    s.Step("click OnClickDoubleCoins");
+    s.Step("ad finish");
+    s.Step("wait 0.1");
+    s.Query("store get CC");
     s.Step("click OnHome#1");
     s.Step("wait 0.5");
     s.Query("store dump");
@@ -243,6 +270,7 @@ void KillAndRelaunch(int kills, uint32_t seed) {
     json acknowledged = json::object();
     int64_t nextStreamValue = 1;
     int round = 0;
+    std::map<std::string, int> killedAt;  // how often the kill fell on each command
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1) + " of " + std::to_string(kills));
         GameChild game(dir.path(), {.extraArgs = {"--seed", "3"}});
@@ -266,17 +294,23 @@ void KillAndRelaunch(int kills, uint32_t seed) {
             continue;  // killed before the store file was even made
         ASSERT_TRUE(report.opened) << report.error;
         ASSERT_EQ(report.integrity, "ok");
+        SCOPED_TRACE("killed during: " + session.killedAt());
         ExpectHeld(report.rows, acknowledged, session.inFlight());
+        ++killedAt[session.killedAt()];
         if (::testing::Test::HasFailure())
             return;
         acknowledged = report.rows;
     }
+    std::cout << "kill -9: " << kills << " kills over " << round << " rounds; they fell on:";
+    for (const auto& [line, count] : killedAt)
+        std::cout << " [" << line << "] x" << count;
+    std::cout << "\n";
 }
 
 }  // namespace
 
 TEST(KillNine, EveryRelaunchFindsASoundStoreWithEveryAcknowledgedWrite) {
-    KillAndRelaunch(10, 20240601);
+    KillAndRelaunch(10, 4);
 }
 
 #ifdef SPOTON_LONG_TESTS

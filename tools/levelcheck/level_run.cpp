@@ -84,11 +84,13 @@ RunResult RunLevel(const RunOptions& options) {
             auto* v = gm->SpawnedVehicle->GetComponent<engine::VehicleController>();
             std::fprintf(stderr,
                          "%6.2f s  %-7s x %7.2f y %5.2f z %7.2f yaw %7.1f  %6.1f km/h gear %d  "
-                         "in %.2f/%.2f/%+.2f\n",
+                         "in %.2f/%.2f/%+.2f  off %+.2f/%.2f plans %d %s\n",
                          t, game::Autopilot::PhaseName(pilot.phase()), p.x, p.y, p.z,
                          glm::degrees(std::atan2(f.x, f.z)), v ? v->speed() : 0.0f,
                          v ? v->currentGear() : 0, v ? v->lastInputs().throttle : 0.0f,
-                         v ? v->lastInputs().brake : 0.0f, v ? v->lastInputs().steer : 0.0f);
+                         v ? v->lastInputs().brake : 0.0f, v ? v->lastInputs().steer : 0.0f,
+                         pilot.report().offset, pilot.report().worstOffset, pilot.report().plans,
+                         pilot.report().problem.c_str());
         }
         const bool complete = gm->LevelCompleted && gm->LevelCompleted->activeSelf();
         const bool failed = gm->LevelFailed && gm->LevelFailed->activeSelf();
