@@ -55,7 +55,8 @@ std::string ProgressStore::Key(std::string_view prefix, int vehicle, int item) {
 bool ProgressStore::RunFirstRunSeeding(const std::function<void(int)>& setControls) {
     if (GetInt(kFirstRun) != 0)
         return false;
-    SetInt(kFirstRun, 1);
+    // "FirstRun" is written last: a game killed part-way through seeds again at the next
+    // start, instead of being left with no open level and no car.
     SetInt(Key(kLevels, 0), 1);
     SetInt(Key(kVehicles, 0), 1);
     for (std::string_view family : {kColor, kDecals, kRims})
@@ -65,6 +66,7 @@ bool ProgressStore::RunFirstRunSeeding(const std::function<void(int)>& setContro
     SetInt(kSound, 1);
     if (setControls)
         setControls(1);
+    SetInt(kFirstRun, 1);
     return true;
 }
 

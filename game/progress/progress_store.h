@@ -65,10 +65,11 @@ class ProgressStore {
     static std::string Key(std::string_view prefix, int vehicle, int item);
 
     // First-run seeding, run by the garage start-up as its very first step. When
-    // "FirstRun" reads 0 it writes, in this order and all as 1: "FirstRun", "Levels0",
-    // "Vehicles0", "Color00".."Color50", "Decals00".."Decals50", "Rims00".."Rims50",
-    // "Music", "Sound"; then calls setControls(1) (the garage's control selection, which
-    // stores "Controls" = 1). Returns whether it ran.
+    // "FirstRun" reads 0 it writes, in this order and all as 1: "Levels0", "Vehicles0",
+    // "Color00".."Color50", "Decals00".."Decals50", "Rims00".."Rims50", "Music",
+    // "Sound"; calls setControls(1) (the garage's control selection, which stores
+    // "Controls" = 1); and stores "FirstRun" = 1 last, so that a seeding cut short by a
+    // crash runs again at the next start. Returns whether it ran.
     bool RunFirstRunSeeding(const std::function<void(int)>& setControls);
 
   private:

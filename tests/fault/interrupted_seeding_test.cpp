@@ -13,11 +13,11 @@ class InterruptedSeeding : public GameFixture, public ::testing::WithParamInterf
 
 // The writes of a complete seeding, in the order the garage makes them.
 std::vector<std::string> SeedingKeys() {
-    std::vector<std::string> keys{"FirstRun", "Levels0", "Vehicles0"};
+    std::vector<std::string> keys{"Levels0", "Vehicles0"};
     for (const char* family : {"Color", "Decals", "Rims"})
         for (int v = 0; v < 6; ++v)
             keys.push_back(family + std::to_string(v) + "0");
-    keys.insert(keys.end(), {"Music", "Sound", "Controls"});
+    keys.insert(keys.end(), {"Music", "Sound", "Controls", "FirstRun"});
     return keys;
 }
 
@@ -37,8 +37,7 @@ TEST_P(InterruptedSeeding, TheNextStartCanStillPlayLevelOne) {
     EXPECT_EQ(store().GetInt("Vehicles0"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(WritesThatLanded, InterruptedSeeding, ::testing::Values(0, 2, 3, 24));
-// Killed right after the first write: "FirstRun" says the seeding ran, so it never runs
-// again, and level 1 stays locked with no car owned: the player can never start a level.
-// Disabled until the seeding writes "FirstRun" last (game/progress/progress_store.cpp).
-INSTANTIATE_TEST_SUITE_P(DISABLED_OnlyFirstRunLanded, InterruptedSeeding, ::testing::Values(1));
+// Any prefix, up to the whole seeding: "FirstRun" is its last write, so a cut-short
+// seeding runs again and level 1 and car 0 are always there.
+INSTANTIATE_TEST_SUITE_P(WritesThatLanded, InterruptedSeeding,
+                         ::testing::Values(0, 1, 2, 3, 23, 24));

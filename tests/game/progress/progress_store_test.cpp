@@ -49,12 +49,13 @@ TEST(FirstRunSeeding, WritesExactlyTheSeedKeysThenTheControlScheme) {
         store.SetInt(ProgressStore::kControls, scheme);
     }));
     EXPECT_EQ(controlsArg, 1) << "the steering wheel";
-    std::vector<std::string> expected = {"FirstRun", "Levels0", "Vehicles0", "Music", "Sound"};
+    std::vector<std::string> expected = {"Levels0", "Vehicles0", "Music", "Sound"};
     for (const char* family : {"Color", "Decals", "Rims"})
         for (int v = 0; v < 6; ++v)
             expected.push_back(ProgressStore::Key(family, v, 0));
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(keysWhenControlsSet, expected) << "the control scheme is the last write";
+    EXPECT_EQ(keysWhenControlsSet, expected) << "the control scheme follows the seed keys";
+    EXPECT_EQ(store.GetInt(ProgressStore::kFirstRun), 1) << "and FirstRun comes last";
     for (const auto& e : prefs->Dump()) {
         EXPECT_EQ(e.kind, engine::PrefsKind::Int) << e.key;
         EXPECT_EQ(e.intValue, 1) << e.key;
