@@ -20,6 +20,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    MarkStale();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -33,6 +34,16 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (!matrixValid_ && !rotationValid_)
+        return;
+    matrixValid_ = false;
+    rotationValid_ = false;
+    for (Transform* child : children_)
+        child->MarkStale();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -46,12 +57,17 @@ void Transform::SetLocalPose(const Vec3& p, const Vec3& eulerDegrees, const Vec3
     localPosition_ = p;
     localRotation_ = QuatFromEuler(eulerDegrees);
     localScale_ = s;
+    MarkStale();
 }
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+const Mat4& Transform::LocalToWorld() const {
+    if (!matrixValid_) {
+        const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) *
+                           glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->LocalToWorld() * local : local;
+        matrixValid_ = true;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Transform::position() const {
@@ -59,7 +75,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!rotationValid_) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationValid_ = true;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -68,10 +89,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkStale();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    MarkStale();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

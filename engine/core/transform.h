@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the
 // parent/child hierarchy. Every GameObject owns exactly one Transform. World values are
-// computed from the chain of parents on request (hierarchies here are a few levels deep).
+// worked out from the chain of parents on first request and kept until this transform or
+// one of its parents moves (a change marks the whole subtree stale, once).
 
 #include <string_view>
 #include <vector>
@@ -30,16 +31,28 @@ class Transform {
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkStale();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkStale();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkStale();
+    }
     // Local rotation as Euler angles in degrees, see math.h for the order.
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& deg) { localRotation_ = QuatFromEuler(deg); }
+    void SetLocalEulerAngles(const Vec3& deg) {
+        localRotation_ = QuatFromEuler(deg);
+        MarkStale();
+    }
     void SetLocalPose(const Vec3& position, const Vec3& eulerDegrees, const Vec3& scale = Vec3(1));
 
     // World pose.
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalToWorld() const;
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
@@ -64,6 +77,9 @@ class Transform {
   private:
     friend class World;
     void DetachFromParent();
+    // Drops the kept world values of this transform and everything below it. A transform
+    // whose values are already stale has a stale subtree too, so the walk stops there.
+    void MarkStale();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -71,6 +87,12 @@ class Transform {
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // Kept world values (see MarkStale). A child's kept value is only ever valid while its
+    // parent's is, because working out the child's asks the parent for its own.
+    mutable Mat4 worldMatrix_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool matrixValid_ = false;
+    mutable bool rotationValid_ = false;
 };
 
 }  // namespace engine

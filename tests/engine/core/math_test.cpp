@@ -41,6 +41,42 @@ TEST(TransformHierarchy, WorldPoseFollowsParentsAndReparentKeepsWorld) {
     EXPECT_TRUE(spawn.transform().children().empty());
 }
 
+// World values are kept between reads; every way of moving a transform or one of its
+// parents must make the kept values of the whole subtree stale.
+TEST(TransformHierarchy, KeptWorldValuesFollowEveryChange) {
+    engine::Engine e;
+    auto& scene = e.scenes().active();
+    auto& root = scene.CreateObject("Root");
+    auto& mid = scene.CreateObject("Mid", &root.transform());
+    auto& leaf = scene.CreateObject("Leaf", &mid.transform());
+    mid.transform().SetLocalPosition({0, 0, 1});
+    leaf.transform().SetLocalPosition({0, 0, 1});
+    ExpectVecNear(leaf.transform().position(), {0, 0, 2});  // fills every kept value
+
+    root.transform().SetPosition({5, 0, 0});
+    ExpectVecNear(leaf.transform().position(), {5, 0, 2});
+    root.transform().SetRotation(engine::QuatFromEuler({0, 90, 0}));
+    ExpectVecNear(leaf.transform().position(), {7, 0, 0});
+    ExpectVecNear(leaf.transform().forward(), {1, 0, 0});
+    mid.transform().SetLocalEulerAngles({0, -90, 0});
+    ExpectVecNear(leaf.transform().forward(), {0, 0, 1});
+    ExpectVecNear(leaf.transform().position(), {6, 0, 1});
+    root.transform().SetLocalScale({2, 2, 2});
+    ExpectVecNear(leaf.transform().position(), {7, 0, 2});
+    ExpectVecNear(leaf.transform().lossyScale(), {2, 2, 2});
+
+    // Re-parenting without keeping the world pose moves the subtree with its new parent.
+    auto& other = scene.CreateObject("Other");
+    other.transform().SetLocalPosition({0, 3, 0});
+    ExpectVecNear(mid.transform().position(), {7, 0, 0});
+    mid.transform().SetParent(&other.transform());
+    ExpectVecNear(mid.transform().position(), {0, 3, 1});
+    ExpectVecNear(leaf.transform().position(), {-1, 3, 1});
+    ExpectVecNear(engine::Vec3(leaf.transform().LocalToWorld()[3]), {-1, 3, 1});
+    mid.transform().SetParent(nullptr);
+    ExpectVecNear(leaf.transform().position(), {-1, 0, 1});
+}
+
 TEST(RandomSource, HalfOpenRangeAndSameSeedSameDraws) {
     engine::Random a(7), b(7);
     int lo = 1000, hi = -1;
