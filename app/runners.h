@@ -27,8 +27,12 @@ class HeadlessScreenshots {
     ~HeadlessScreenshots();
     // Draws `game`'s current frame into the PNG at `path`. An error text, or nothing.
     std::optional<std::string> Take(GameApp& game, const std::string& path);
+    // Draws `game`'s current frame into the hidden window (as a windowed frame does,
+    // nothing saved): for measuring the drawing. An error text, or nothing.
+    std::optional<std::string> Draw(GameApp& game);
 
   private:
+    std::optional<std::string> EnsureWindow(GameApp& game);
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -151,6 +151,9 @@ class Window {
         ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
         ImGui_ImplOpenGL3_Init("#version 330 core");
         renderer_ = std::make_unique<engine::Renderer>(font_);
+        painter_ = engine::UiPainter(font_, [this](const std::string& sprite) -> unsigned int {
+            return renderer_ ? renderer_->TextureId(engine::SpriteLibrary::Find(sprite)) : 0u;
+        });
         return true;
     }
     ~Window() {
@@ -277,9 +280,7 @@ class Window {
             glClearColor(0.02f, 0.02f, 0.03f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        engine::UiPainter(font_, [this](const std::string& sprite) -> unsigned int {
-            return renderer_ ? renderer_->TextureId(engine::SpriteLibrary::Find(sprite)) : 0u;
-        }).Draw(world, fit, *ImGui::GetBackgroundDrawList());
+        painter_.Draw(world, fit, *ImGui::GetBackgroundDrawList());
         engine::AdsPainter(font_).Draw(world.engine(), fit, *ImGui::GetBackgroundDrawList());
 #ifdef SPOTON_DEBUG_AIDS
         if (overlay_ && renderer_)
@@ -362,6 +363,8 @@ class Window {
     bool sdlStarted_ = false;
     ImFont* font_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
+    // The UI painter, kept from frame to frame (made once the font is loaded).
+    engine::UiPainter painter_{nullptr};
     bool focused_ = true;     // the window has the keyboard focus (until told otherwise)
     bool minimised_ = false;  // the window is minimised
 #ifdef SPOTON_DEBUG_AIDS
@@ -383,7 +386,7 @@ struct HeadlessScreenshots::State {
 HeadlessScreenshots::HeadlessScreenshots() : state_(std::make_unique<State>()) {}
 HeadlessScreenshots::~HeadlessScreenshots() = default;
 
-std::optional<std::string> HeadlessScreenshots::Take(GameApp& game, const std::string& path) {
+std::optional<std::string> HeadlessScreenshots::EnsureWindow(GameApp& game) {
     if (!state_->failure.empty())
         return "not available: " + state_->failure;
     if (!state_->window) {
@@ -402,6 +405,20 @@ std::optional<std::string> HeadlessScreenshots::Take(GameApp& game, const std::s
         if (engine::Renderer* renderer = state_->window->renderer())
             game.engine().ProvideExternal<engine::Renderer>(renderer);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessScreenshots::Draw(GameApp& game) {
+    if (auto error = EnsureWindow(game))
+        return error;
+    state_->window->Draw(game.engine().world());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessScreenshots::Take(GameApp& game, const std::string& path) {
+    if (auto error = EnsureWindow(game))
+        return error;
     auto error = state_->window->Screenshot(game.engine().world(), path);
     // Nobody reads the hidden window's events.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -3,7 +3,11 @@
 // (the ten seconds from the car reaching the finish to the completed panel). A counting
 // global operator new/delete sees every allocation of the program; only the frames
 // themselves are counted, never the console commands that set the moments up. The
-// reference measured in the same run is an empty engine frame (no scene objects).
+// reference measured in the same run is an empty engine frame (no scene objects). The
+// garage and driving are measured again with every frame also drawn (an off-screen GL
+// context, the window's own drawing: scene, UI and ImGui), after a warm-up that uploads
+// the meshes and textures. ImGui's own buffers come from malloc and are not counted; they
+// grow to their size in the first frames and are reused.
 //
 //   alloc_bench              figures
 //   alloc_bench --sources    also the call sites that allocate most in each moment
@@ -24,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/runners.h"
 #include "bench/bench_game.h"
 #include "engine/core/engine.h"
 
@@ -153,13 +158,17 @@ struct Moment {
     SiteMap sites;     // by call site (with --sources)
 };
 
-// Runs `frames` frames with the counter on.
-void Count(BenchGame& game, int frames, Moment& m) {
+// Runs `frames` frames with the counter on; with `drawing`, each frame is also drawn into
+// the hidden window after its tick, as a windowed frame is.
+void Count(BenchGame& game, int frames, Moment& m, app::HeadlessScreenshots* drawing = nullptr) {
     gCounts = {};
     gSites = &m.sites;
     gCounting = true;
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         game.Tick();
+        if (drawing)
+            drawing->Draw(game.app());
+    }
     gCounting = false;
     gSites = nullptr;
     m.frames += frames;
@@ -227,11 +236,13 @@ void PrintSources(const Moment& m) {
 
 int main(int argc, char** argv) {
     gTracing = argc > 1 && std::string_view(argv[1]) == "--sources";
-    std::vector<Moment> moments(4);
+    std::vector<Moment> moments(6);
     moments[0].name = "empty engine frame (reference)";
     moments[1].name = "steady driving (level 1)";
     moments[2].name = "garage at rest";
     moments[3].name = "win sequence (10 s)";
+    moments[4].name = "garage at rest, drawn";
+    moments[5].name = "steady driving, drawn";
     {
         engine::Engine empty;
         for (int i = 0; i < 60; ++i)
@@ -266,6 +277,33 @@ int main(int argc, char** argv) {
     }
     game.Execute("drive 0 0");
     Count(game, 612, moments[3]);
+
+    {
+        // Drawn frames. The drawing context outlives the game that uses its renderer.
+        app::HeadlessScreenshots drawing;
+        BenchGame drawn;
+        drawn.Execute("network off");
+        drawn.app().Launch();
+        drawn.Execute("wait 6.2");
+        bool canDraw = !drawing.Draw(drawn.app()).has_value();
+        for (int i = 0; canDraw && i < 60; ++i)
+            drawing.Draw(drawn.app());  // warm-up: meshes, textures, glyphs
+        if (canDraw) {
+            Count(drawn, 300, moments[4], &drawing);
+            drawn.Execute("click OnPlay");
+            drawn.Execute("click LevelButton0");
+            drawn.Execute("wait 0.5");
+            drawn.Execute("drive 1 0");
+            for (int i = 0; i < 30; ++i) {
+                drawn.Tick();
+                drawing.Draw(drawn.app());
+            }
+            Count(drawn, 60, moments[5], &drawing);
+        } else {
+            std::printf("(no GL context: the drawn moments are left out)\n");
+            moments.resize(4);
+        }
+    }
 
     const double reference = double(moments[0].counts.allocations) / std::max(1, moments[0].frames);
     std::printf("%-32s %8s %14s %12s %14s\n", "moment", "frames", "allocs/frame", "bytes/frame",

@@ -61,7 +61,10 @@ void AdDispatcher::RunFrame(int64_t nowNanos) {
             CallAdHandler("timer", "an ad", timer.fire);
     }
 
-    // Events: only those posted so far; handlers' new ones go to the next frame.
+    // Events: only those posted so far; handlers' new ones go to the next frame. Most frames
+    // have none, and a deque allocates as soon as it is made.
+    if (events_.empty())
+        return;
     std::deque<Event> batch;
     batch.swap(events_);
     for (Event& event : batch)

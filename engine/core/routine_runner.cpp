@@ -1,6 +1,9 @@
 #include "engine/core/routine_runner.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -11,6 +14,72 @@ namespace engine {
 void Routine::promise_type::unhandled_exception() {
     // Components do not throw; if one does, its routine ends and the game goes on.
     Log::Error("a routine ended with an exception");
+}
+
+namespace {
+
+// Freed coroutine frames by size class (64-byte steps up to 1 KiB; larger frames go
+// straight to the heap). Main thread only, like every routine. Builds with the address
+// sanitizer skip the pool so that a frame used after it ended is still reported.
+class FramePool {
+  public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 16;
+
+    void* Take(std::size_t size) {
+        const std::size_t k = ClassOf(size);
+        if (!kPooling || k >= kClasses)
+            return ::operator new(size);
+        auto& list = free_[k];
+        if (list.empty())
+            return ::operator new((k + 1) * kStep);
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t k = ClassOf(size);
+        if (!kPooling || k >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        try {
+            free_[k].push_back(frame);
+        } catch (...) {
+            ::operator delete(frame);
+        }
+    }
+    ~FramePool() {
+        for (auto& list : free_)
+            for (void* frame : list)
+                ::operator delete(frame);
+    }
+
+  private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPooling = false;
+#else
+    static constexpr bool kPooling = true;
+#endif
+    static std::size_t ClassOf(std::size_t size) {
+        return size == 0 ? 0 : (size - 1) / kStep;
+    }
+    std::array<std::vector<void*>, kClasses> free_;
+};
+
+FramePool& Frames() {
+    static FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -42,10 +111,17 @@ int64_t RoutineRunner::scaledNanos() const {
 
 void RoutineRunner::Start(Component& owner, std::string_view name, Routine routine) {
     SPOTON_ASSERT(routine.valid(), "StartRoutine needs a routine that has not been started");
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        entry->stopped = false;
+    }
     entry->owner = &owner;
     entry->ownerToken = owner.lifeToken();
-    entry->name = std::string(name);
+    entry->name.assign(name);
     entry->handle = routine.Release();
     entry->handle.promise().runner = this;
     Entry* e = entry.get();
@@ -135,7 +211,21 @@ void RoutineRunner::Compact() {
             e->handle = {};
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e->stopped; });
+    // Ended entries are kept for the next routines to start (their storage is reused).
+    // Kept in start order without std::stable_partition, which takes a buffer each call.
+    std::size_t kept = 0;
+    for (auto& e : entries_) {
+        if (!e->stopped) {
+            if (&entries_[kept] != &e)
+                entries_[kept] = std::move(e);
+            ++kept;
+            continue;
+        }
+        e->owner = nullptr;
+        e->ownerToken.reset();
+        spare_.push_back(std::move(e));
+    }
+    entries_.resize(kept);
 }
 
 }  // namespace engine

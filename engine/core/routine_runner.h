@@ -48,6 +48,7 @@ class RoutineRunner {
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;  // ended entries, reused by Start
     Entry* running_ = nullptr;
 };
 

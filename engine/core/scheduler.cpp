@@ -57,14 +57,19 @@ void Scheduler::RunDue() {
     // Pick the due calls first (by due time, then scheduling order). Calls scheduled from
     // inside a call are appended and wait for a later frame. Nothing is erased until the
     // end, so indices stay valid while the vector grows.
-    std::vector<std::size_t> due;
+    // The list's storage is kept between frames (taken out, so that a nested call would
+    // simply get a fresh one).
+    std::vector<std::size_t> due = std::move(due_);
+    due.clear();
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
         if (!c.cancelled && c.dueNanos <= now && c.scheduledFrame < frame)
             due.push_back(i);
     }
-    if (due.empty())
+    if (due.empty()) {
+        due_ = std::move(due);
         return;
+    }
     std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
         const Call& ca = calls_[a];
         const Call& cb = calls_[b];
@@ -89,6 +94,7 @@ void Scheduler::RunDue() {
         fn();  // may schedule or cancel calls; `c` must not be used after this
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+    due_ = std::move(due);
 }
 
 }  // namespace engine

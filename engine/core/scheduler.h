@@ -51,6 +51,7 @@ class Scheduler {
     };
     const Time& time_;
     std::vector<Call> calls_;
+    std::vector<std::size_t> due_;  // RunDue's working list, kept for its storage
     uint64_t nextSequence_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/render/render_queue.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -97,33 +96,59 @@ float RenderQueue::Opacity(const Material* material) {
     return std::clamp(material->mainColor().a, 0.0f, 1.0f) * (1.0f - t);
 }
 
-void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
-                        std::vector<RenderBatch>& out) {
-    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
-    std::vector<std::vector<const Item*>> members;
-    for (const Item* item : items) {
-        const MeshRenderer& r = *item->renderer;
-        const BatchKey key{r.mesh.get(), byMaterial ? r.material.get() : nullptr,
-                           byMaterial && r.emissive, item->mirrored};
-        auto [it, added] = index.try_emplace(key, out.size());
-        if (added) {
+std::size_t RenderQueue::BatchFor(const Item& item, bool byMaterial,
+                                  std::vector<RenderBatch>& out) {
+    const MeshRenderer& r = *item.renderer;
+    const BatchKey key{r.mesh.get(), byMaterial ? r.material.get() : nullptr,
+                       byMaterial && r.emissive, item.mirrored};
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = BatchKeyHash()(key) & mask;; at = (at + 1) & mask) {
+        std::size_t& slot = slots_[at];
+        if (slot == kNoBatch) {
+            slot = out.size();
             RenderBatch b;
             b.mesh = r.mesh;
             if (byMaterial)
                 b.material = r.material;
             b.emissive = key.emissive;
-            b.mirrored = item->mirrored;
-            b.opacity = item->opacity;
+            b.mirrored = item.mirrored;
+            b.opacity = item.opacity;
             out.push_back(std::move(b));
-            members.emplace_back();
+            return slot;
         }
-        members[it->second].push_back(item);
+        const RenderBatch& b = out[slot];
+        const BatchKey there{b.mesh.get(), b.material.get(), b.emissive, b.mirrored};
+        if (there == key)
+            return slot;
     }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i].firstInstance = instances_.size();
-        out[i].instanceCount = members[i].size();
-        for (const Item* item : members[i])
-            instances_.push_back(item->model);
+}
+
+void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
+                        std::vector<RenderBatch>& out) {
+    // The table stays at most half full: every item may start a batch of its own.
+    std::size_t size = 16;
+    while (size < items.size() * 2)
+        size *= 2;
+    slots_.assign(size, kNoBatch);
+    const std::size_t first = out.size();
+    batchOf_.clear();
+    for (const Item* item : items)
+        batchOf_.push_back(BatchFor(*item, byMaterial, out));
+    // Each batch's instances lie together, its members in the order they came.
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i].instanceCount = 0;
+    for (std::size_t b : batchOf_)
+        ++out[b].instanceCount;
+    std::size_t next = instances_.size();
+    for (std::size_t i = first; i < out.size(); ++i) {
+        out[i].firstInstance = next;
+        next += out[i].instanceCount;
+    }
+    instances_.resize(next);
+    filled_.assign(out.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        RenderBatch& b = out[batchOf_[i]];
+        instances_[b.firstInstance + filled_[batchOf_[i]]++] = items[i]->model;
     }
 }
 
@@ -169,8 +194,14 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
             }
         }
     }
-    std::vector<const Item*> lit, glowing, casters;
-    std::vector<std::pair<float, const Item*>> sorted;
+    std::vector<const Item*>& lit = lit_;
+    std::vector<const Item*>& glowing = glowing_;
+    std::vector<const Item*>& casters = casters_;
+    std::vector<std::pair<float, const Item*>>& sorted = sorted_;
+    lit.clear();
+    glowing.clear();
+    casters.clear();
+    sorted.clear();
     for (const Item& item : items_) {
         const MeshRenderer& r = *item.renderer;
         const Vec3 &lo = item.boundsMin, &hi = item.boundsMax;
@@ -202,9 +233,11 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
     Group(glowing, true, emissive_);
     Group(casters, false, shadowCasters_);
 
-    // Far to near; equal distances keep creation order.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Far to near; equal distances keep creation order (items_ is in creation order, so
+    // the item's place in it breaks ties; std::stable_sort would take a buffer each frame).
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     for (const auto& [distance, item] : sorted) {
         const MeshRenderer& r = *item->renderer;
         const bool same = !transparent_.empty() && transparent_.back().mesh == r.mesh &&

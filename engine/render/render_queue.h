@@ -93,12 +93,24 @@ class RenderQueue {
     };
     void Group(const std::vector<const Item*>& items, bool byMaterial,
                std::vector<RenderBatch>& out);
+    // Index of the batch of `out` keyed like `item`, adding the batch when there is none.
+    std::size_t BatchFor(const Item& item, bool byMaterial, std::vector<RenderBatch>& out);
     // World bounds of `mesh` placed by `model` (its local bounds measured once).
     void Bounds(const MeshRef& mesh, const Mat4& model, Vec3& lo, Vec3& hi);
 
     std::unordered_map<const Mesh*, LocalBounds> localBounds_;  // by mesh, see Bounds
 
-    std::vector<Item> items_;  // scratch, kept to reuse its storage
+    // Working lists of Build and Group, kept from frame to frame so that a frame's queue
+    // costs no heap work once the lists have grown to the scene.
+    std::vector<Item> items_;
+    std::vector<const Item*> lit_, glowing_, casters_;
+    std::vector<std::pair<float, const Item*>> sorted_;  // transparent: distance, item
+    std::vector<std::size_t> batchOf_;                   // Group: batch of each item
+    std::vector<std::size_t> filled_;                    // Group: instances placed per batch
+    // Group's open-addressing table from batch key to batch index (power-of-two size,
+    // kNoBatch marks a free slot).
+    static constexpr std::size_t kNoBatch = ~std::size_t(0);
+    std::vector<std::size_t> slots_;
     std::vector<RenderBatch> opaque_, emissive_, transparent_, shadowCasters_;
     std::vector<Mat4> instances_;
     std::vector<const Text3D*> texts_;

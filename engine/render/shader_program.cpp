@@ -1,5 +1,7 @@
 #include "engine/render/shader_program.h"
 
+#include <string_view>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -87,7 +89,7 @@ void ShaderProgram::Use() const {
 }
 
 int ShaderProgram::Uniform(const char* name) {
-    auto it = uniforms_.find(name);
+    auto it = uniforms_.find(std::string_view(name));
     if (it != uniforms_.end())
         return it->second;
     const int location = glGetUniformLocation(program_, name);

@@ -4,6 +4,7 @@
 // Uniform locations are looked up once by name and remembered.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,9 +35,9 @@ class ShaderProgram {
     int Uniform(const char* name);
 
   private:
-    uint32_t program_ = 0;                           // GL program object; 0 before Build
-    std::string error_;                              // see error()
-    std::unordered_map<std::string, int> uniforms_;  // name → location
+    uint32_t program_ = 0;                              // GL program object; 0 before Build
+    std::string error_;                                 // see error()
+    std::map<std::string, int, std::less<>> uniforms_;  // name → location (looked up by view)
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -50,7 +51,8 @@ const Button* OwningButton(const GameObject& obj) {
 void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list) const {
     if (!fit.hasArea())
         return;
-    for (GameObject* obj : UiDrawOrder::Collect(world)) {
+    UiDrawOrder::Collect(world, order_);
+    for (GameObject* obj : order_) {
         const auto* rect = obj->GetComponent<UiRect>();
         const PixelRect r = fit.ToWindow(rect->ScreenRect());
         const ImVec2 a(r.min.x, r.min.y), b(r.max.x, r.max.y);
@@ -69,7 +71,7 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
             }
         }
         const Text* text = obj->GetComponent<Text>();
-        std::string shown;
+        std::string_view shown;
         if (text && text->enabled())
             shown = text->text;
         if (const auto* field = obj->GetComponent<InputField>())
@@ -78,7 +80,9 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
             continue;
         const float size = (text ? text->fontSize : 36.0f) * TextScale(*obj) * fit.scale();
         const Color color = text ? text->color : Color::White();
-        const ImVec2 extent = font_->CalcTextSizeA(size, r.width(), 0.0f, shown.c_str());
+        const char* begin = shown.data();
+        const char* end = begin + shown.size();
+        const ImVec2 extent = font_->CalcTextSizeA(size, r.width(), 0.0f, begin, end);
         float x = r.min.x;
         const auto align = text ? text->alignment : Text::Alignment::Left;
         if (align == Text::Alignment::Center)
@@ -86,8 +90,8 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
         if (align == Text::Alignment::Right)
             x = r.max.x - extent.x;
         const float y = (r.min.y + r.max.y - extent.y) * 0.5f;
-        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), shown.c_str(),
-                     nullptr, r.width() > 0 ? r.width() : 0.0f);
+        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), begin, end,
+                     r.width() > 0 ? r.width() : 0.0f);
     }
 }
 

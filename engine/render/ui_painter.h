@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ImDrawList;
 struct ImFont;
 
 namespace engine {
 
+class GameObject;
 class World;
 class WindowFit;
 
@@ -22,11 +24,13 @@ class UiPainter {
     using Pictures = std::function<unsigned int(const std::string& sprite)>;
     explicit UiPainter(ImFont* font, Pictures pictures = nullptr)
         : font_(font), pictures_(std::move(pictures)) {}
+    // Keep one painter from frame to frame: its working list is reused.
     void Draw(const World& world, const WindowFit& fit, ImDrawList& list) const;
 
   private:
     ImFont* font_;
     Pictures pictures_;
+    mutable std::vector<GameObject*> order_;  // Draw's working list, kept for its storage
 };
 
 }  // namespace engine

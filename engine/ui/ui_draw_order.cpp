@@ -21,12 +21,17 @@ void Visit(GameObject& object, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*> UiDrawOrder::Collect(const World& world) {
     std::vector<GameObject*> out;
+    Collect(world, out);
+    return out;
+}
+
+void UiDrawOrder::Collect(const World& world, std::vector<GameObject*>& out) {
+    out.clear();
     for (const auto& object : world.objects()) {
         if (object->transform().parent() || !object->scene().live())
             continue;
         Visit(*object, out);
     }
-    return out;
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class UiDrawOrder {
   public:
     // The UI objects to draw, back to front.
     static std::vector<GameObject*> Collect(const World& world);
+    // The same into `out` (emptied first), for callers that keep one list every frame.
+    static void Collect(const World& world, std::vector<GameObject*>& out);
 };
 
 }  // namespace engine

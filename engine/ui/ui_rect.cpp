@@ -1,7 +1,5 @@
 #include "engine/ui/ui_rect.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/ui/design_screen.h"
 
@@ -28,30 +26,39 @@ PixelRect UiRect::LayoutIn(const PixelRect& parent, Vec2* pivotPoint) const {
     return PixelRect::FromPositionSize(pivotAt - size * pivot, size);
 }
 
-PixelRect UiRect::ScreenRect() const {
-    // Outermost first: each rect is laid out in its parent's unscaled rect, and the
-    // scales collect into one map from that layout space to design px:
-    // screen = offset + local * scale.
-    std::vector<const UiRect*> chain{this};
-    while (const UiRect* up = chain.back()->parentRect())
-        chain.push_back(up);
+namespace {
 
-    PixelRect parent = DesignScreen::Rect();
-    Vec2 scale(1.0f);
-    Vec2 offset(0.0f);
-    PixelRect screen;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const UiRect& r = **it;
-        Vec2 pivotAt;
-        const PixelRect local = r.LayoutIn(parent, &pivotAt);
-        // This rect's own scale about its pivot: p -> pivotAt + (p - pivotAt) * s.
-        const Vec2 s(r.transform().localScale());
-        offset += (pivotAt - pivotAt * s) * scale;
-        scale *= s;
-        screen = PixelRect::FromCorners(offset + local.min * scale, offset + local.max * scale);
-        parent = local;
-    }
-    return screen;
+// The layout of one rect of the chain: its unscaled rect in its parent's layout space and
+// the map from that space to design px (screen = offset + local * scale).
+struct ChainStep {
+    PixelRect local;
+    Vec2 scale{1.0f};
+    Vec2 offset{0.0f};
+};
+
+// Outermost first, by recursion up the parents (chains are a few rects deep; walking them
+// on the call stack keeps a per-frame query free of heap work).
+ChainStep LayOutChain(const UiRect& r) {
+    ChainStep up;
+    up.local = DesignScreen::Rect();
+    if (const UiRect* parent = r.parentRect())
+        up = LayOutChain(*parent);
+    Vec2 pivotAt;
+    ChainStep step;
+    step.local = r.LayoutIn(up.local, &pivotAt);
+    // This rect's own scale about its pivot: p -> pivotAt + (p - pivotAt) * s.
+    const Vec2 s(r.transform().localScale());
+    step.offset = up.offset + (pivotAt - pivotAt * s) * up.scale;
+    step.scale = up.scale * s;
+    return step;
+}
+
+}  // namespace
+
+PixelRect UiRect::ScreenRect() const {
+    const ChainStep step = LayOutChain(*this);
+    return PixelRect::FromCorners(step.offset + step.local.min * step.scale,
+                                  step.offset + step.local.max * step.scale);
 }
 
 }  // namespace engine

@@ -26,8 +26,10 @@ bool OnScreenControl::InEffect() const {
 }
 
 void OnScreenControl::GatherInputs(const Engine& engine, DriverInputs& inputs) {
-    // Copy: a refresh must not change the list, but stay safe if one ever does.
-    const std::vector<OnScreenControl*> controls = Registry();
+    // Copy: a refresh must not change the list, but stay safe if one ever does. The copy's
+    // storage is kept from step to step so that gathering allocates nothing.
+    static std::vector<OnScreenControl*> controls;
+    controls.assign(Registry().begin(), Registry().end());
     for (OnScreenControl* c : controls) {
         if (&c->engine() != &engine || !c->InEffect())
             continue;

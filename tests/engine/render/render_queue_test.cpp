@@ -124,6 +124,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 "disabled, inactive, empty and destroyed renderers draw nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Many paints used in turn: more batches than the grouping's first table holds, each
+// batch's instances in creation order, and a queue built again after the scene changed
+// (its kept lists reused) equal to a fresh one.
+TEST(RenderQueue, ManyBatchesKeepTheirMembersInOrderFromFrameToFrame) {
+    RenderWorld w;
+    Assets a;
+    std::vector<MaterialRef> paints;
+    for (int i = 0; i < 40; ++i)
+        paints.push_back(engine::MakeMaterial("Paint" + std::to_string(i), {0.1f, 0.2f, 0.3f, 1}));
+    std::vector<engine::MeshRenderer*> added;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 40; ++i)
+            added.push_back(&w.Add("P" + std::to_string(round) + "_" + std::to_string(i), a.box,
+                                   paints[std::size_t(i)], Vec3(float(i), float(round), 0)));
+    engine::RenderQueue kept;
+    kept.Build(w.engine.world(), Vec3(0, 0, -10));
+    ASSERT_EQ(kept.opaque().size(), 40u);
+    for (std::size_t i = 0; i < 40; ++i) {
+        const engine::RenderBatch& b = kept.opaque()[i];
+        EXPECT_EQ(b.material, paints[i]) << "batches in order of first use";
+        ASSERT_EQ(b.instanceCount, 3u);
+        for (std::size_t round = 0; round < 3; ++round)
+            EXPECT_FLOAT_EQ(kept.instances()[b.firstInstance + round][3].y, float(round))
+                << "batch " << i << ": members in creation order";
+    }
+
+    for (int i = 0; i < 40; i += 2)
+        added[std::size_t(i)]->SetEnabled(false);
+    kept.Build(w.engine.world(), Vec3(0, 0, -10));
+    engine::RenderQueue fresh;
+    fresh.Build(w.engine.world(), Vec3(0, 0, -10));
+    ASSERT_EQ(kept.opaque().size(), fresh.opaque().size());
+    for (std::size_t i = 0; i < fresh.opaque().size(); ++i) {
+        EXPECT_EQ(kept.opaque()[i].material, fresh.opaque()[i].material);
+        EXPECT_EQ(kept.opaque()[i].instanceCount, fresh.opaque()[i].instanceCount);
+        EXPECT_EQ(kept.opaque()[i].firstInstance, fresh.opaque()[i].firstInstance);
+    }
+    EXPECT_EQ(kept.instances(), fresh.instances());
+    EXPECT_EQ(kept.shadowCasters().size(), fresh.shadowCasters().size());
+}
+
 TEST(RenderQueue, TransparentOnesAreDrawnFarToNearAfterTheOpaque) {
     RenderWorld w;
     Assets a;
