@@ -80,9 +80,11 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The per-frame callbacks' own bodies only note that this component has nothing to do
+    // in them, so the World passes it by from then on (most components override none).
+    virtual void OnPhysicsStep() { idlePhases_ |= kIdlePhysicsStep; }
+    virtual void OnUpdate() { idlePhases_ |= kIdleUpdate; }
+    virtual void OnLateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -92,13 +94,15 @@ class Component {
   private:
     friend class GameObject;
     friend class World;
+    static constexpr unsigned char kIdlePhysicsStep = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
     GameObject* owner_ = nullptr;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
-    bool created_ = false;        // OnCreate ran
-    bool started_ = false;        // OnStart ran
-    bool enabledCalled_ = false;  // inside an OnEnable..OnDisable bracket
-    bool removed_ = false;        // OnDestroy ran / object gone
+    bool created_ = false;          // OnCreate ran
+    bool started_ = false;          // OnStart ran
+    bool enabledCalled_ = false;    // inside an OnEnable..OnDisable bracket
+    bool removed_ = false;          // OnDestroy ran / object gone
+    unsigned char idlePhases_ = 0;  // kIdle* bits: per-frame callbacks not overridden
 };
 
 }  // namespace engine

@@ -51,6 +51,8 @@ void World::Create(Component& c) {
 
 void World::OnComponentAttached(Component& c) {
     components_.push_back(&c);
+    for (PhaseList& phase : phases_)
+        phase.members.push_back(&c);
     pendingStart_.push_back(&c);
     const Scene& scene = *c.owner_->scene_;
     if (scene.constructing() || !scene.live()) {
@@ -152,25 +154,34 @@ void World::RunStarts() {
     startScratch_ = std::move(later);
 }
 
-void World::RunPhase(void (Component::*callback)()) {
+void World::RunPhase(PhaseList& phase, void (Component::*callback)(), unsigned char idleBit) {
     // Components added during the pass start next frame; removal waits for the frame end,
-    // so walking by index over the growing list is safe.
-    const std::size_t n = components_.size();
+    // so walking by index over the growing list is safe. Components that do not override
+    // the callback mark themselves idle in it the first time and leave the list after.
+    std::vector<Component*>& members = phase.members;
+    const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && CanRun(*c))
-            (c->*callback)();
+        Component* c = members[i];
+        if (!c->started_ || !CanRun(*c))
+            continue;
+        (c->*callback)();
+        if (c->idlePhases_ & idleBit)
+            phase.foundIdle = true;
+    }
+    if (phase.foundIdle) {
+        phase.foundIdle = false;
+        std::erase_if(members, [idleBit](Component* c) { return (c->idlePhases_ & idleBit) != 0; });
     }
 }
 
 void World::RunPhysicsStep() {
-    RunPhase(&Component::OnPhysicsStep);
+    RunPhase(phases_[0], &Component::OnPhysicsStep, Component::kIdlePhysicsStep);
 }
 void World::RunUpdate() {
-    RunPhase(&Component::OnUpdate);
+    RunPhase(phases_[1], &Component::OnUpdate, Component::kIdleUpdate);
 }
 void World::RunLateUpdate() {
-    RunPhase(&Component::OnLateUpdate);
+    RunPhase(phases_[2], &Component::OnLateUpdate, Component::kIdleLateUpdate);
 }
 
 void World::MarkDestroyed(GameObject& o) {
@@ -247,6 +258,8 @@ bool World::RemoveDestroyed() {
     // Drop every reference to the doomed components, then free the objects.
     auto isRemoved = [](Component* c) { return c == nullptr || c->removed_; };
     std::erase_if(components_, isRemoved);
+    for (PhaseList& phase : phases_)
+        std::erase_if(phase.members, isRemoved);
     std::erase_if(pendingStart_, isRemoved);
     std::erase_if(pendingCreate_, isRemoved);
     std::erase_if(objects_,

@@ -64,9 +64,15 @@ class World {
     void DestroyEverything();
 
   private:
+    // Per-frame phases (physics step, update, late update): the components that may have
+    // work in them, in creation order. Those that turn out idle are dropped after a pass.
+    struct PhaseList {
+        std::vector<Component*> members;
+        bool foundIdle = false;  // a member marked itself idle in the last pass
+    };
     bool IsLive(const Component& c) const;
     bool CanRun(const Component& c) const;
-    void RunPhase(void (Component::*callback)());
+    void RunPhase(PhaseList& phase, void (Component::*callback)(), unsigned char idleBit);
     void Create(Component& c);
     void SetActiveRecursive(GameObject& object, bool parentActive);
     void MarkDestroyed(GameObject& object);
@@ -74,6 +80,7 @@ class World {
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;     // creation order; null once removed
+    PhaseList phases_[3];                    // see PhaseList
     std::vector<Component*> pendingStart_;   // created or not, not yet started
     std::vector<Component*> pendingCreate_;  // waiting for their scene's construction to end
     std::vector<Component*> startScratch_;   // RunStarts' spare list, kept for its storage

@@ -1,8 +1,9 @@
 #include "engine/render/lamp_switch.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
-#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
@@ -10,15 +11,26 @@
 namespace engine {
 
 MaterialRef LampSwitch::MaterialFor(const Color& c) {
-    static std::map<std::string, MaterialRef, std::less<>> library;
-    char name[80];
-    std::snprintf(name, sizeof name, "Lamp %.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a);
-    auto it = library.find(name);
+    // Colours that agree to a thousandth share a material.
+    auto milli = [](float v) { return long(std::lround(double(v) * 1000.0)); };
+    const std::array<long, 4> key{milli(c.r), milli(c.g), milli(c.b), milli(c.a)};
+    static std::map<std::array<long, 4>, MaterialRef> library;
+    auto it = library.find(key);
     if (it != library.end())
         return it->second;
+    char name[80];
+    std::snprintf(name, sizeof name, "Lamp %.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a);
     auto m = MakeMaterial(name, c);
-    library.emplace(name, m);
+    library.emplace(key, m);
     return m;
+}
+
+const MaterialRef& LampSwitch::Kept(const Color& colour, Color& keptColour, MaterialRef& kept) {
+    if (!kept || keptColour != colour) {
+        kept = MaterialFor(colour);
+        keptColour = colour;
+    }
+    return kept;
 }
 
 void LampSwitch::Refresh() {
@@ -28,7 +40,10 @@ void LampSwitch::Refresh() {
         return;
     r->emissive = lit_;
     r->castShadows = false;
-    r->material = MaterialFor(lit_ ? color : offColor);
+    const MaterialRef& m =
+        lit_ ? Kept(color, litColour_, litMaterial_) : Kept(offColor, offColour_, offMaterial_);
+    if (r->material != m)
+        r->material = m;
     if (hideWhenOff)
         r->SetEnabled(lit_);
 }

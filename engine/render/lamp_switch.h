@@ -42,7 +42,13 @@ class LampSwitch : public Component {
     void OnLateUpdate() override { Refresh(); }
 
   private:
-    bool lit_ = false;  // see lit()
+    // The material of `colour`, asked of MaterialFor only when the colour changed since
+    // the last time (lamps refresh every frame).
+    const MaterialRef& Kept(const Color& colour, Color& keptColour, MaterialRef& kept);
+
+    bool lit_ = false;                         // see lit()
+    Color litColour_{0.0f}, offColour_{0.0f};  // the colours of the two kept materials
+    MaterialRef litMaterial_, offMaterial_;    // null until first needed
 };
 
 }  // namespace engine

@@ -45,6 +45,54 @@ TEST(Lifecycle, ComponentsRunInCreationOrderEachPhase) {
                           "A:late", "B:late"}));
 }
 
+namespace {
+// Overrides OnUpdate alone; the World passes it by in the other per-frame phases.
+class UpdateOnly : public engine::Component {
+  public:
+    explicit UpdateOnly(Journal& j) : j_(j) {}
+    void OnUpdate() override { j_.push_back(gameObject().name() + ":update"); }
+
+  private:
+    Journal& j_;
+};
+// Inherits UpdateOnly's OnUpdate and adds OnLateUpdate.
+class UpdateAndLate : public UpdateOnly {
+  public:
+    explicit UpdateAndLate(Journal& j) : UpdateOnly(j), j_(j) {}
+    void OnLateUpdate() override { j_.push_back(gameObject().name() + ":late"); }
+
+  private:
+    Journal& j_;
+};
+}  // namespace
+
+// Components that override only some per-frame callbacks get exactly those, frame after
+// frame, in creation order with the others, including components added after the World
+// learnt which ones are idle, and ones enabled again after a pause.
+TEST(Lifecycle, PartialOverridesGetTheirCallbacksInOrderEveryFrame) {
+    Journal j;
+    engine::Engine e;
+    auto& scene = e.scenes().active();
+    scene.CreateObject("U").AddComponent<UpdateOnly>(j);
+    MakeSpy(e, j, "S");
+    e.Tick(20'000'000);
+    auto& ul = scene.CreateObject("UL").AddComponent<UpdateAndLate>(j);
+    j.clear();
+    e.Tick(20'000'000);
+    e.Tick(20'000'000);
+    const Journal frame{"S:physics", "U:update", "S:update", "UL:update", "S:late", "UL:late"};
+    Journal expected = frame;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(j, expected);
+
+    ul.SetEnabled(false);
+    e.Tick(20'000'000);
+    ul.SetEnabled(true);
+    j.clear();
+    e.Tick(20'000'000);
+    EXPECT_EQ(j, frame);
+}
+
 TEST(Lifecycle, TemplateCallbacksWaitUntilTheTreeIsBuilt) {
     Journal j;  // outlives the engine: components write to it when destroyed
     engine::Engine e;
