@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "content/audio/music_composer.h"
 #include "content/audio/sound_effects.h"
@@ -13,7 +14,7 @@ namespace content {
 
 namespace {
 
-using Maker = std::function<std::vector<float>(int rate, uint64_t seed)>;
+using Maker = std::function<SynthJob(int rate, uint64_t seed)>;
 
 MusicStyle Track(uint64_t seed, float bpm, int root, bool minor, std::vector<int> progression,
                  int bars, MusicStyle::Comp comp, MusicStyle::Groove groove, Wave lead,
@@ -36,7 +37,7 @@ MusicStyle Track(uint64_t seed, float bpm, int root, bool minor, std::vector<int
 }
 
 Maker Music(MusicStyle style) {
-    return [style](int rate, uint64_t) { return MusicComposer::Render(style, rate); };
+    return [style](int rate, uint64_t) { return MusicComposer::Start(style, rate); };
 }
 
 struct Entry {
@@ -109,12 +110,22 @@ uint64_t SeedOf(std::string_view name) {
 
 }  // namespace
 
-engine::ClipRef Sounds::Build(std::string_view name) {
+SynthJob Sounds::Start(std::string_view name) {
     const Entry* e = Lookup(name);
     if (!e)
+        return {};
+    return e->make(kSampleRate, SeedOf(name));
+}
+
+engine::ClipRef Sounds::Wrap(std::string_view name, std::vector<float> samples) {
+    return engine::AudioClip::FromFloat(std::string(name), kSampleRate, 1, std::move(samples));
+}
+
+engine::ClipRef Sounds::Build(std::string_view name) {
+    SynthJob job = Start(name);
+    if (!job.valid())
         return nullptr;
-    return engine::AudioClip::FromFloat(std::string(name), kSampleRate, 1,
-                                        e->make(kSampleRate, SeedOf(name)));
+    return Wrap(name, job.Finish());
 }
 
 engine::ClipRef Sounds::Get(std::string_view name) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/audio/synth_job.h"
 #include "engine/audio/audio_clip.h"
 
 namespace content {
@@ -34,6 +35,10 @@ class Sounds {
     // A freshly made clip, bypassing the cache (tests compare two makings); null when the
     // name is unknown.
     static engine::ClipRef Build(std::string_view name);
+    // The making of clip `name` as a job to run a slice at a time (see synth_job.h); an
+    // empty job (valid() false) when the name is unknown. Wrap() its samples into the clip.
+    static SynthJob Start(std::string_view name);
+    static engine::ClipRef Wrap(std::string_view name, std::vector<float> samples);
     // Every name Get() knows, in the order of the list above.
     static const std::vector<std::string_view>& Names();
     // Whether the clip is meant to be played with `loop` set (engine loop, music).
