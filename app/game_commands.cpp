@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/console.h"
+#include "content/audio/sound_bank.h"
+#include "content/audio/sounds.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/display_ads.h"
 #include "engine/ads/full_screen_ads.h"
@@ -121,6 +123,12 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                                {"played", r.played}});
         }
         out["sources"] = sources;
+        // The synthesised clips: how many are made (the splash prebuilds them) and how many
+        // a scene had to make itself because they were not ready yet.
+        const content::SoundBank& bank = content::SoundBank::Shared();
+        out["clips"] = {{"made", bank.readyCount()},
+                        {"of", content::Sounds::Names().size()},
+                        {"madeOnDemand", bank.madeOnDemand()}};
         return std::nullopt;
     });
     console.AddCommand(

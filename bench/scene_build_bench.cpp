@@ -1,19 +1,27 @@
 // What it costs to build each scene of the game (splash, garage, and the driving scene with
 // the largest level). The process's first build of each is loaded as a player's first
-// session loads it (the splash at launch, the others asynchronously, one build step per
-// frame while the scene before runs) and also makes the shared assets (synthesised sounds,
-// parsed data) that later builds reuse; later builds are measured whole (built at once, as
-// at program start) and asynchronously (the longest frame). Figures are milliseconds and
-// shares of a 60 Hz frame (16.7 ms); the reference measured in the same run is one steady
-// frame of the very scene once it runs. Figures printed; nothing is asserted.
+// session loads it: the splash at launch, on show for its 3 s (while it prebuilds the
+// game's sounds, a slice per frame) until it starts the garage's load itself, then the
+// driving scene; the loads are asynchronous, one build step per frame while the scene
+// before runs. First builds also make the shared assets (parsed data, meshes, any sound
+// not prebuilt) that later builds reuse. Later builds are measured whole (built at once,
+// as at program start) and asynchronously (the longest frame). Figures are milliseconds
+// and shares of a 60 Hz frame (16.7 ms); the reference measured in the same run is one
+// steady frame of the very scene once it runs. Figures printed; nothing is asserted.
+//
+// --no-splash loads the garage right after the splash's first frame instead, as console
+// scripts and tests that skip the splash do: the sounds are then made during the loads.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/bench_game.h"
+#include "content/audio/sound_bank.h"
+#include "content/audio/sounds.h"
 #include "engine/core/engine.h"
 #include "game/startup/scene_list.h"
+#include "game/startup/splash_activity.h"
 
 namespace {
 
@@ -79,9 +87,47 @@ void Measure(BenchGame& game, int index, Figures& f) {
     f.steadyFrameMs = Median(frames);
 }
 
+// Runs the splash as a player sees it, from its start-up frame on, until it starts the
+// garage's load; then that load, up to and with the garage's start-up frame. The splash's
+// frame times go to `splashFrames`.
+double ShowSplashThenLoadGarage(BenchGame& game, std::vector<double>* splashFrames, double* longest,
+                                int* frames) {
+    auto& scenes = game.engine().scenes();
+    double total = 0;
+    *longest = 0;
+    *frames = 0;
+    auto loadFrame = [&] {
+        const double ms = Milliseconds([&] { game.Tick(); });
+        total += ms;
+        *longest = std::max(*longest, ms);
+        ++*frames;
+    };
+    // Twice the splash's time: a bound, should its controller never move on.
+    const int limit = int(2 * game::SplashActivity::kSplashSeconds * 60);
+    for (int i = 0; i < limit && !scenes.loading(); ++i) {
+        const double ms = Milliseconds([&] { game.Tick(); });
+        if (scenes.loading()) {  // this frame started the load (and ran its first step)
+            total += ms;
+            *longest = ms;
+            *frames = 1;
+        } else {
+            splashFrames->push_back(ms);
+        }
+    }
+    while (scenes.loading())
+        loadFrame();
+    loadFrame();  // the garage's start-up
+    return total;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool noSplash = argc > 1 && std::string(argv[1]) == "--no-splash";
+    if (argc > 2 || (argc == 2 && !noSplash)) {
+        std::fprintf(stderr, "usage: scene_build_bench [--no-splash]\n");
+        return 2;
+    }
     BenchGame game;
     auto& scenes = game.engine().scenes();
     const int splash = game::scenes::kSplashBuildIndex;
@@ -94,10 +140,20 @@ int main() {
     all[1].scene = "Garage";
     all[2].scene = "GamePlay (level " + std::to_string(level + 1) + ")";
     int frames = 0;
+    std::vector<double> splashFrames;  // the splash on show, after its start-up frame
     all[0].firstMs = all[0].firstFrameMs = BuildNow(game, splash);
-    all[1].firstMs = LoadAsync(game, garage, &all[1].firstFrameMs, &frames);  // seeds the store
+    const content::SoundBank& sounds = content::SoundBank::Shared();
+    const int readyBeforeGarage = sounds.readyCount();
+    if (noSplash)
+        all[1].firstMs = LoadAsync(game, garage, &all[1].firstFrameMs, &frames);
+    else
+        all[1].firstMs =
+            ShowSplashThenLoadGarage(game, &splashFrames, &all[1].firstFrameMs, &frames);
+    // (the garage's start-up seeds the store)
     game.Execute("store set SelectedLevel " + std::to_string(level));
+    const int onDemandBeforeDriving = sounds.madeOnDemand();
     all[2].firstMs = LoadAsync(game, gamePlay, &all[2].firstFrameMs, &frames);
+    const int onDemand = sounds.madeOnDemand();
 
     Measure(game, splash, all[0]);
     Measure(game, garage, all[1]);
@@ -113,9 +169,31 @@ int main() {
                     100.0 * f.medianMs / kFrameBudgetMs,
                     f.steadyFrameMs > 0 ? f.medianMs / f.steadyFrameMs : 0.0);
     }
+    const int clips = int(content::Sounds::Names().size());
+    if (noSplash) {
+        std::printf(
+            "first builds WITHOUT the splash (--no-splash): the garage loaded after the\n"
+            "  splash's first frame, as console scripts and tests do; sounds made during\n"
+            "  the loads: %d of %d (%d by the garage, %d by the driving scene)\n",
+            onDemand, clips, onDemandBeforeDriving, onDemand - onDemandBeforeDriving);
+    } else {
+        double longest = 0, sum = 0;
+        for (double ms : splashFrames) {
+            longest = std::max(longest, ms);
+            sum += ms;
+        }
+        std::printf(
+            "first builds as a player sees them: the splash on show for %zu frames (%.1f s)\n"
+            "  after its start-up frame, before it loads the garage; the sounds prebuilt a\n"
+            "  slice per frame, %d slices. The splash's frames: %.1f ms in all, longest\n"
+            "  %.2f ms, median %.3f ms. Sounds made during the loads: %d of %d (made after\n"
+            "  the splash's start-up frame: %d)\n",
+            splashFrames.size(), double(splashFrames.size()) / 60.0, sounds.prebuildSteps(), sum,
+            longest, Median(splashFrames), onDemand, clips, readyBeforeGarage);
+    }
     std::printf(
         "first: the process's first build, loaded as the game does (it also makes the shared\n"
-        "  sounds and data), and its longest frame; build: later builds at once with the\n"
+        "  data and meshes), and its longest frame; build: later builds at once with the\n"
         "  start-up frame, median of %d (max: the slowest); frames/async: an asynchronous\n"
         "  load's frames and its longest one; steady: median frame of the running scene (the\n"
         "  reference); x/16.7: share of one 60 Hz frame (3 frames = 300%%).\n",

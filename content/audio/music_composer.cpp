@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace content {
 
@@ -12,6 +14,10 @@ namespace {
 
 constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 7> kMinor = {0, 2, 3, 5, 7, 8, 10};
+
+// Seconds of oscillator output drawn per slice when a bar's chords are split over several
+// (a detuned note counts twice): about 1.5 ms in a release build. A pad bar is 15–25 s.
+constexpr double kChordSecondsPerSlice = 8.0;
 
 float MidiHz(int midi) {
     return 440.0f * float(std::pow(2.0, (midi - 69) / 12.0));
@@ -54,29 +60,45 @@ class Composer {
           cycleBars_(CycleBars(style)),
           cycleSamples_(std::llround(cycleBars_ * 4.0 * beat_ * rate)),
           band_(rate, double(cycleSamples_) / rate, style.seed * 0x9E3779B97F4A7C15ull + 7, true),
-          lead_(rate, double(cycleSamples_) * (style.bars / cycleBars_) / rate, style.seed + 1,
-                true),
-          out_(rate, double(cycleSamples_) * (style.bars / cycleBars_) / rate, 0, true),
           pick_(style.seed) {}
 
-    std::vector<float> Render() {
+    // The loop, drawn a slice at a time (see synth_job.h): a bar's bass and chords (a
+    // pad's chords over two or three slices), its drums, a phrase of the tune, a pass of
+    // mixing. The buffers are megabytes to clear, so each is made in a slice with little
+    // else in it: the band's here, the mix's and the tune's after the band is drawn.
+    static SynthJob Make(MusicStyle style, int rate) {
+        Composer c(style, rate);
+        co_yield SynthJob::Pause{};
         // Bass, chords and drums repeat with the chord progression: one cycle is drawn
         // (its tails wrapping round, as they would ring into the next cycle) and laid
         // end to end.
-        for (int bar = 0; bar < cycleBars_; ++bar) {
-            Bass(bar);
-            Chords(bar);
-            Drums(bar);
+        for (int bar = 0; bar < c.cycleBars_; ++bar) {
+            c.Bass(bar);
+            c.Chords(bar);
+            while (!c.AddChordTones(kChordSecondsPerSlice))
+                co_yield SynthJob::Pause{};
+            co_yield SynthJob::Pause{};
+            c.Drums(bar);
+            co_yield SynthJob::Pause{};
         }
-        const int cycles = s_.bars / cycleBars_;
-        for (int c = 0; c < cycles; ++c)
-            out_.Mix(band_, 1.0f, double(c * cycleSamples_) / out_.sampleRate());
-        Melody();
+        const int cycles = c.s_.bars / c.cycleBars_;
+        const double seconds = double(c.cycleSamples_) * cycles / rate;
+        SynthBuffer& out = c.out_.emplace(rate, seconds, 0, true);
+        for (int k = 0; k < cycles; ++k)
+            out.Mix(c.band_, 1.0f, double(k * c.cycleSamples_) / rate);
+        co_yield SynthJob::Pause{};
+        c.lead_.emplace(rate, seconds, c.s_.seed + 1, true);
+        co_yield SynthJob::Pause{};
+        for (int first = 0; first + 4 <= c.s_.bars; first += 4) {
+            c.MelodyPhrase(first);
+            co_yield SynthJob::Pause{};
+        }
         // The tune, and a quiet echo of it a dotted eighth later to widen it.
-        out_.Mix(lead_, 1.0f);
-        out_.Mix(lead_, 0.3f, beat_ * 0.75);
-        out_.Normalize(0.85f);
-        return out_.Take();
+        out.Mix(*c.lead_, 1.0f);
+        out.Mix(*c.lead_, 0.3f, c.beat_ * 0.75);
+        co_yield SynthJob::Pause{};
+        out.Normalize(0.85f);
+        co_return out.Take();
     }
 
   private:
@@ -165,7 +187,10 @@ class Composer {
         return notes;
     }
 
+    // Writes the bar's chord notes to chordTones_, for AddChordTones to draw.
     void Chords(int bar) {
+        chordTones_.clear();
+        chordNext_ = 0;
         const std::vector<int> notes = ChordNotes(bar);
         switch (s_.comp) {
             case MusicStyle::Comp::Stabs:
@@ -179,7 +204,7 @@ class Composer {
                         t.wave = s_.chordWave;
                         t.envelope = {0.003f, 0.08f, 0.4f, 0.06f};
                         t.cutoff = 2600.0f;
-                        band_.Add(t);
+                        chordTones_.push_back(t);
                     }
                 break;
             case MusicStyle::Comp::Pad:
@@ -193,7 +218,7 @@ class Composer {
                     t.detuneCents = 9.0f;
                     t.envelope = {0.25f, 0.8f, 0.75f, 0.35f};
                     t.cutoff = 1500.0f;
-                    band_.Add(t);
+                    chordTones_.push_back(t);
                 }
                 break;
             case MusicStyle::Comp::Arpeggio: {
@@ -210,11 +235,23 @@ class Composer {
                     t.wave = s_.chordWave;
                     t.envelope = {0.002f, 0.09f, 0.25f, 0.08f};
                     t.cutoff = 2200.0f;
-                    band_.Add(t);
+                    chordTones_.push_back(t);
                 }
                 break;
             }
         }
+    }
+
+    // Draws the written chord notes into the band, in order, until about `seconds` of
+    // oscillator output are drawn (at least one note); true once every note is drawn.
+    bool AddChordTones(double seconds) {
+        double drawn = 0.0;
+        while (chordNext_ < chordTones_.size() && drawn < seconds) {
+            const Tone& t = chordTones_[chordNext_++];
+            band_.Add(t);
+            drawn += (t.hold + t.envelope.release) * (t.detuneCents != 0.0f ? 2.0 : 1.0);
+        }
+        return chordNext_ == chordTones_.size();
     }
 
     void Drums(int bar) {
@@ -301,32 +338,31 @@ class Composer {
         return keep;
     }
 
-    void Melody() {
-        std::vector<Note> a, b;
-        for (int first = 0; first + 4 <= s_.bars; first += 4) {
-            const int part = (first / 4) % 4;
-            std::vector<Note> phrase;
-            if (part == 0) {
-                a = Phrase(first, 0, {}, false);
-                phrase = a;
-            } else if (part == 2) {
-                b = Phrase(first, 0, {}, false);
-                phrase = b;
-            } else {
-                // A again: its first half kept, a new second half (resolving home on A'').
-                std::vector<Note> head;
-                for (Note n : a) {
-                    if (n.slot >= 16)
-                        continue;
-                    if (n.slot % 4 == 0)  // strong beats follow this phrase's chords
-                        n.degree = NearestChordTone(first + n.slot / 8, n.degree);
-                    head.push_back(n);
-                }
-                phrase = Phrase(first, 2, head, part == 3);
+    // The four bars of tune from `first` (a multiple of four), in the phrase order
+    // A A' B A'' over and over.
+    void MelodyPhrase(int first) {
+        const int part = (first / 4) % 4;
+        std::vector<Note> phrase;
+        if (part == 0) {
+            a_ = Phrase(first, 0, {}, false);
+            phrase = a_;
+        } else if (part == 2) {
+            b_ = Phrase(first, 0, {}, false);
+            phrase = b_;
+        } else {
+            // A again: its first half kept, a new second half (resolving home on A'').
+            std::vector<Note> head;
+            for (Note n : a_) {
+                if (n.slot >= 16)
+                    continue;
+                if (n.slot % 4 == 0)  // strong beats follow this phrase's chords
+                    n.degree = NearestChordTone(first + n.slot / 8, n.degree);
+                head.push_back(n);
             }
-            for (const Note& n : phrase)
-                PlayLead(first, n);
+            phrase = Phrase(first, 2, head, part == 3);
         }
+        for (const Note& n : phrase)
+            PlayLead(first, n);
     }
 
     void PlayLead(int firstBar, const Note& n) {
@@ -342,24 +378,32 @@ class Composer {
         t.vibratoHz = n.length >= 3 ? 5.0f : 0.0f;
         t.vibratoCents = 14.0f;
         t.cutoff = s_.leadCutoff;
-        lead_.Add(t);
+        lead_->Add(t);
     }
 
-    const MusicStyle& s_;       // what to write
-    std::array<int, 7> scale_;  // semitones of the key's steps above the tonic
-    double beat_;               // s per quarter note
-    int cycleBars_;             // bars of one accompaniment cycle
-    int64_t cycleSamples_;      // samples of one cycle
-    SynthBuffer band_;          // one cycle of bass, chords and drums
-    SynthBuffer lead_;          // the tune alone (mixed in twice: dry and echoed)
-    SynthBuffer out_;           // the mix, a whole number of cycles long
-    NoiseSource pick_;          // the composer's choices, seeded by the style
+    const MusicStyle& s_;              // what to write
+    std::array<int, 7> scale_;         // semitones of the key's steps above the tonic
+    double beat_;                      // s per quarter note
+    int cycleBars_;                    // bars of one accompaniment cycle
+    int64_t cycleSamples_;             // samples of one cycle
+    SynthBuffer band_;                 // one cycle of bass, chords and drums
+    std::optional<SynthBuffer> lead_;  // the tune alone (mixed in twice: dry and echoed)
+    std::optional<SynthBuffer> out_;   // the mix, a whole number of cycles long
+    NoiseSource pick_;                 // the composer's choices, seeded by the style
+    std::vector<Note> a_;              // the tune's A phrase, once written
+    std::vector<Note> b_;              // its B phrase, once written
+    std::vector<Tone> chordTones_;     // the current bar's chord notes, in drawing order
+    std::size_t chordNext_ = 0;        // the first of them not drawn yet
 };
 
 }  // namespace
 
 std::vector<float> MusicComposer::Render(const MusicStyle& style, int sampleRate) {
-    return Composer(style, sampleRate).Render();
+    return Start(style, sampleRate).Finish();
+}
+
+SynthJob MusicComposer::Start(MusicStyle style, int sampleRate) {
+    return Composer::Make(std::move(style), sampleRate);
 }
 
 }  // namespace content

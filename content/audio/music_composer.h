@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/audio/synth_buffer.h"
+#include "content/audio/synth_job.h"
 
 namespace content {
 
@@ -35,6 +36,9 @@ class MusicComposer {
   public:
     // The loop (`bars` long) at `sampleRate`, mono, peak 0.85, joining itself without a click.
     static std::vector<float> Render(const MusicStyle& style, int sampleRate);
+    // The same loop as a job to be run a slice at a time (see synth_job.h); its samples
+    // are Render's to the bit.
+    static SynthJob Start(MusicStyle style, int sampleRate);
 };
 
 }  // namespace content

@@ -61,7 +61,7 @@ std::vector<float> Finish(SynthBuffer& b, float peak, double fade) {
 
 }  // namespace
 
-std::vector<float> SoundEffects::EngineLoop(int rate, uint64_t seed) {
+SynthJob SoundEffects::EngineLoop(int rate, uint64_t seed) {
     constexpr double kLoop = 0.5;  // s; every part below has whole cycles in it
     constexpr int kFirings = 15;   // 30 a second
     SynthBuffer b(rate, kLoop, seed, true);
@@ -84,10 +84,10 @@ std::vector<float> SoundEffects::EngineLoop(int rate, uint64_t seed) {
         t.envelope = {0.0f, 1.0f, 1.0f, 0.0f};
         b.Add(t);
     }
-    return Finish(b, 0.8f, 0.0);
+    co_return Finish(b, 0.8f, 0.0);
 }
 
-std::vector<float> SoundEffects::DoorOpen(int rate, uint64_t seed) {
+SynthJob SoundEffects::DoorOpen(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.7, seed);
     // The latch lets go.
     b.Add(Ping{0.0, 1900.0f, 0, 0, 0.012f, 0.35f});
@@ -108,10 +108,10 @@ std::vector<float> SoundEffects::DoorOpen(int rate, uint64_t seed) {
     creak.vibratoCents = 40.0f;
     creak.cutoff = 900.0f;
     b.Add(creak);
-    return Finish(b, 0.8f, 0.1);
+    co_return Finish(b, 0.8f, 0.1);
 }
 
-std::vector<float> SoundEffects::DoorClose(int rate, uint64_t seed) {
+SynthJob SoundEffects::DoorClose(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.55, seed);
     b.Add(NoiseBurst{0.0, 0.08f, 0.0f, 0.02f, 0.5f, FilterKind::Lowpass, 300.0f, 900.0f, 0.8f});
     // The thud of the door on its seal.
@@ -122,10 +122,10 @@ std::vector<float> SoundEffects::DoorClose(int rate, uint64_t seed) {
     b.Add(Ping{0.1, 3600.0f, 0, 0, 0.006f, 0.2f});
     b.Add(NoiseBurst{0.1, 0.0005f, 0.0f, 0.008f, 0.45f, FilterKind::Bandpass, 2800.0f, 0.0f, 1.2f});
     b.Add(Ping{0.17, 1500.0f, 0, 0, 0.008f, 0.08f});
-    return Finish(b, 0.85f, 0.08);
+    co_return Finish(b, 0.85f, 0.08);
 }
 
-std::vector<float> SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
+SynthJob SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
     SynthBuffer b(rate, 2.0, seed);
     switch (variant) {
         case 0: {  // C major up to the octave, then the chord with a sparkle
@@ -134,8 +134,14 @@ std::vector<float> SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
                 Bell(b, i * 0.1, Note(run[i]), 0.25f, 0.25f);
                 Pluck(b, i * 0.1, 0.08, Note(run[i]), 0.12f);
             }
-            for (int n : {72, 76, 79, 84})
-                Bell(b, 0.42, Note(n), 0.18f, 0.6f);
+            co_yield SynthJob::Pause{};
+            const int chord[] = {72, 76, 79, 84};
+            for (int i = 0; i < 4; ++i) {
+                Bell(b, 0.42, Note(chord[i]), 0.18f, 0.6f);
+                if (i == 1)
+                    co_yield SynthJob::Pause{};
+            }
+            co_yield SynthJob::Pause{};
             Pad(b, 0.42, 0.8, {60, 64, 67}, 0.06f);
             Bell(b, 0.5, Note(96), 0.06f, 0.2f);
             Bell(b, 0.6, Note(91), 0.05f, 0.2f);
@@ -149,6 +155,7 @@ std::vector<float> SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
                 Pluck(b, i * 0.11, 0.09, Note(run[i]), 0.12f);
             }
             Pluck(b, 0.33, 0.08, Note(81), 0.12f);
+            co_yield SynthJob::Pause{};
             Tone t;
             t.start = 0.44;
             t.hold = 0.75;
@@ -161,6 +168,7 @@ std::vector<float> SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
             t.cutoff = 2200.0f;
             b.Add(t);
             Bell(b, 0.44, Note(83), 0.2f, 0.5f);
+            co_yield SynthJob::Pause{};
             Pad(b, 0.44, 0.8, {55, 59, 62, 67}, 0.055f);
             break;
         }
@@ -168,19 +176,22 @@ std::vector<float> SoundEffects::GameWin(int variant, int rate, uint64_t seed) {
             const int run[] = {77, 79, 81, 84, 86, 89};
             for (int i = 0; i < 6; ++i)
                 Bell(b, i * 0.07, Note(run[i]), 0.2f, 0.18f);
+            co_yield SynthJob::Pause{};
             Pad(b, 0.5, 0.28, {58, 62, 65}, 0.06f);
             for (int n : {70, 74, 77})
                 Bell(b, 0.5, Note(n), 0.12f, 0.3f);
+            co_yield SynthJob::Pause{};
             Pad(b, 0.82, 0.7, {53, 57, 60, 65}, 0.06f);
+            co_yield SynthJob::Pause{};
             for (int n : {77, 81, 84, 89})
                 Bell(b, 0.82, Note(n), 0.14f, 0.55f);
             break;
         }
     }
-    return Finish(b, 0.85f, 0.3);
+    co_return Finish(b, 0.85f, 0.3);
 }
 
-std::vector<float> SoundEffects::Celebration(int rate, uint64_t seed) {
+SynthJob SoundEffects::Celebration(int rate, uint64_t seed) {
     SynthBuffer b(rate, 3.5, seed);
     // A snare roll that speeds up and swells into the fanfare.
     double t = 0.0;
@@ -188,6 +199,7 @@ std::vector<float> SoundEffects::Celebration(int rate, uint64_t seed) {
         b.AddSnare(t, 0.08f + 0.3f * float(t / 0.58));
         t += 0.075 * std::pow(0.93, i);
     }
+    co_yield SynthJob::Pause{};
     // Brass: I – IV – I, each swelling open, with the tune on top.
     struct Chord {
         double start, hold;  // s
@@ -223,17 +235,22 @@ std::vector<float> SoundEffects::Celebration(int rate, uint64_t seed) {
         lead.cutoff = 2600.0f;
         b.Add(lead);
         b.AddKick(c.start, 0.6f);
+        co_yield SynthJob::Pause{};
     }
     // The crash, and sparkles falling down the chord.
     b.Add(NoiseBurst{1.35, 0.002f, 0.0f, 0.5f, 0.35f, FilterKind::Highpass, 5000.0f, 0.0f, 0.7f});
     b.Add(NoiseBurst{1.35, 0.002f, 0.0f, 0.3f, 0.2f, FilterKind::Bandpass, 8500.0f, 0.0f, 1.0f});
+    co_yield SynthJob::Pause{};
     const int sparkle[] = {96, 91, 88, 84, 91, 88, 84, 79, 88, 84, 79, 76, 84};
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 13; ++i) {
         Bell(b, 1.45 + i * 0.075, Note(sparkle[i]), 0.07f, 0.18f);
-    return Finish(b, 0.85f, 0.5);
+        if (i == 6)
+            co_yield SynthJob::Pause{};
+    }
+    co_return Finish(b, 0.85f, 0.5);
 }
 
-std::vector<float> SoundEffects::Lose(int rate, uint64_t seed) {
+SynthJob SoundEffects::Lose(int rate, uint64_t seed) {
     SynthBuffer b(rate, 2.3, seed);
     // "Wah, wah, wah, waaah": a muted horn sliding down by semitones.
     const int notes[] = {67, 66, 65, 64};
@@ -254,10 +271,10 @@ std::vector<float> SoundEffects::Lose(int rate, uint64_t seed) {
         t.vibratoCents = 40.0f;
         b.Add(t);
     }
-    return Finish(b, 0.8f, 0.2);
+    co_return Finish(b, 0.8f, 0.2);
 }
 
-std::vector<float> SoundEffects::CoinCount(double seconds, int ticks, int rate, uint64_t seed) {
+SynthJob SoundEffects::CoinCount(double seconds, int ticks, int rate, uint64_t seed) {
     SynthBuffer b(rate, seconds, seed);
     const double dingAt = seconds - (seconds > 1.0 ? 0.4 : 0.15);
     const double spacing = dingAt * 0.92 / ticks;
@@ -273,10 +290,10 @@ std::vector<float> SoundEffects::CoinCount(double seconds, int ticks, int rate, 
     }
     Bell(b, dingAt, Note(100), 0.3f, seconds > 1.0 ? 0.14f : 0.06f);
     Bell(b, dingAt, Note(96), 0.2f, seconds > 1.0 ? 0.14f : 0.06f);
-    return Finish(b, 0.8f, 0.05);
+    co_return Finish(b, 0.8f, 0.05);
 }
 
-std::vector<float> SoundEffects::Purchase(int rate, uint64_t seed) {
+SynthJob SoundEffects::Purchase(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.9, seed);
     // "Ka": the drawer.
     b.Add(NoiseBurst{0.0, 0.0005f, 0.0f, 0.02f, 0.5f, FilterKind::Bandpass, 3500.0f, 0.0f, 2.0f});
@@ -288,10 +305,10 @@ std::vector<float> SoundEffects::Purchase(int rate, uint64_t seed) {
     Bell(b, 0.07, Note(100), 0.3f, 0.25f);
     for (int i = 0; i < 6; ++i)
         b.Add(Ping{0.09 + 0.045 * i, 3000.0f + 3000.0f * b.noise().Unit(), 0, 0, 0.03f, 0.07f});
-    return Finish(b, 0.85f, 0.15);
+    co_return Finish(b, 0.85f, 0.15);
 }
 
-std::vector<float> SoundEffects::Click(int variant, int rate, uint64_t seed) {
+SynthJob SoundEffects::Click(int variant, int rate, uint64_t seed) {
     SynthBuffer b(rate, variant == 2 ? 0.08 : 0.07, seed);
     switch (variant) {
         case 0:  // tick
@@ -320,10 +337,10 @@ std::vector<float> SoundEffects::Click(int variant, int rate, uint64_t seed) {
                              0.7f});
             break;
     }
-    return Finish(b, 0.7f, 0.01);
+    co_return Finish(b, 0.7f, 0.01);
 }
 
-std::vector<float> SoundEffects::ColorChange(int rate, uint64_t seed) {
+SynthJob SoundEffects::ColorChange(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.75, seed);
     // A spray can's hiss, then the new paint shines.
     b.Add(
@@ -332,10 +349,10 @@ std::vector<float> SoundEffects::ColorChange(int rate, uint64_t seed) {
     Bell(b, 0.1, Note(88), 0.12f, 0.15f);
     Bell(b, 0.2, Note(92), 0.12f, 0.15f);
     Bell(b, 0.3, Note(95), 0.14f, 0.2f);
-    return Finish(b, 0.75f, 0.1);
+    co_return Finish(b, 0.75f, 0.1);
 }
 
-std::vector<float> SoundEffects::DecalChange(int rate, uint64_t seed) {
+SynthJob SoundEffects::DecalChange(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.5, seed);
     // The sticker peels off its backing, slaps on, and a little blip says done.
     b.Add(NoiseBurst{0.0, 0.01f, 0.1f, 0.03f, 0.4f, FilterKind::Bandpass, 800.0f, 4000.0f, 2.0f});
@@ -343,10 +360,10 @@ std::vector<float> SoundEffects::DecalChange(int rate, uint64_t seed) {
     b.Add(Ping{0.16, 220.0f, 0, 0, 0.04f, 0.35f});
     b.Add(Ping{0.22, Note(88), 0, 0, 0.04f, 0.2f});
     b.Add(Ping{0.28, Note(93), 0, 0, 0.05f, 0.2f});
-    return Finish(b, 0.8f, 0.08);
+    co_return Finish(b, 0.8f, 0.08);
 }
 
-std::vector<float> SoundEffects::RimChange(int rate, uint64_t seed) {
+SynthJob SoundEffects::RimChange(int rate, uint64_t seed) {
     SynthBuffer b(rate, 0.8, seed);
     // A wheel wrench ratchets, then the new rim rings as it seats.
     for (int i = 0; i < 5; ++i) {
@@ -359,7 +376,7 @@ std::vector<float> SoundEffects::RimChange(int rate, uint64_t seed) {
     b.Add(Ping{0.22, 2150.0f, 0, 0, 0.1f, 0.18f});
     b.Add(Ping{0.22, 3320.0f, 0, 0, 0.06f, 0.12f});
     b.Add(NoiseBurst{0.22, 0.0005f, 0.0f, 0.015f, 0.4f, FilterKind::Bandpass, 2000.0f, 0.0f, 1.0f});
-    return Finish(b, 0.8f, 0.15);
+    co_return Finish(b, 0.8f, 0.15);
 }
 
 }  // namespace content

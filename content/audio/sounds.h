@@ -1,8 +1,9 @@
 #pragma once
 // Every clip of the game by name: sound effects, jingles and music, all synthesized in
-// code (22050 Hz mono floats). A clip is made the first time it is asked for and kept
-// for the rest of the run, so a scene pays only for the sounds it uses; making all of
-// them takes a fraction of a second in a release build.
+// code (22050 Hz mono floats). Clips are kept for the rest of the run in the shared
+// SoundBank, which the splash fills ahead of use a slice per frame (the garage's clips
+// first, see PrebuildOrder); a clip asked for before that is made at once, with the same
+// samples. Making all of them takes about 0.2 s in a release build, most of it the music.
 //
 // Names (exactly as the game's components ask for them):
 //   EngineLoop                    0.5 s loop, the vehicle raises its pitch with the revs
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/audio/synth_job.h"
 #include "engine/audio/audio_clip.h"
 
 namespace content {
@@ -29,13 +31,21 @@ class Sounds {
   public:
     static constexpr int kSampleRate = 22050;  // Hz, every clip
 
-    // The clip named `name`, made on first use; null (and a log line) for an unknown name.
+    // The clip named `name` from SoundBank::Shared(): prebuilt, or made now when the
+    // prebuild has not got to it; null (and a log line) for an unknown name.
     static engine::ClipRef Get(std::string_view name);
-    // A freshly made clip, bypassing the cache (tests compare two makings); null when the
+    // A freshly made clip, bypassing every bank (tests compare two makings); null when the
     // name is unknown.
     static engine::ClipRef Build(std::string_view name);
+    // The making of clip `name` as a job to run a slice at a time (see synth_job.h); an
+    // empty job (valid() false) when the name is unknown. Wrap() its samples into the clip.
+    static SynthJob Start(std::string_view name);
+    static engine::ClipRef Wrap(std::string_view name, std::vector<float> samples);
     // Every name Get() knows, in the order of the list above.
     static const std::vector<std::string_view>& Names();
+    // The same names in the order the prebuild makes them: the garage's clips (its music,
+    // clicks, shop and customization sounds), then the rest, each group in list order.
+    static const std::vector<std::string_view>& PrebuildOrder();
     // Whether the clip is meant to be played with `loop` set (engine loop, music).
     static bool IsLoop(std::string_view name);
 };

@@ -1,5 +1,6 @@
 #include "content/scenes/splash_scene.h"
 
+#include "content/audio/sound_prebuilder.h"
 #include "content/data/ads_settings.h"
 #include "content/data/json_reader.h"
 #include "content/ui/widgets.h"
@@ -15,8 +16,11 @@ engine::SceneDefinition SplashScene() {
     engine::SceneDefinition def;
     def.name = std::string(game::scenes::kSplashName);
     def.buildSteps.push_back([](engine::Scene& s) {
-        // Kept alive for the whole run; services that outlive scenes hang under it.
-        s.CreateObject(game::SplashActivity::kInitializerName);
+        // Kept alive for the whole run; services that outlive scenes hang under it. The
+        // first is the sound prebuild: every clip and music track is synthesised a slice
+        // per frame while the splash shows, so the garage and the levels build without
+        // a long frame.
+        s.CreateObject(game::SplashActivity::kInitializerName).AddComponent<SoundPrebuilder>();
         s.CreateObject("SplashActivity").AddComponent<game::SplashActivity>();
         // The ad manager keeps itself alive for the whole run.
         auto& ads = s.CreateObject("Admob_Ads").AddComponent<game::Admob_Ads>();

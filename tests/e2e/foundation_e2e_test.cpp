@@ -1,5 +1,6 @@
 // Whole-game flows through the automation console: launch, splash to garage, the
-// first-run seeding, crash safety of the store and hostile console input.
+// first-run seeding, the sounds made during the splash, crash safety of the store and
+// hostile console input.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,6 +46,42 @@ TEST(Launch, SplashThenGarageSeedsTheStoreOnce) {
     again.Send("wait 3.2");
     EXPECT_EQ(again.Send("scene")["name"], "Garage");
     EXPECT_EQ(again.Send("store get Sound")["value"], 0) << "the second start does not seed again";
+}
+
+TEST(Launch, TheSplashMakesEverySoundSoNoSceneWaitsForOne) {
+    // A player's way in: the splash, the garage, a level; and a script's way, straight to
+    // a level. Either way every clip is there; only the first has them made in advance.
+    struct Case {
+        const char* before;  // console command before the level is loaded
+        bool allAhead;       // every clip made before the scenes asked for them
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wait 3.2", true, "the splash's 3 s prebuild every clip"},
+        {"frames 1", false, "loaded at once: the scenes make what is not ready"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TempDir dir;
+        GameProcess game(dir.path());
+        game.Send(c.before);
+        ASSERT_EQ(game.Send("load GamePlay")["name"], "GamePlay");
+        game.Send("frames 2");
+        const json audio = game.Send("audio");
+        const json clips = audio["clips"];
+        EXPECT_GT(clips["of"], 20);
+        if (c.allAhead) {
+            EXPECT_EQ(clips["made"], clips["of"]);
+            EXPECT_EQ(clips["madeOnDemand"], 0);
+        } else {
+            EXPECT_GT(clips["madeOnDemand"], 0);
+        }
+        bool trackPlaying = false;
+        for (const auto& s : audio["sources"])
+            if (s["object"] == "TrackSource")
+                trackPlaying = s["playing"] == true && s["clip"] == "Track0";
+        EXPECT_TRUE(trackPlaying);
+    }
 }
 
 TEST(StoreSafety, AnAcknowledgedWriteSurvivesSigkill) {

@@ -1,6 +1,9 @@
-// The splash: "Initilizer" kept alive, the garage loaded after 3 s of scaled time, and the
-// garage start-up seeding the store.
+// The splash: "Initilizer" kept alive, the garage loaded after 3 s of scaled time, the
+// sounds prebuilt meanwhile, and the garage start-up seeding the store.
 #include "../game_fixture.h"
+#include "content/audio/sound_bank.h"
+#include "content/audio/sound_prebuilder.h"
+#include "content/audio/sounds.h"
 #include "engine/core/game_object.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
@@ -25,6 +28,29 @@ TEST_F(Splash, LoadsTheGarageThreeSecondsAfterStartAndKeepsTheInitializer) {
     EXPECT_EQ(engine.scenes().active().buildIndex(), game::scenes::kGarageBuildIndex);
     EXPECT_TRUE(init) << "the set-up object outlives the splash";
     EXPECT_EQ(&init->scene(), &engine.scenes().keepAlive());
+}
+
+TEST_F(Splash, EverySoundIsMadeWhileTheSplashShows) {
+    engine.scenes().LoadNow(game::scenes::kSplashBuildIndex);
+    engine::GameObject* init = engine.world().Find("Initilizer");
+    ASSERT_NE(init, nullptr);
+    auto* prebuilder = init->GetComponent<content::SoundPrebuilder>();
+    ASSERT_NE(prebuilder, nullptr) << "the splash prebuilds the sounds";
+    // A bank of our own: the shared one may hold clips of earlier tests in this process.
+    content::SoundBank bank;
+    prebuilder->bank = &bank;
+
+    while (!engine.scenes().loading() && engine.time().time() < 4.0)
+        engine.Tick();
+    ASSERT_TRUE(engine.scenes().loading()) << "the splash starts the garage's load";
+    EXPECT_TRUE(bank.complete()) << bank.readyCount() << " of " << content::Sounds::Names().size()
+                                 << " clips made in the splash's frames";
+    EXPECT_EQ(bank.madeOnDemand(), 0);
+    EXPECT_FALSE(prebuilder->enabled()) << "done, it stops running";
+    const int slices = bank.prebuildSteps();
+    ASSERT_TRUE(RunUntilScene("Garage", 0.5));
+    engine.RunFor(1.0);
+    EXPECT_EQ(bank.prebuildSteps(), slices) << "no work left for the garage's frames";
 }
 
 TEST_F(Splash, TheWaitRunsOnTheScaledClock) {

@@ -1,0 +1,20 @@
+#pragma once
+// Fills a SoundBank ahead of use: one prebuild slice per frame (OnUpdate) until every clip
+// is made, then it disables itself. The splash puts it on "Initilizer", which is kept
+// alive for the whole run, so on a slow device whatever the splash's 3 s did not finish
+// goes on through the garage's frames.
+
+#include "content/audio/sound_bank.h"
+#include "engine/core/component.h"
+
+namespace content {
+
+class SoundPrebuilder : public engine::Component {
+  public:
+    // The bank filled; default the one behind Sounds::Get.
+    SoundBank* bank = &SoundBank::Shared();
+
+    void OnUpdate() override;
+};
+
+}  // namespace content
