@@ -1,7 +1,11 @@
 #include "content/scenes/onscreen_controls.h"
 
+#include "content/look/control_pictures.h"
+
 #include "content/ui/scheme_panels.h"
 #include "content/ui/widgets.h"
+#include "engine/render/sprite_library.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/joystick_control.h"
 #include "engine/vehicle/pedal_control.h"
@@ -57,12 +61,12 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     Pedals(s, buttons, ControlScheme::TouchButtons);
 
     GameObject& wheelPanel = SchemePanel(s, root, "SteeringWheelControls");
+    // One picture, turned with the control's rotation (children would not turn with it).
+    engine::SpriteLibrary::Register(look::kSteeringWheelSprite, look::SteeringWheelPicture());
     auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel",
-                        {{0.0f, 1.0f}, {70, -60}, {380, 380}, {0, 1}}, kControl);
+                        {{0.0f, 1.0f}, {70, -60}, {380, 380}, {0, 1}}, {1, 1, 1, 0.85f});
+    wheel.GetComponent<engine::Image>()->sprite = look::kSteeringWheelSprite;
     wheel.AddComponent<engine::SteeringWheelControl>();
-    Panel(s, &wheel.transform(), "WheelSpoke", {{0.5f, 0.5f}, {0, 0}, {340, 40}},
-          {0.2f, 0.22f, 0.28f, 0.9f});
-    Panel(s, &wheel.transform(), "WheelTop", {{0.5f, 0.0f}, {0, 30}, {40, 60}}, palette::kAccent);
     Pedals(s, wheelPanel, ControlScheme::SteeringWheel);
 
     GameObject& tiltPanel = SchemePanel(s, root, "TiltControls");

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,26 @@ const Button* OwningButton(const GameObject& obj) {
     return nullptr;
 }
 
+// The turn of a UI object on screen about its rect's centre, radians, counter-clockwise
+// (UI objects turn about Z only: the on-screen steering wheel).
+float ScreenTurn(const GameObject& obj) {
+    const Quat q = obj.transform().rotation();
+    return 2.0f * std::atan2(q.z, q.w);
+}
+
+// The rect's four corners turned by `turn` about its centre (screen px, y down), top-left
+// first and clockwise, as ImGui's quads take them.
+void TurnedCorners(const ImVec2& a, const ImVec2& b, float turn, ImVec2 out[4]) {
+    const float cx = (a.x + b.x) * 0.5f, cy = (a.y + b.y) * 0.5f;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const ImVec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    for (int i = 0; i < 4; ++i) {
+        const float dx = corners[i].x - cx, dy = corners[i].y - cy;
+        // Counter-clockwise as seen with y pointing down.
+        out[i] = ImVec2(cx + dx * c + dy * s, cy - dx * s + dy * c);
+    }
+}
+
 }  // namespace
 
 void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list) const {
@@ -62,7 +83,19 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
             const float rounding = button ? 12.0f * fit.scale() * TextScale(*obj) : 0.0f;
             const unsigned int picture =
                 (!image->sprite.empty() && pictures_) ? pictures_(image->sprite) : 0u;
-            if (picture != 0) {
+            const float turn = ScreenTurn(*obj);
+            const ImU32 colour = ToImColor(Multiply(image->color, tint));
+            if (std::fabs(turn) > 1e-4f) {
+                ImVec2 q[4];
+                TurnedCorners(a, b, turn, q);
+                if (picture != 0) {
+                    list.AddImageQuad(ImTextureID(std::uintptr_t(picture)), q[0], q[1], q[2], q[3],
+                                      ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1),
+                                      colour);
+                } else {
+                    list.AddQuadFilled(q[0], q[1], q[2], q[3], colour);
+                }
+            } else if (picture != 0) {
                 list.AddImageRounded(ImTextureID(std::uintptr_t(picture)), a, b, ImVec2(0, 0),
                                      ImVec2(1, 1), ToImColor(Multiply(image->color, tint)),
                                      rounding);
