@@ -12,13 +12,16 @@
 // --no-splash loads the garage right after the splash's first frame instead, as console
 // scripts and tests that skip the splash do: the sounds are then made during the loads.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_game.h"
 #include "content/audio/sound_bank.h"
 #include "content/audio/sounds.h"
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/engine.h"
 #include "game/startup/scene_list.h"
 #include "game/startup/splash_activity.h"
@@ -198,5 +201,43 @@ int main(int argc, char** argv) {
         "  load's frames and its longest one; steady: median frame of the running scene (the\n"
         "  reference); x/16.7: share of one 60 Hz frame (3 frames = 300%%).\n",
         kRepeats);
+
+    // The windowed game's first play of each clip: the mixer backend converts it to the
+    // device's format (SDL's dummy driver, so no sound card is needed). Once as if nothing
+    // had been prepared, once after the clips were handed over for conversion ahead of
+    // time and 3 s passed (the splash's time on show), as the game does.
+    for (const bool prepared : {false, true}) {
+        auto mixer = engine::MixerAudioBackend::Open("dummy");
+        if (!mixer) {
+            std::printf("first play through the mixer: no mixer could be opened\n");
+            break;
+        }
+        if (prepared) {
+            for (std::string_view name : content::Sounds::PrebuildOrder())
+                mixer->Prepare(content::Sounds::Get(name));
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+        double longest = 0, sum = 0;
+        std::string longestName;
+        engine::VoiceId voice = 1;
+        for (std::string_view name : content::Sounds::Names()) {
+            const engine::ClipRef clip = content::Sounds::Get(name);
+            const double ms = spoton_bench::Milliseconds([&] { mixer->Start(voice, clip, {}); });
+            mixer->Stop(voice);
+            mixer->Release(voice);
+            ++voice;
+            sum += ms;
+            if (ms > longest) {
+                longest = ms;
+                longestName = std::string(name);
+            }
+        }
+        std::printf(
+            "first play through the mixer (%d Hz, %d channels), %s: %d clips,\n"
+            "  %.1f ms in all; the longest %.2f ms (%s), in the frame that starts it\n",
+            mixer->deviceRate(), mixer->deviceChannels(),
+            prepared ? "converted ahead (as after the splash)" : "converted at first play", clips,
+            sum, longest, longestName.c_str());
+    }
     return 0;
 }

@@ -57,6 +57,8 @@ class Audio : public EngineModule {
     static Audio& Install(Engine& engine, std::unique_ptr<AudioBackend> backend = nullptr);
 
     AudioBackend& backend() const { return *backend_; }
+    // Tells the backend that `clip` will be played (see AudioBackend::Prepare).
+    void Prepare(const ClipRef& clip) { backend_->Prepare(clip); }
 
     // Muting silences every voice; the sources go on as before. Default: not muted.
     bool muted() const { return muted_; }

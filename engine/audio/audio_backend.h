@@ -43,6 +43,9 @@ class AudioBackend {
     virtual void Update(VoiceId voice, const VoiceSettings& settings) = 0;
     // The voice's source is gone: stop it and forget the voice.
     virtual void Release(VoiceId voice) = 0;
+    // A hint that `clip` will be played: a backend may get it ready ahead of its first
+    // Start (off the frame). Default: nothing.
+    virtual void Prepare(const ClipRef& /*clip*/) {}
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -28,49 +29,6 @@ namespace {
 
 // Only one mixer backend at a time: SDL_mixer keeps a single device.
 bool gMixerOpen = false;
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v & 0xFF));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t((v >> (8 * i)) & 0xFF));
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-// A 16-bit PCM WAV image of `clip`, for SDL_mixer to convert to the device format.
-std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
-    const uint32_t channels = uint32_t(clip.channels());
-    const uint32_t rate = uint32_t(clip.sampleRate());
-    const uint32_t dataBytes = uint32_t(clip.frameCount() * channels * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);  // integer PCM
-    PutU16(out, uint16_t(channels));
-    PutU32(out, rate);
-    PutU32(out, rate * channels * 2);
-    PutU16(out, uint16_t(channels * 2));
-    PutU16(out, 16);
-    PutTag(out, "data");
-    PutU32(out, dataBytes);
-    for (std::size_t f = 0; f < clip.frameCount(); ++f) {
-        for (int c = 0; c < clip.channels(); ++c) {
-            const float s = std::clamp(clip.Sample(f, c), -1.0f, 1.0f);
-            PutU16(out, uint16_t(int16_t(std::lround(s * 32767.0f))));
-        }
-    }
-    return out;
-}
 
 // The channel effect: writes the voice's clip read at `pitch` over the channel's buffer.
 void SDLCALL Resample(int /*channel*/, void* stream, int len, void* udata) {
@@ -178,6 +136,7 @@ MixerAudioBackend::~MixerAudioBackend() {
         if (cached.chunk)
             Mix_FreeChunk(cached.chunk);
     chunks_.clear();
+    converting_.clear();  // waits for conversions still under way
     voices_.clear();
     if (subsystemInits_ > 0) {
         Mix_CloseAudio();
@@ -192,16 +151,81 @@ int MixerAudioBackend::busyChannels() const {
     return Mix_Playing(-1);
 }
 
+std::vector<int16_t> MixerAudioBackend::DeviceSamples(const AudioClip& clip, int rate,
+                                                      int channels) {
+    SPOTON_ASSERT(rate > 0 && channels > 0, "the device format needs a rate and channels");
+    const std::size_t in = clip.frameCount();
+    const int clipChannels = clip.channels();
+    // The clip as floats, one run per clip channel (read straight from its own samples).
+    std::vector<float> source(in * std::size_t(clipChannels));
+    if (clip.format() == SampleFormat::Float32) {
+        source = clip.floatSamples();
+    } else {
+        const std::vector<int16_t>& raw = clip.int16Samples();
+        for (std::size_t i = 0; i < source.size(); ++i)
+            source[i] = float(raw[i]) / 32768.0f;
+    }
+    const std::size_t out = std::max<std::size_t>(
+        1, std::size_t((double(in) * rate + clip.sampleRate() - 1) / clip.sampleRate()));
+    std::vector<int16_t> samples(out * std::size_t(channels));
+    const double step = double(clip.sampleRate()) / double(rate);
+    auto toInt16 = [](float v) {
+        v = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+        return int16_t(std::lrint(v * 32767.0f));
+    };
+    const std::size_t cc = std::size_t(clipChannels);
+    for (std::size_t f = 0; f < out; ++f) {
+        const double at = double(f) * step;
+        const std::size_t i = std::min(std::size_t(at), in - 1);
+        const std::size_t next = std::min(i + 1, in - 1);
+        const float frac = float(at - double(i));
+        const float* a = &source[i * cc];
+        const float* b = &source[next * cc];
+        const float left = a[0] + (b[0] - a[0]) * frac;
+        const float right = cc > 1 ? a[1] + (b[1] - a[1]) * frac : left;
+        int16_t* frame = &samples[f * std::size_t(channels)];
+        if (channels == 1) {
+            frame[0] = toInt16(cc > 1 ? 0.5f * (left + right) : left);
+            continue;
+        }
+        frame[0] = toInt16(left);
+        frame[1] = toInt16(right);
+        for (int c = 2; c < channels; ++c)
+            frame[c] = frame[0];
+    }
+    return samples;
+}
+
 Mix_Chunk* MixerAudioBackend::ChunkOf(const ClipRef& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end())
         return it->second.chunk;
-    const std::vector<uint8_t> wav = EncodeWav(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk)
+    CachedChunk cached{clip, {}, nullptr};
+    if (auto pending = converting_.find(clip.get()); pending != converting_.end()) {
+        cached.samples = pending->second.samples.get();  // waits while it is still going
+        converting_.erase(pending);
+    } else {
+        cached.samples = DeviceSamples(*clip, deviceRate_, deviceChannels_);
+    }
+    cached.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(cached.samples.data()),
+                                     Uint32(cached.samples.size() * sizeof(int16_t)));
+    if (!cached.chunk)
         Log::Error("audio: cannot load clip '" + clip->name() + "': " + Mix_GetError());
-    chunks_.emplace(clip.get(), CachedChunk{clip, chunk});
+    Mix_Chunk* chunk = cached.chunk;
+    chunks_.emplace(clip.get(), std::move(cached));
     return chunk;
+}
+
+void MixerAudioBackend::Prepare(const ClipRef& clip) {
+    if (!clip || chunks_.count(clip.get()) || converting_.count(clip.get()))
+        return;
+    // The worker reads only the clip (immutable once made) and returns fresh samples.
+    const int rate = deviceRate_, channels = deviceChannels_;
+    ClipRef held = clip;
+    auto samples = std::async(std::launch::async, [held, rate, channels] {
+        return DeviceSamples(*held, rate, channels);
+    });
+    converting_.emplace(clip.get(), Conversion{clip, std::move(samples)});
 }
 
 MixerAudioBackend::Voice& MixerAudioBackend::VoiceFor(VoiceId voice) {
