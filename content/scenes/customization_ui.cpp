@@ -96,9 +96,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
         };
     };
 
-    // The shop panel, opened from the showroom.
+    // The shop panel, opened from the showroom. It ends above the showroom's bottom row of
+    // buttons, so the "Paint & rims" button that closes it stays whole.
     auto& panel =
-        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 20}, {600, 760}, {1, 0.5f}},
+        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 0}, {600, 720}, {1, 0.5f}},
               {0.06f, 0.07f, 0.10f, 0.92f});
     engine::Transform* t = &panel.transform();
     Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
@@ -126,9 +127,9 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
                if (game::MainMenu* menu = game::MainMenu::Instance.get())
                    menu->OnClickRewardCoinInStore();
            });
-    Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -100}, {200, 60}, {0, 1}}, "Plate", 36.0f,
+    Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -60}, {200, 60}, {0, 1}}, "Plate", 36.0f,
           palette::kMuted, engine::Text::Alignment::Left);
-    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -90}, {440, 80}, {0, 1}},
+    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -50}, {440, 80}, {0, 1}},
                         engine::Color::White());
     auto& field = plate.AddComponent<engine::InputField>();
     field.characterLimit = kPlateLength;

@@ -298,12 +298,20 @@ engine::SceneDefinition GarageScene() {
     def.buildSteps.push_back([](engine::Scene& s) { BuildMenu(s); });
     def.buildSteps.push_back([](engine::Scene& s) {
         BuildCustomization(s, int(Menu(s).Vehicles.size()));
-        // The shop opens from the showroom, on the paint list.
+        // The shop opens from the showroom, on the paint list. It fits the car on show, so
+        // the browse arrows are put away while it is open (the right one would sit under
+        // the panel, and the shop's grid would still show the last car's items): close
+        // the shop to pick another car.
         Ref<MainMenu> ref(&Menu(s));
         auto* screen = s.Find("GarageScreen");
+        auto arrow = [screen](const char* name) {
+            engine::Transform* t = screen ? screen->transform().Find(name) : nullptr;
+            return Ref<GameObject>(t ? &t->gameObject() : nullptr);
+        };
+        const Ref<GameObject> prev = arrow("Prev"), next = arrow("Next");
         Button(s, screen ? &screen->transform() : nullptr, "Customize",
                {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims",
-               palette::kButton, [ref, &s] {
+               palette::kButton, [ref, prev, next, &s] {
                    auto* panel = s.Find("CustomizePanel");
                    auto* shop = s.Find("CarCustomManager");
                    if (!panel || !ref)
@@ -311,6 +319,9 @@ engine::SceneDefinition GarageScene() {
                    ref->PlaySoundOnClick(0);
                    const bool open = !panel->activeSelf();
                    panel->SetActive(open);
+                   for (const Ref<GameObject>& arrow : {prev, next})
+                       if (GameObject* a = arrow.get())
+                           a->SetActive(!open);
                    if (open && shop)
                        shop->GetComponent<game::CarCustomManager>()->SpawnColor();
                });
