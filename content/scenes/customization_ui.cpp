@@ -27,7 +27,8 @@ using namespace ui;
 constexpr int kPlateLength = 10;
 
 // An item button: swatch/picture root, an optional inner picture, the lock and the
-// selected marks (hidden on the template).
+// selected marks (hidden on the template). Children are drawn in the order they are made:
+// the selected bar comes after the picture, so a fitted rim's bar is never hidden by it.
 engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
     return engine::MakeTemplate(name, [innerPicture](GameObject& root) {
         engine::Scene& s = root.scene();
@@ -35,16 +36,17 @@ engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
         root.AddComponent<engine::Image>().color = palette::kButton;
         root.AddComponent<engine::Button>();
         auto& element = root.AddComponent<game::ButtonElement>();
+        if (innerPicture) {
+            // A little above the centre, leaving the bottom strip to the selected bar.
+            auto& picture = Panel(s, &root.transform(), "Picture",
+                                  {{0.5f, 0.5f}, {0, -6}, {90, 90}}, engine::Color::White());
+            picture.GetComponent<engine::Image>()->raycastTarget = false;
+            element.Image = picture.GetComponent<engine::Image>();
+        }
         auto& selected = Panel(s, &root.transform(), "SelectedIcon",
                                {{0.5f, 1.0f}, {0, -8}, {110, 14}, {0.5f, 1.0f}}, palette::kGo);
         selected.SetActive(false);
         element.SelectedIcon = &selected;
-        if (innerPicture) {
-            auto& picture = Panel(s, &root.transform(), "Picture",
-                                  {{0.5f, 0.5f}, {0, 0}, {100, 100}}, engine::Color::White());
-            picture.GetComponent<engine::Image>()->raycastTarget = false;
-            element.Image = picture.GetComponent<engine::Image>();
-        }
         auto& lock = Panel(s, &root.transform(), "Lock", {{1.0f, 0.0f}, {-6, 6}, {44, 44}, {1, 0}},
                            {0.08f, 0.08f, 0.10f, 0.85f});
         lock.GetComponent<engine::Image>()->raycastTarget = false;

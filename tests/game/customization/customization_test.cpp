@@ -1,11 +1,16 @@
 // The customization shop: trying, fitting and buying paints, decals and rims, the
 // stored look at start-up, the number plate, and how the shop sits in the garage.
+#include <algorithm>
+#include <vector>
+
 #include "../game_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_draw_order.h"
 #include "engine/ui/ui_rect.h"
 #include "game/customization/button_element.h"
 #include "game/customization/car_custom.h"
@@ -198,4 +203,27 @@ TEST_F(Shop, OpeningTheShopPutsTheArrowsAwayAndLeavesItsButtonClear) {
     const engine::PixelRect shopRect = panel->GetComponent<engine::UiRect>()->ScreenRect();
     const engine::PixelRect button = toggle->GetComponent<engine::UiRect>()->ScreenRect();
     EXPECT_LE(shopRect.max.y, button.min.y) << "the panel ends above its own button";
+}
+
+// A fitted item's selected bar is drawn after (over) the item's picture, in every list.
+TEST_F(Shop, TheSelectedBarIsDrawnOverTheItemsPicture) {
+    Open();
+    for (auto spawn : {&CarCustomManager::SpawnColor, &CarCustomManager::SpawnDecals,
+                       &CarCustomManager::SpawnRims}) {
+        (shop().*spawn)();
+        engine.world().Find("CustomizePanel", true)->SetActive(true);
+        const std::vector<engine::GameObject*> order = engine::UiDrawOrder::Collect(engine.world());
+        auto at = [&order](const engine::GameObject* o) {
+            return std::find(order.begin(), order.end(), o) - order.begin();
+        };
+        game::ButtonElement& fitted = Item(0);
+        ASSERT_TRUE(fitted.SelectedIcon->activeInHierarchy());
+        const auto bar = at(fitted.SelectedIcon.get());
+        ASSERT_LT(bar, std::ptrdiff_t(order.size()));
+        EXPECT_GT(bar, at(&fitted.gameObject()));
+        if (spawn == &CarCustomManager::SpawnRims) {
+            ASSERT_TRUE(fitted.Image) << "a rim's picture sits on a child of the item";
+            EXPECT_GT(bar, at(&fitted.Image->gameObject()));
+        }
+    }
 }
