@@ -27,7 +27,8 @@ using namespace ui;
 constexpr int kPlateLength = 10;
 
 // An item button: swatch/picture root, an optional inner picture, the lock and the
-// selected marks (hidden on the template).
+// selected marks (hidden on the template). Children are drawn in the order they are made:
+// the selected bar comes after the picture, so a fitted rim's bar is never hidden by it.
 engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
     return engine::MakeTemplate(name, [innerPicture](GameObject& root) {
         engine::Scene& s = root.scene();
@@ -35,16 +36,17 @@ engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
         root.AddComponent<engine::Image>().color = palette::kButton;
         root.AddComponent<engine::Button>();
         auto& element = root.AddComponent<game::ButtonElement>();
+        if (innerPicture) {
+            // A little above the centre, leaving the bottom strip to the selected bar.
+            auto& picture = Panel(s, &root.transform(), "Picture",
+                                  {{0.5f, 0.5f}, {0, -6}, {90, 90}}, engine::Color::White());
+            picture.GetComponent<engine::Image>()->raycastTarget = false;
+            element.Image = picture.GetComponent<engine::Image>();
+        }
         auto& selected = Panel(s, &root.transform(), "SelectedIcon",
                                {{0.5f, 1.0f}, {0, -8}, {110, 14}, {0.5f, 1.0f}}, palette::kGo);
         selected.SetActive(false);
         element.SelectedIcon = &selected;
-        if (innerPicture) {
-            auto& picture = Panel(s, &root.transform(), "Picture",
-                                  {{0.5f, 0.5f}, {0, 0}, {100, 100}}, engine::Color::White());
-            picture.GetComponent<engine::Image>()->raycastTarget = false;
-            element.Image = picture.GetComponent<engine::Image>();
-        }
         auto& lock = Panel(s, &root.transform(), "Lock", {{1.0f, 0.0f}, {-6, 6}, {44, 44}, {1, 0}},
                            {0.08f, 0.08f, 0.10f, 0.85f});
         lock.GetComponent<engine::Image>()->raycastTarget = false;
@@ -96,9 +98,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
         };
     };
 
-    // The shop panel, opened from the showroom.
+    // The shop panel, opened from the showroom. It ends above the showroom's bottom row of
+    // buttons, so the "Paint & rims" button that closes it stays whole.
     auto& panel =
-        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 20}, {600, 760}, {1, 0.5f}},
+        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 0}, {600, 720}, {1, 0.5f}},
               {0.06f, 0.07f, 0.10f, 0.92f});
     engine::Transform* t = &panel.transform();
     Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
@@ -126,9 +129,9 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
                if (game::MainMenu* menu = game::MainMenu::Instance.get())
                    menu->OnClickRewardCoinInStore();
            });
-    Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -100}, {200, 60}, {0, 1}}, "Plate", 36.0f,
+    Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -60}, {200, 60}, {0, 1}}, "Plate", 36.0f,
           palette::kMuted, engine::Text::Alignment::Left);
-    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -90}, {440, 80}, {0, 1}},
+    auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -50}, {440, 80}, {0, 1}},
                         engine::Color::White());
     auto& field = plate.AddComponent<engine::InputField>();
     field.characterLimit = kPlateLength;

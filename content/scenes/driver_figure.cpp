@@ -1,9 +1,7 @@
 #include "content/scenes/driver_figure.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "content/look/materials.h"
 #include "engine/anim/animator.h"
@@ -40,16 +38,24 @@ constexpr Vec3 kPedal{0.10f, -0.22f, 0.62f};
 constexpr Vec3 kPedalTilt{-30.0f, 0, 0};  // toes up
 constexpr Vec3 kLookAhead{0.0f, 0.62f, 2.5f};
 
-engine::MeshRef SharedBox(const Vec3& size) {
-    static std::map<std::tuple<float, float, float>, engine::MeshRef> shapes;
-    auto& mesh = shapes[{size.x, size.y, size.z}];
-    if (!mesh)
-        mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box(size));
-    return mesh;
+// Every box of every figure (and the pedals) is this one 1 m cube, sized by its object's
+// scale: renderers of one mesh and one material are drawn as one instanced batch, so a
+// figure costs a draw call per cloth colour rather than one per body part.
+const engine::MeshRef& UnitBox() {
+    static const engine::MeshRef kBox =
+        std::make_shared<const engine::Mesh>(engine::meshes::Box(Vec3(1.0f)));
+    return kBox;
+}
+
+// Draws `obj` as a box of `size` metres, centred on its origin.
+void DrawBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& material) {
+    obj.transform().SetLocalScale(size);
+    auto& r = obj.AddComponent<engine::MeshRenderer>();
+    r.mesh = UnitBox();
+    r.material = material;
 }
 
 struct Builder {
-    const FigureBoxMesh& boxMesh;
     engine::MaterialRef shirt = look::Shared("DriverShirt", {0.20f, 0.45f, 0.80f, 1});
     engine::MaterialRef skin = look::Shared("DriverSkin", {0.93f, 0.76f, 0.62f, 1});
     engine::MaterialRef trousers = look::Shared("DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
@@ -60,13 +66,11 @@ struct Builder {
         obj.transform().SetLocalPose(position, euler);
         return obj;
     }
-    // The drawn part of a bone: a box on its own child, so the bone keeps its pivot.
+    // The drawn part of a bone: a box on its own child, so the bone keeps its pivot and
+    // its scale of 1 (the box's size is the child's scale, and nothing hangs below it).
     void Shape(GameObject& bone, const Vec3& size, const Vec3& centre,
                const engine::MaterialRef& material) {
-        GameObject& shape = Node(bone, bone.name() + "Shape", centre);
-        auto& r = shape.AddComponent<engine::MeshRenderer>();
-        r.mesh = boxMesh ? boxMesh(size) : SharedBox(size);
-        r.material = material;
+        DrawBox(Node(bone, bone.name() + "Shape", centre), size, material);
     }
     // Upper bone, lower bone and end of one limb, hanging straight down from `joint`.
     GameObject& Limb(GameObject& parent, const char* side, bool arm, const Vec3& joint,
@@ -126,11 +130,8 @@ struct Builder {
         GameObject& leftPedal =
             Node(vehicle, "LeftFootTarget", seat + Vec3(-kPedal.x, kPedal.y, kPedal.z), kPedalTilt);
         GameObject& rightPedal = Node(vehicle, "RightFootTarget", seat + kPedal, kPedalTilt);
-        for (GameObject* pedal : {&leftPedal, &rightPedal}) {
-            auto& r = pedal->AddComponent<engine::MeshRenderer>();
-            r.mesh = boxMesh ? boxMesh({0.09f, 0.02f, 0.16f}) : SharedBox({0.09f, 0.02f, 0.16f});
-            r.material = dark;
-        }
+        for (GameObject* pedal : {&leftPedal, &rightPedal})
+            DrawBox(*pedal, {0.09f, 0.02f, 0.16f}, dark);  // IK reads its pose, never its scale
         GameObject& look = Node(vehicle, "DriverLookTarget", seat + kLookAhead);
 
         figure.AddComponent<engine::Animator>();
@@ -146,8 +147,8 @@ struct Builder {
 
 }  // namespace
 
-void BuildDriverFigure(GameObject& figure, bool seated, const FigureBoxMesh& boxMesh) {
-    Builder b{boxMesh};
+void BuildDriverFigure(GameObject& figure, bool seated) {
+    Builder b;
     b.Body(figure, seated);
     if (seated)
         b.Controls(figure);

@@ -5,20 +5,13 @@
 // pedals and the look target ahead of the driver. Standing, it is the figure that gets
 // out at the finish (its animator comes with its clip).
 
-#include <functional>
-
 #include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/render/mesh.h"
 
 namespace content {
 
-// A box mesh of `size` metres, centred on the origin (lets the caller share meshes).
-using FigureBoxMesh = std::function<engine::MeshRef(const engine::Vec3& size)>;
-
 // Builds the figure under `figure`: seated, its origin on the seat (and `figure` placed
-// at the seat in its parent already); standing, its origin between the feet. Empty
-// `boxMesh`: one mesh per size, shared by every figure.
-void BuildDriverFigure(engine::GameObject& figure, bool seated, const FigureBoxMesh& boxMesh = {});
+// at the seat in its parent already); standing, its origin between the feet. Every part
+// is one shared unit box scaled to its size, so all figures batch together.
+void BuildDriverFigure(engine::GameObject& figure, bool seated);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
+#include "content/look/icons.h"
 #include "content/look/materials.h"
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -37,6 +39,9 @@ using namespace ui;
 
 // Columns of the level grid.
 constexpr int kGridColumns = 10;
+// A locked level: a light grey button (its number is drawn black) with dark marks.
+constexpr engine::Color kLockedLevel{0.47f, 0.49f, 0.53f, 1.0f};
+constexpr engine::Color kLockedInk{0.12f, 0.12f, 0.15f, 1.0f};
 constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
 
 game::MainMenu& Menu(engine::Scene& s) {
@@ -62,14 +67,21 @@ engine::TemplateRef LevelButtonTemplate() {
         auto& rect = root.AddComponent<engine::UiRect>();
         rect.sizeDelta = {150, 140};
         root.AddComponent<engine::Image>().color = palette::kButton;
-        root.AddComponent<engine::Button>();
+        // A locked level's button is disabled, and its look is the LockedImage: the
+        // button's grey half-transparent disabled tint on top of it would make the number
+        // and the lock hard to read.
+        root.AddComponent<engine::Button>().disabledColor = engine::Color::White();
         auto& info = root.AddComponent<game::LevelButton>();
         auto& unlocked = Panel(s, &root.transform(), "UnlockedImage",
                                {{0.5f, 0.5f}, {0, 0}, {150, 140}}, {0.18f, 0.45f, 0.30f, 1});
         auto& locked = Panel(s, &root.transform(), "LockedImage",
-                             {{0.5f, 0.5f}, {0, 0}, {150, 140}}, {0.35f, 0.36f, 0.40f, 1});
+                             {{0.5f, 0.5f}, {0, 0}, {150, 140}}, kLockedLevel);
         Label(s, &locked.transform(), "LockMark", {{0.5f, 1.0f}, {0, -24}, {150, 40}}, "locked",
-              26.0f, {0.1f, 0.1f, 0.12f, 1});
+              26.0f, kLockedInk);
+        auto& padlock = Panel(s, &locked.transform(), "Padlock",
+                              {{1.0f, 0.0f}, {-7, 7}, {30, 30}, {1, 0}}, kLockedInk);
+        padlock.GetComponent<engine::Image>()->sprite = look::kPadlockSprite;
+        padlock.GetComponent<engine::Image>()->raycastTarget = false;
         auto& current = Panel(s, &root.transform(), "Current", {{0.5f, 0.5f}, {0, 0}, {150, 140}},
                               palette::kAccent);
         for (auto* image : {&unlocked, &locked, &current}) {
@@ -255,6 +267,7 @@ void BuildMenu(engine::Scene& s) {
 
 void BuildLevelGrid(engine::Scene& s) {
     MainMenu& menu = Menu(s);
+    engine::SpriteLibrary::Register(look::kPadlockSprite, look::Padlock());
     auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
     engine::Transform* t = &panel.transform();
     Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}}, "Choose a level", 72.0f,
@@ -285,12 +298,20 @@ engine::SceneDefinition GarageScene() {
     def.buildSteps.push_back([](engine::Scene& s) { BuildMenu(s); });
     def.buildSteps.push_back([](engine::Scene& s) {
         BuildCustomization(s, int(Menu(s).Vehicles.size()));
-        // The shop opens from the showroom, on the paint list.
+        // The shop opens from the showroom, on the paint list. It fits the car on show, so
+        // the browse arrows are put away while it is open (the right one would sit under
+        // the panel, and the shop's grid would still show the last car's items): close
+        // the shop to pick another car.
         Ref<MainMenu> ref(&Menu(s));
         auto* screen = s.Find("GarageScreen");
+        auto arrow = [screen](const char* name) {
+            engine::Transform* t = screen ? screen->transform().Find(name) : nullptr;
+            return Ref<GameObject>(t ? &t->gameObject() : nullptr);
+        };
+        const Ref<GameObject> prev = arrow("Prev"), next = arrow("Next");
         Button(s, screen ? &screen->transform() : nullptr, "Customize",
                {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims",
-               palette::kButton, [ref, &s] {
+               palette::kButton, [ref, prev, next, &s] {
                    auto* panel = s.Find("CustomizePanel");
                    auto* shop = s.Find("CarCustomManager");
                    if (!panel || !ref)
@@ -298,6 +319,9 @@ engine::SceneDefinition GarageScene() {
                    ref->PlaySoundOnClick(0);
                    const bool open = !panel->activeSelf();
                    panel->SetActive(open);
+                   for (const Ref<GameObject>& arrow : {prev, next})
+                       if (GameObject* a = arrow.get())
+                           a->SetActive(!open);
                    if (open && shop)
                        shop->GetComponent<game::CarCustomManager>()->SpawnColor();
                });

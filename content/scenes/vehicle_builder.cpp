@@ -2,10 +2,8 @@
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "content/look/materials.h"
 #include "content/scenes/driver_figure.h"
@@ -49,15 +47,6 @@ void Draw(GameObject& obj, engine::MeshRef mesh, engine::MaterialRef material,
 
 void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material, bool emissive = false) {
     Draw(obj, std::make_shared<const engine::Mesh>(std::move(mesh)), std::move(material), emissive);
-}
-
-// One mesh per shape for the figures, shared by every vehicle, so they batch.
-engine::MeshRef FigureBox(const Vec3& size) {
-    static std::map<std::tuple<float, float, float>, engine::MeshRef> shapes;
-    auto& mesh = shapes[{size.x, size.y, size.z}];
-    if (!mesh)
-        mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box(size));
-    return mesh;
 }
 
 // The lamps of a vehicle: small boxes on the body that light up with the controller.
@@ -136,7 +125,7 @@ void SolidBox(GameObject& obj, const Vec3& size, const Vec3& centre, const engin
 
 // A seated or standing driver, rigged for the animator (driver_figure.h).
 void Figure(GameObject& obj, bool seated) {
-    BuildDriverFigure(obj, seated, FigureBox);
+    BuildDriverFigure(obj, seated);
 }
 
 void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use) {

@@ -52,7 +52,7 @@ class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-class btOverlapFilterCallback;
+struct btOverlapFilterCallback;  // a struct in Bullet (clang warns on a mismatched tag)
 
 namespace engine {
 

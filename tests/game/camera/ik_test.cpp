@@ -1,5 +1,5 @@
 // Inverse kinematics: the two-bone limb, the animator's pass on a rigged driver figure,
-// and the driver's IKRacer.
+// and the driver's IKRacer; and how the figure is drawn.
 #include <cmath>
 #include <string>
 
@@ -8,6 +8,8 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/two_bone_ik.h"
 #include "engine/core/scene.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_queue.h"
 #include "game/camera/ik_racer.h"
 
 namespace {
@@ -184,6 +186,49 @@ TEST_F(Driver, TheFigureIsPutBackOnItsSeatEveryFrame) {
     driver.transform().SetLocalPosition({5, 5, 5});
     e.Tick();
     EXPECT_EQ(driver.transform().localPosition(), kSeat);
+}
+
+// Every figure in a level used to cost a draw call per body-part size; the parts are now
+// one mesh sized by their objects, so a second figure adds instances, not batches.
+TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
+    engine::RenderQueue one;
+    one.Build(e.world(), Vec3(0, 0, -10));
+    {
+        engine::Scene::ConstructionScope building(e.scenes().active());
+        auto& other = Object("Other", Vec3(0.0f), &vehicle);
+        other.transform().SetLocalPosition(kSeat + Vec3(0.7f, 0, 0));
+        content::BuildDriverFigure(other, true);
+    }
+    e.Tick();
+    engine::RenderQueue two;
+    two.Build(e.world(), Vec3(0, 0, -10));
+    // Shirt, skin, trousers and the pedals on one box; the wheel's rim.
+    EXPECT_EQ(one.opaque().size(), 5u);
+    EXPECT_EQ(one.shadowCasters().size(), 2u) << "the box and the rim";
+    EXPECT_EQ(two.opaque().size(), one.opaque().size());
+    EXPECT_EQ(two.shadowCasters().size(), one.shadowCasters().size());
+    EXPECT_EQ(two.rendererCount(), 2 * one.rendererCount());
+
+    struct Part {
+        const char* path;  // below the figure
+        Vec3 size;         // metres, as drawn
+    };
+    const Part parts[] = {
+        {"Hips/Spine/Head/HeadShape", {0.22f, 0.26f, 0.24f}},
+        {"Hips/Spine/SpineShape", {0.40f, 0.50f, 0.24f}},
+        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootShape", {0.11f, 0.06f, 0.24f}},
+    };
+    for (const Part& p : parts) {
+        const engine::Transform* t = driver.transform().Find(p.path);
+        ASSERT_NE(t, nullptr) << p.path;
+        const auto* r = t->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(r, nullptr) << p.path;
+        const Vec3 extent = r->mesh->BoundsMax() - r->mesh->BoundsMin();
+        const engine::Mat4& model = t->LocalToWorld();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(glm::length(Vec3(model[axis])) * extent[axis], p.size[axis], 1e-5f)
+                << p.path << " axis " << axis;
+    }
 }
 
 }  // namespace

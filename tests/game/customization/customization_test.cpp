@@ -1,11 +1,17 @@
 // The customization shop: trying, fitting and buying paints, decals and rims, the
-// stored look at start-up, and the number plate.
+// stored look at start-up, the number plate, and how the shop sits in the garage.
+#include <algorithm>
+#include <vector>
+
 #include "../game_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_draw_order.h"
+#include "engine/ui/ui_rect.h"
 #include "game/customization/button_element.h"
 #include "game/customization/car_custom.h"
 #include "game/customization/car_custom_manager.h"
@@ -173,4 +179,51 @@ TEST_F(Shop, PlateTextIsFilteredByTheFieldAndStoredExactly) {
     field.Type(std::string(1 << 20, 'Z'));
     field.EndEdit();
     EXPECT_EQ(store().GetString("NumberPlate0"), "ZZZZZZZZZZ");
+}
+
+// The shop edits the car on show: while it is open the browse arrows are away (the right
+// one would lie under the panel), and the panel stops short of the button that closes it.
+TEST_F(Shop, OpeningTheShopPutsTheArrowsAwayAndLeavesItsButtonClear) {
+    Open();
+    auto& world = engine.world();
+    engine::GameObject* toggle = world.Find("Customize");
+    ASSERT_NE(toggle, nullptr);
+    engine::GameObject* panel = world.Find("CustomizePanel", true);
+    ASSERT_NE(panel, nullptr);
+    for (const bool open : {true, false, true}) {
+        SCOPED_TRACE(open ? "opened" : "closed");
+        ASSERT_TRUE(toggle->GetComponent<engine::Button>()->Click());
+        EXPECT_EQ(panel->activeSelf(), open);
+        for (const char* arrow : {"Prev", "Next"}) {
+            engine::GameObject* a = world.Find(arrow, true);
+            ASSERT_NE(a, nullptr) << arrow;
+            EXPECT_EQ(a->activeInHierarchy(), !open) << arrow;
+        }
+    }
+    const engine::PixelRect shopRect = panel->GetComponent<engine::UiRect>()->ScreenRect();
+    const engine::PixelRect button = toggle->GetComponent<engine::UiRect>()->ScreenRect();
+    EXPECT_LE(shopRect.max.y, button.min.y) << "the panel ends above its own button";
+}
+
+// A fitted item's selected bar is drawn after (over) the item's picture, in every list.
+TEST_F(Shop, TheSelectedBarIsDrawnOverTheItemsPicture) {
+    Open();
+    for (auto spawn : {&CarCustomManager::SpawnColor, &CarCustomManager::SpawnDecals,
+                       &CarCustomManager::SpawnRims}) {
+        (shop().*spawn)();
+        engine.world().Find("CustomizePanel", true)->SetActive(true);
+        const std::vector<engine::GameObject*> order = engine::UiDrawOrder::Collect(engine.world());
+        auto at = [&order](const engine::GameObject* o) {
+            return std::find(order.begin(), order.end(), o) - order.begin();
+        };
+        game::ButtonElement& fitted = Item(0);
+        ASSERT_TRUE(fitted.SelectedIcon->activeInHierarchy());
+        const auto bar = at(fitted.SelectedIcon.get());
+        ASSERT_LT(bar, std::ptrdiff_t(order.size()));
+        EXPECT_GT(bar, at(&fitted.gameObject()));
+        if (spawn == &CarCustomManager::SpawnRims) {
+            ASSERT_TRUE(fitted.Image) << "a rim's picture sits on a child of the item";
+            EXPECT_GT(bar, at(&fitted.Image->gameObject()));
+        }
+    }
 }

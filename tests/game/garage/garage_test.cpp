@@ -177,6 +177,11 @@ TEST_F(Garage, TheGridShowsOpenCurrentAndLockedLevels) {
         EXPECT_EQ(info->lockedImage->activeSelf(), r.locked);
         EXPECT_EQ(info->LevelNumber->color, r.number);
         EXPECT_EQ(obj->GetComponent<engine::Button>()->CanClick(), r.usable);
+        EXPECT_EQ(obj->GetComponent<engine::Button>()->TintColor(), engine::Color::White())
+            << "the locked look is not faded by the disabled tint";
+        const engine::Transform* padlock = obj->transform().Find("LockedImage/Padlock");
+        ASSERT_NE(padlock, nullptr);
+        EXPECT_EQ(padlock->gameObject().activeInHierarchy(), r.locked);
     }
     engine.world().Find("LevelButton6", true)->GetComponent<engine::Button>()->Click();
     EXPECT_NE(store().GetInt("SelectedLevel"), 6) << "a locked level ignores presses";
