@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -155,6 +158,53 @@ void BM_HeaviestLevelStepBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelStepBareBullet)->Unit(benchmark::kMicrosecond);
 
+// Median microseconds per step of `step` over `rounds` rounds of `steps` steps.
+template <class Step>
+double MedianStepMicros(Step&& step, int rounds, int steps) {
+    std::vector<double> us;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i)
+            step();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                               start)
+                         .count() /
+                     steps);
+    }
+    std::sort(us.begin(), us.end());
+    return us[us.size() / 2];
+}
+
+// The ratio itself: the two steps timed alternately in the same process (so that a busy
+// machine slows both alike), medians of several rounds.
+void PrintRatio() {
+    Game game(HeaviestLevel());
+    auto* controller = engine::VehicleController::ActivePlayer();
+    BareWorld bare(game.e.Get<engine::PhysicsWorld>().bullet(),
+                   controller ? controller->raycastVehicle() : nullptr);
+    std::vector<double> ratios, gameUs, bareUs;
+    for (int round = 0; round < 9; ++round) {
+        gameUs.push_back(MedianStepMicros([&] { game.e.Tick(20'000'000); }, 3, 2000));
+        bareUs.push_back(MedianStepMicros([&] { bare.world.stepSimulation(0.02f, 0); }, 3, 2000));
+        ratios.push_back(gameUs.back() / bareUs.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(gameUs.begin(), gameUs.end());
+    std::sort(bareUs.begin(), bareUs.end());
+    std::printf("\nlevel %d: one fixed step through the game %.2f us, bare Bullet %.2f us:"
+                " ratio %.2f (median of %zu rounds; lowest %.2f, highest %.2f)\n",
+                HeaviestLevel() + 1, gameUs[gameUs.size() / 2], bareUs[bareUs.size() / 2],
+                ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back());
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio();
+    return 0;
+}

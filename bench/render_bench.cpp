@@ -17,13 +17,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "content/data/level_data.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text3d.h"
 
 namespace {
-
-constexpr int kLevels = 20;
 
 struct Driving {
     std::filesystem::path dir;
@@ -75,7 +74,8 @@ void PrintLevels() {
                 "predict", "drawn", "triangles");
     int worst = -1;
     bool gl = true;
-    for (int i = 0; i < kLevels; ++i) {
+    const int levels = int(content::LoadAllLevels().size());
+    for (int i = 0; i < levels; ++i) {
         Driving d(i);
         engine::Camera* cam = engine::Camera::Main(d.world());
         if (!cam) {
