@@ -11,6 +11,7 @@
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
 #include "content/scenes/loading_screen_ui.h"
+#include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/showroom_label.h"
 #include "content/ui/widgets.h"
@@ -132,6 +133,7 @@ void BuildController(engine::Scene& s) {
     camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
     MakeShowroomCamera(camera);
     BuildShowroomPillars(s);
+    BuildShowroomRoom(s);
 
     auto& effects = s.CreateObject("AudioSource");
     menu.AudioSource = &effects.AddComponent<engine::AudioSource>();
