@@ -111,12 +111,12 @@ void RollerDoor(Kit& k) {
                {float(side) * (width * 0.5f + 0.15f), height * 0.5f, z + 0.05f},
                {0.3f, height, 0.12f}, 0, false);
 
-    // The garage's sign over the door, read from inside the room.
+    // The garage's name painted across the top of the shutter, read from inside the room.
     GameObject& sign = k.s.CreateObject("GarageSign", k.root);
-    sign.transform().SetLocalPose({0, height + 1.0f, z + 0.12f}, {0, 180, 0});
+    sign.transform().SetLocalPose({0, height - 0.9f, z + 0.1f}, {0, 180, 0});
     auto& text = sign.AddComponent<engine::Text3D>();
     text.text = "SPOT ON GARAGE";
-    text.characterSize = 0.7f;
+    text.characterSize = 0.6f;
     text.color = {0.98f, 0.76f, 0.10f, 1};
 }
 
