@@ -315,9 +315,13 @@ engine::SceneDefinition GarageScene() {
             return Ref<GameObject>(t ? &t->gameObject() : nullptr);
         };
         const Ref<GameObject> prev = arrow("Prev"), next = arrow("Next");
+        // The car's name and blurb move left while the shop is open, into the space between
+        // the side panel and the shop (design px).
+        const Ref<GameObject> plate = arrow("ShowroomPlate");
+        constexpr float kPlateShiftWhileShopping = -115.0f;
         Button(s, screen ? &screen->transform() : nullptr, "Customize",
                {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims",
-               palette::kButton, [ref, prev, next, &s] {
+               palette::kButton, [ref, prev, next, plate, &s] {
                    auto* panel = s.Find("CustomizePanel");
                    auto* shop = s.Find("CarCustomManager");
                    if (!panel || !ref)
@@ -328,6 +332,9 @@ engine::SceneDefinition GarageScene() {
                    for (const Ref<GameObject>& arrow : {prev, next})
                        if (GameObject* a = arrow.get())
                            a->SetActive(!open);
+                   if (GameObject* p = plate.get())
+                       if (auto* rect = p->GetComponent<engine::UiRect>())
+                           rect->anchoredPosition.x = open ? kPlateShiftWhileShopping : 0.0f;
                    if (open && shop)
                        shop->GetComponent<game::CarCustomManager>()->SpawnColor();
                });

@@ -182,7 +182,8 @@ TEST_F(Shop, PlateTextIsFilteredByTheFieldAndStoredExactly) {
 }
 
 // The shop edits the car on show: while it is open the browse arrows are away (the right
-// one would lie under the panel), and the panel stops short of the button that closes it.
+// one would lie under the panel), the car's name and blurb move clear of the panel, and
+// the panel stops short of the button that closes it.
 TEST_F(Shop, OpeningTheShopPutsTheArrowsAwayAndLeavesItsButtonClear) {
     Open();
     auto& world = engine.world();
@@ -199,6 +200,17 @@ TEST_F(Shop, OpeningTheShopPutsTheArrowsAwayAndLeavesItsButtonClear) {
             ASSERT_NE(a, nullptr) << arrow;
             EXPECT_EQ(a->activeInHierarchy(), !open) << arrow;
         }
+        engine::GameObject* blurb = world.Find("VehicleBlurb");
+        ASSERT_NE(blurb, nullptr);
+        const engine::PixelRect text = blurb->GetComponent<engine::UiRect>()->ScreenRect();
+        const engine::PixelRect shopRect = panel->GetComponent<engine::UiRect>()->ScreenRect();
+        // Its lines are centred in the rect: the centre moves off the shop's side.
+        const float centre = (text.min.x + text.max.x) * 0.5f;
+        if (open)
+            EXPECT_LT(centre, 960.0f - 100.0f) << "the blurb moves away from the shop";
+        else
+            EXPECT_NEAR(centre, 960.0f, 0.5f) << "centred again";
+        EXPECT_LT(centre, shopRect.min.x);
     }
     const engine::PixelRect shopRect = panel->GetComponent<engine::UiRect>()->ScreenRect();
     const engine::PixelRect button = toggle->GetComponent<engine::UiRect>()->ScreenRect();
