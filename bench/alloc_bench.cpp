@@ -30,11 +30,8 @@
 
 #include "app/runners.h"
 #include "bench/bench_game.h"
+#include "bench/counting_new.h"
 #include "engine/core/engine.h"
-
-// The replacements below pair operator new with malloc and operator delete with free, which
-// GCC cannot see across them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
@@ -98,53 +95,6 @@ void Record(std::size_t size) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    Record(size);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    Record(size);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    Record(size);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    Record(size);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    Record(size);
-    if (void* p =
-            std::aligned_alloc(std::size_t(align), (size + std::size_t(align) - 1) /
-                                                       std::size_t(align) * std::size_t(align)))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -236,6 +186,7 @@ void PrintSources(const Moment& m) {
 
 int main(int argc, char** argv) {
     gTracing = argc > 1 && std::string_view(argv[1]) == "--sources";
+    spoton_bench::gOnAllocate = Record;
     std::vector<Moment> moments(6);
     moments[0].name = "empty engine frame (reference)";
     moments[1].name = "steady driving (level 1)";

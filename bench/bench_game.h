@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/game_app.h"
+#include "bench/heaviest_level.h"
 #include "content/data/level_data.h"
 #include "engine/core/log.h"
 
@@ -38,20 +39,8 @@ class BenchGame {
     // One headless frame (1/60 s).
     void Tick() { app_.engine().Tick(engine::Engine::kHeadlessFrameNanos); }
 
-    // Index of the level with the most collision objects (obstacles, stages, decks).
-    static int HeaviestLevel() {
-        const auto& levels = content::LoadAllLevels();
-        std::size_t best = 0, most = 0;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const std::size_t n =
-                levels[i].obstacles.size() + 2 * levels[i].stages.size() + levels[i].decks.size();
-            if (n > most) {
-                most = n;
-                best = i;
-            }
-        }
-        return int(best);
-    }
+    // Index of the level with the most collision objects (see heaviest_level.h).
+    static int HeaviestLevel() { return spoton_bench::HeaviestLevel(); }
 
   private:
     static std::filesystem::path Folder() {

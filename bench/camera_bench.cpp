@@ -4,9 +4,8 @@
 // is asserted.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "bench/counting_new.h"
 #include "content/scenes/driver_figure.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -18,37 +17,8 @@
 #include "game/camera/cam_rotation.h"
 
 namespace {
-long g_allocations = 0;  // operator new calls since the start
+long g_allocations = 0;  // operator new calls since the start (counting starts in main)
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -112,6 +82,7 @@ void IkPass() {
 }  // namespace
 
 int main() {
+    spoton_bench::gOnAllocate = [](std::size_t) { ++g_allocations; };
     engine::Log::SetEchoToStderr(false);
     OrbitStep();
     IkPass();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/heaviest_level.h"
 #include "content/data/level_data.h"
 #include "content/scenes/scene_registry.h"
 #include "engine/audio/audio.h"
@@ -29,20 +30,7 @@
 
 namespace {
 
-// The level with the most collision objects (obstacles, stages and decks).
-int HeaviestLevel() {
-    const auto levels = content::LoadAllLevels();
-    std::size_t best = 0, most = 0;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::size_t n =
-            levels[i].obstacles.size() + 2 * levels[i].stages.size() + levels[i].decks.size();
-        if (n > most) {
-            most = n;
-            best = i;
-        }
-    }
-    return int(best);
-}
+using spoton_bench::HeaviestLevel;
 
 struct Game {
     engine::Engine e{42};
@@ -166,10 +154,10 @@ double MedianStepMicros(Step&& step, int rounds, int steps) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < steps; ++i)
             step();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count() /
-                     steps);
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count() /
+            steps);
     }
     std::sort(us.begin(), us.end());
     return us[us.size() / 2];
@@ -191,10 +179,11 @@ void PrintRatio() {
     std::sort(ratios.begin(), ratios.end());
     std::sort(gameUs.begin(), gameUs.end());
     std::sort(bareUs.begin(), bareUs.end());
-    std::printf("\nlevel %d: one fixed step through the game %.2f us, bare Bullet %.2f us:"
-                " ratio %.2f (median of %zu rounds; lowest %.2f, highest %.2f)\n",
-                HeaviestLevel() + 1, gameUs[gameUs.size() / 2], bareUs[bareUs.size() / 2],
-                ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back());
+    std::printf(
+        "\nlevel %d: one fixed step through the game %.2f us, bare Bullet %.2f us:"
+        " ratio %.2f (median of %zu rounds; lowest %.2f, highest %.2f)\n",
+        HeaviestLevel() + 1, gameUs[gameUs.size() / 2], bareUs[bareUs.size() / 2],
+        ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back());
 }
 
 }  // namespace

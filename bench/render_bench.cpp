@@ -14,10 +14,10 @@
 
 #include "app/game_app.h"
 #include "app/runners.h"
+#include "content/data/level_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "content/data/level_data.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text3d.h"
