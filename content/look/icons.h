@@ -1,6 +1,7 @@
 #pragma once
-// Small pictures of the menus, made in code like the catalogue's art: white shapes on a
-// clear background, so an Image's colour tints them.
+// Small pictures of the menus and the on-screen controls, made in code like the
+// catalogue's art. The padlock is a white shape on a clear background, so an Image's
+// colour tints it; the steering wheel has its own colours.
 
 #include "engine/render/texture.h"
 
@@ -13,5 +14,13 @@ inline constexpr const char* kPadlockSprite = "Padlock";
 // A padlock, 64 x 64 px: a round shackle over a body with a keyhole cut out. Edges are
 // smoothed over about one pixel, so it stays clean drawn at 30-50 design px.
 engine::TextureRef Padlock();
+
+// Sprite name of the steering wheel picture.
+inline constexpr const char* kSteeringWheelSprite = "SteeringWheel";
+
+// The on-screen steering wheel seen from the driver's seat: a rim, three spokes, a hub
+// and a yellow mark at the top of the rim that shows how far it is turned. Transparent
+// outside the rim, edges smoothed. Made once, 256 x 256 px.
+engine::TextureRef SteeringWheelPicture();
 
 }  // namespace content::look

@@ -1,6 +1,6 @@
 #include "content/scenes/onscreen_controls.h"
 
-#include "content/look/control_pictures.h"
+#include "content/look/icons.h"
 
 #include "content/ui/scheme_panels.h"
 #include "content/ui/widgets.h"

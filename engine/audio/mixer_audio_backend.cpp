@@ -156,15 +156,17 @@ std::vector<int16_t> MixerAudioBackend::DeviceSamples(const AudioClip& clip, int
     SPOTON_ASSERT(rate > 0 && channels > 0, "the device format needs a rate and channels");
     const std::size_t in = clip.frameCount();
     const int clipChannels = clip.channels();
-    // The clip as floats, one run per clip channel (read straight from its own samples).
-    std::vector<float> source(in * std::size_t(clipChannels));
-    if (clip.format() == SampleFormat::Float32) {
-        source = clip.floatSamples();
-    } else {
+    // The clip's samples as floats: read in place for a float clip, widened once for a
+    // 16-bit one.
+    std::vector<float> widened;
+    if (clip.format() == SampleFormat::Int16) {
         const std::vector<int16_t>& raw = clip.int16Samples();
-        for (std::size_t i = 0; i < source.size(); ++i)
-            source[i] = float(raw[i]) / 32768.0f;
+        widened.resize(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            widened[i] = float(raw[i]) / 32768.0f;
     }
+    const float* source =
+        clip.format() == SampleFormat::Int16 ? widened.data() : clip.floatSamples().data();
     const std::size_t out = std::max<std::size_t>(
         1, std::size_t((double(in) * rate + clip.sampleRate() - 1) / clip.sampleRate()));
     std::vector<int16_t> samples(out * std::size_t(channels));

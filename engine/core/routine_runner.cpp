@@ -49,11 +49,6 @@ class FramePool {
             ::operator delete(frame);
         }
     }
-    ~FramePool() {
-        for (auto& list : free_)
-            for (void* frame : list)
-                ::operator delete(frame);
-    }
 
   private:
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,9 +62,12 @@ class FramePool {
     std::array<std::vector<void*>, kClasses> free_;
 };
 
+// Never destroyed: a routine's frame may be freed during the program's exit, after
+// function-local statics made later than its engine are gone. The freed frames it holds
+// stay reachable through it.
 FramePool& Frames() {
-    static FramePool pool;
-    return pool;
+    static FramePool* pool = new FramePool;
+    return *pool;
 }
 
 }  // namespace
