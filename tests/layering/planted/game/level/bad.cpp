@@ -1,0 +1,5 @@
+// Planted for the layering check's own test: the game may not know its content or SDL.
+#include "engine/core/component.h"
+#include "content/scenes/level_builder.h"
+#include <SDL2/SDL.h>
+#include <vector>
