@@ -1,7 +1,7 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,7 +115,7 @@ void ReleaseTexture(GLuint& id) {
 }
 
 const char* VersionLine() {
-    return epoxy_is_desktop_gl() ? ShaderProgram::kDesktopVersion : ShaderProgram::kEsVersion;
+    return GlIsDesktop() ? ShaderProgram::kDesktopVersion : ShaderProgram::kEsVersion;
 }
 
 void SetColor(GLint location, const Color& c, float scale = 1.0f) {

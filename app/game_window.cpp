@@ -1,0 +1,300 @@
+#include "app/game_window.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/ads/ads_painter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/gl.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The GL driver behind SDL's video (Mesa through EGL) keeps a few small allocations made
+// while the window and its context are set up for the life of the process; they are not
+// ours to free, so the leak checker does not look at what is allocated meanwhile.
+using DriverAllocations = __lsan::ScopedDisabler;
+#else
+struct DriverAllocations {};
+#endif
+
+namespace app {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontPixels = 64.0f;  // glyphs are rasterised once at this size
+// Multisampling of the screenshot framebuffer (smooth edges in captured frames).
+constexpr int kCaptureSamples = 4;
+
+#ifdef SPOTON_DEBUG_AIDS
+// F3: what the last frame cost.
+static void DrawOverlay(const engine::RenderStats& s) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin("Debug", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetWindowFontScale(0.3f);
+    ImGui::Text("frame %.2f ms (%.0f fps)", 1000.0 / std::max(io.Framerate, 1.0f), io.Framerate);
+    ImGui::Text("draw calls %d (shadow %d)", s.drawCalls, s.shadowDrawCalls);
+    ImGui::Text("triangles %lld", static_cast<long long>(s.triangles));
+    ImGui::Text("renderers %d, batches %d", s.renderers, s.batches);
+    ImGui::Text("particles %d, glyphs %d", s.particles, s.glyphs);
+    ImGui::Text("gpu meshes %d, textures %d", s.gpuMeshes, s.gpuTextures);
+    ImGui::End();
+}
+#endif
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+bool GameWindow::Open(bool hidden, std::string* error) {
+    [[maybe_unused]] const DriverAllocations driverAllocations;
+    auto fail = [&](const std::string& why) {
+        engine::Log::Error(why);
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        return fail(std::string("cannot start video: ") + SDL_GetError());
+    sdlStarted_ = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (at a capped pixel ratio, see web_runner.cpp).
+    const Uint32 flags = SDL_WINDOW_OPENGL;
+    (void)hidden;
+#else
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (hidden ? SDL_WINDOW_HIDDEN : 0);
+#endif
+    // Smooth edges on screen when the driver offers them; plain frames otherwise.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow("Spot On", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                   720, flags);
+        if (!window_)
+            continue;
+        gl_ = SDL_GL_CreateContext(window_);
+        if (gl_)
+            break;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_)
+        return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (!gl_)
+        return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window_, gl_);
+#ifndef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(1);  // the page's frames come with the display's already
+#endif
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels);
+    if (!font_)
+        font_ = io.Fonts->AddFontDefault();
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    ImGui_ImplOpenGL3_Init(engine::GlIsDesktop() ? "#version 330 core" : "#version 300 es");
+    renderer_ = std::make_unique<engine::Renderer>(font_);
+    painter_ = engine::UiPainter(font_, [this](const std::string& sprite) -> unsigned int {
+        return renderer_ ? renderer_->TextureId(engine::SpriteLibrary::Find(sprite)) : 0u;
+    });
+    return true;
+}
+
+GameWindow::~GameWindow() {
+    DeleteCaptureTarget();
+    renderer_.reset();  // its GPU objects go while the context is current
+    if (ImGui::GetCurrentContext()) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (gl_)
+        SDL_GL_DeleteContext(gl_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (sdlStarted_)
+        SDL_Quit();
+}
+
+engine::WindowFit GameWindow::Fit() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return engine::WindowFit(engine::Vec2(float(w), float(h)));
+}
+
+bool GameWindow::PollEvents(engine::World& world) {
+    SDL_Event ev;
+    bool open = true;
+    while (SDL_PollEvent(&ev)) {
+        ImGui_ImplSDL2_ProcessEvent(&ev);
+        if (ev.type == SDL_QUIT)
+            open = false;
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        {
+            // Keys, mouse, fingers, wheel and typing go to the game's input.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            input_.Handle(ev, world.engine(), engine::Vec2(float(ww), float(wh)), Fit());
+        }
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
+            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+#ifdef SPOTON_DEBUG_AIDS
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F3 && !ev.key.repeat)
+            overlay_ = !overlay_;
+#endif
+    }
+    return open;
+}
+
+void GameWindow::Draw(const engine::World& world) {
+    DrawFrame(world, Fit());
+    SDL_GL_SwapWindow(window_);
+}
+
+std::optional<std::string> GameWindow::Screenshot(const engine::World& world,
+                                                  const std::string& path) {
+    const engine::WindowFit fit = Fit();
+    const int w = int(fit.windowSize().x), h = int(fit.windowSize().y);
+    if (w <= 0 || h <= 0)
+        return "the window has no area";
+    if (!MakeCaptureTarget(w, h))
+        return "cannot make an off-screen framebuffer";
+    glBindFramebuffer(GL_FRAMEBUFFER, captureFbo_);
+    DrawFrame(world, fit);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, captureFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The frame is opaque whatever alpha the blending left behind.
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    // GL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
+        return "cannot write " + path;
+    return std::nullopt;
+}
+
+void GameWindow::DrawFrame(const engine::World& world, const engine::WindowFit& fit) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const engine::Vec2 size = fit.windowSize();
+    glViewport(0, 0, int(size.x), int(size.y));
+    if (renderer_) {
+        renderer_->Render(world, size);
+    } else {
+        glClearColor(0.02f, 0.02f, 0.03f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    painter_.Draw(world, fit, *ImGui::GetBackgroundDrawList());
+    engine::AdsPainter(font_).Draw(world.engine(), fit, *ImGui::GetBackgroundDrawList());
+#ifdef SPOTON_DEBUG_AIDS
+    if (overlay_ && renderer_)
+        DrawOverlay(renderer_->stats());
+#endif
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool GameWindow::MakeCaptureTarget(int w, int h) {
+    if (captureFbo_ && captureSize_[0] == w && captureSize_[1] == h)
+        return true;
+    DeleteCaptureTarget();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(kCaptureSamples, int(maxSamples));
+    glGenRenderbuffers(2, captureBuffers_);
+    glBindRenderbuffer(GL_RENDERBUFFER, captureBuffers_[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, captureBuffers_[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &captureFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, captureFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              captureBuffers_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              captureBuffers_[1]);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &resolveBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              resolveBuffer_);
+    const bool resolved = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    captureSize_[0] = w;
+    captureSize_[1] = h;
+    if (!complete || !resolved) {
+        DeleteCaptureTarget();
+        return false;
+    }
+    return true;
+}
+
+void GameWindow::DeleteCaptureTarget() {
+    if (!captureFbo_)
+        return;
+    glDeleteFramebuffers(1, &captureFbo_);
+    glDeleteFramebuffers(1, &resolveFbo_);
+    glDeleteRenderbuffers(2, captureBuffers_);
+    glDeleteRenderbuffers(1, &resolveBuffer_);
+    captureFbo_ = resolveFbo_ = resolveBuffer_ = 0;
+    captureBuffers_[0] = captureBuffers_[1] = 0;
+}
+
+}  // namespace app
