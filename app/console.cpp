@@ -75,6 +75,10 @@ void Console::AddCommand(std::string name, Handler handler) {
     commands_[std::move(name)] = std::move(handler);
 }
 
+std::string Console::LineTooLongAnswer() {
+    return Dump(Json{{"ok", false}, {"error", "line too long"}});
+}
+
 std::optional<std::string> Console::Execute(std::string_view line) {
     if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
@@ -90,7 +94,7 @@ std::optional<std::string> Console::Execute(std::string_view line) {
         return Dump(out);
     };
     if (line.size() > kMaxLineBytes)
-        return fail("line too long");
+        return LineTooLongAnswer();
 
     // Words are separated by spaces or tabs; remember where each starts so that free-text
     // arguments can be taken verbatim.

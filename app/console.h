@@ -60,8 +60,15 @@ class Console {
     // or a path "A/B/C". Inactive objects count.
     engine::GameObject* Resolve(std::string_view name) const;
 
-    // Longest line handled; longer lines are refused whole.
+    // Longest line handled; longer lines are refused whole (the runners read no more of
+    // them than this, see line_reader.h, and answer with LineTooLongAnswer()).
     static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
+    static std::string LineTooLongAnswer();
+    // Why a game click, typing or drag would not reach the game now (a full-screen ad on
+    // show), or nothing when it would.
+    std::optional<std::string> ClickBlocked() const {
+        return clickBlocker_ ? clickBlocker_() : std::nullopt;
+    }
     // Longest `wait` (seconds of real time) and `frames` a single command may ask for.
     static constexpr double kMaxWaitSeconds = 36000.0;
     static constexpr long long kMaxFrames = 2'160'000;

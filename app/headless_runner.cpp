@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/line_reader.h"
 #include "app/runners.h"
 #include "engine/core/log.h"
 
@@ -36,9 +37,16 @@ int RunHeadless(const RunOptions& options) {
         }
     }
     std::istream& in = options.script ? static_cast<std::istream&>(file) : std::cin;
+    LineReader reader(in, Console::kMaxLineBytes);
     std::string line;
-    while (!game.console().quitRequested() && std::getline(in, line)) {
-        if (auto answer = game.console().Execute(line)) {
+    while (!game.console().quitRequested()) {
+        const LineReader::Result read = reader.Next(line);
+        if (read == LineReader::Result::End)
+            break;
+        const std::optional<std::string> answer = read == LineReader::Result::TooLong
+                                                      ? Console::LineTooLongAnswer()
+                                                      : game.console().Execute(line);
+        if (answer) {
             std::cout << *answer << '\n';
             std::cout.flush();
         }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/game_window.h"
+#include "app/line_reader.h"
 #include "app/runners.h"
 #include "engine/ads/full_screen_ads.h"
 #include "engine/core/log.h"
@@ -35,20 +36,23 @@ class StdinLines {
   public:
     void Start() {
         thread_ = std::thread([this] {
+            LineReader reader(std::cin, Console::kMaxLineBytes);
             std::string line;
-            while (std::getline(std::cin, line)) {
+            for (LineReader::Result read; (read = reader.Next(line)) != LineReader::Result::End;) {
                 std::lock_guard lock(mutex_);
-                lines_.push_back(line);
+                lines_.push_back({line, read == LineReader::Result::TooLong});
             }
             eof_ = true;
         });
         thread_.detach();
     }
-    bool Pop(std::string& line) {
+    // The next line; `tooLong`: it passed the console's limit and is to be refused.
+    bool Pop(std::string& line, bool& tooLong) {
         std::lock_guard lock(mutex_);
         if (lines_.empty())
             return false;
-        line = std::move(lines_.front());
+        line = std::move(lines_.front().text);
+        tooLong = lines_.front().tooLong;
         lines_.pop_front();
         return true;
     }
@@ -60,7 +64,11 @@ class StdinLines {
   private:
     std::thread thread_;
     std::mutex mutex_;
-    std::deque<std::string> lines_;
+    struct Line {
+        std::string text;
+        bool tooLong = false;
+    };
+    std::deque<Line> lines_;
     std::atomic<bool> eof_{false};
 };
 
@@ -153,17 +161,19 @@ int RunWindowed(const RunOptions& options) {
     game.engine().Get<engine::FullScreenAds>().SetAutoFinish(true);
     game.Launch();
 
-    auto answer = [&](const std::string& line) {
-        if (auto out = game.console().Execute(line)) {
+    auto answer = [&](const std::string& line, bool tooLong = false) {
+        if (auto out = tooLong ? Console::LineTooLongAnswer() : game.console().Execute(line)) {
             std::cout << *out << '\n';
             std::cout.flush();
         }
     };
     if (options.script) {
         std::ifstream file(*options.script, std::ios::binary);
+        LineReader reader(file, Console::kMaxLineBytes);
         std::string line;
-        while (open && !game.console().quitRequested() && std::getline(file, line))
-            answer(line);
+        for (LineReader::Result read; open && !game.console().quitRequested() &&
+                                      (read = reader.Next(line)) != LineReader::Result::End;)
+            answer(line, read == LineReader::Result::TooLong);
     }
     StdinLines stdinLines;
     const bool readStdin = options.consoleOnStdin || (!options.script && StdinIsPipeOrFile());
@@ -175,8 +185,9 @@ int RunWindowed(const RunOptions& options) {
     while (open && !game.console().quitRequested()) {
         std::string line;
         if (readStdin) {
-            while (stdinLines.Pop(line) && !game.console().quitRequested())
-                answer(line);
+            bool tooLong = false;
+            while (stdinLines.Pop(line, tooLong) && !game.console().quitRequested())
+                answer(line, tooLong);
             if (!game.console().quitRequested() && stdinLines.finished())
                 answer("quit");  // end of input is a quit
             if (game.console().quitRequested())

@@ -167,4 +167,15 @@ std::optional<long> GameChild::MemoryKiB(std::string_view field) const {
     return std::nullopt;
 }
 
+std::optional<long long> GameChild::BytesRead() const {
+    if (pid_ <= 0)
+        return std::nullopt;
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.rfind("rchar:", 0) == 0)
+            return std::strtoll(line.c_str() + 6, nullptr, 10);
+    }
+    return std::nullopt;
+}
+
 }  // namespace spoton_fault

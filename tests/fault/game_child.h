@@ -59,6 +59,9 @@ class GameChild {
     // A memory figure of the running game from /proc/<pid>/status ("VmRSS", "VmHWM"), in
     // KiB; nothing when it cannot be read.
     std::optional<long> MemoryKiB(std::string_view field) const;
+    // Bytes the running game has read so far from files and pipes ("rchar" of
+    // /proc/<pid>/io); nothing when it cannot be read.
+    std::optional<long long> BytesRead() const;
     bool running() const { return pid_ > 0; }
 
   private:

@@ -1,0 +1,72 @@
+// The console under hostile input and failing output: an input line with no end, a
+// screenshot that cannot be written, a drag under a full-screen ad.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "fault_support.h"
+#include "game_child.h"
+
+using nlohmann::json;
+using spoton_fault::GameChild;
+using spoton_fault::GameChildOptions;
+using spoton_fault::ScratchDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The most a game may grow while it reads a script that has no end of line: a few times
+// the console's 4 MiB line limit, nothing like the bytes it has read.
+constexpr long kMaxGrowthKiB = 24 * 1024;
+// How far into the endless line the game is followed.
+constexpr long long kBytesToRead = 160LL * 1024 * 1024;
+
+TEST(HostileConsole, AScriptWithNoEndOfLineDoesNotGrowTheGame) {
+    ScratchDir dir;
+    // How big a game is that has just started and answered a command.
+    long baseline = 0;
+    {
+        GameChild idle(dir.path() / "idle");
+        ASSERT_TRUE(idle.Send("scene")["ok"].get<bool>());
+        baseline = idle.MemoryKiB("VmHWM").value_or(0);
+    }
+    ASSERT_GT(baseline, 0);
+
+    GameChildOptions options;
+    options.extraArgs = {"--script", "/dev/zero"};
+    GameChild game(dir.path() / "zeros", options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    long long read = 0;
+    while (game.running() && std::chrono::steady_clock::now() < deadline) {
+        read = game.BytesRead().value_or(0);
+        if (read >= kBytesToRead)
+            break;
+        const long size = game.MemoryKiB("VmHWM").value_or(0);
+        // Stop early where the fault shows: no need to let the game eat the machine.
+        if (size > baseline + 4 * kMaxGrowthKiB)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const long peak = game.MemoryKiB("VmHWM").value_or(0);
+    game.Kill();
+    EXPECT_GE(read, kBytesToRead) << "the game kept reading";
+    EXPECT_LE(peak - baseline, kMaxGrowthKiB)
+        << "peak " << peak << " KiB after reading " << read << " bytes; idle game " << baseline;
+    // One refusal per line, and this line never ends: exactly one answer.
+    const std::vector<json> answers = game.DrainAnswers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], json({{"ok", false}, {"error", "line too long"}}));
+}
+
+TEST(HostileConsole, AnOverLongLineIsRefusedAndTheNextOneRuns) {
+    ScratchDir dir;
+    GameChild game(dir.path());
+    game.SendRaw(std::string(5 * 1024 * 1024, 'x') + "\n");
+    EXPECT_EQ(game.ReadAnswer(), json({{"ok", false}, {"error", "line too long"}}));
+    EXPECT_EQ(game.Send("scene")["name"], "Splash");
+}
+
+}  // namespace
