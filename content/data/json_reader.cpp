@@ -99,6 +99,35 @@ engine::Vec3 Field::Vec3(std::string_view key, engine::Vec3 fallback) const {
     return Has(key) ? (*this)[key].Vec3() : fallback;
 }
 
+engine::Vec3 Field::Extent(double min) const {
+    if (!value_->is_array() || value_->size() != 3)
+        Fail("expected a size of 3 numbers");
+    constexpr double kFar = 1e4;
+    return {float(At(0).Number(min, kFar)), float(At(1).Number(min, kFar)),
+            float(At(2).Number(min, kFar))};
+}
+
+engine::Vec3 Field::Extent(std::string_view key, engine::Vec3 fallback, double min) const {
+    return Has(key) ? (*this)[key].Extent(min) : fallback;
+}
+
+void Field::OnlyKnown(std::initializer_list<std::string_view> known) const {
+    if (!value_->is_object())
+        Fail("expected an object");
+    for (const auto& [key, value] : value_->items()) {
+        bool found = false;
+        for (std::string_view k : known)
+            found = found || k == key;
+        if (found)
+            continue;
+        std::string list;
+        for (std::string_view k : known)
+            list += (list.empty() ? "" : ", ") + std::string(k);
+        const std::string sub = path_.empty() ? key : path_ + "." + key;
+        Field(value, file_, sub).Fail("unknown field (known here: " + list + ")");
+    }
+}
+
 engine::Vec2 Field::Vec2() const {
     if (!value_->is_array() || value_->size() != 2)
         Fail("expected an array of 2 numbers");

@@ -4,6 +4,7 @@
 // A Field wraps one JSON value and its path; its getters throw DataError on a missing
 // or mistyped value, so a loader reads like the schema it checks.
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -41,9 +42,16 @@ class Field {
     bool Bool(std::string_view key, bool fallback) const;
     engine::Vec3 Vec3() const;
     engine::Vec3 Vec3(std::string_view key, engine::Vec3 fallback) const;
+    // A size: 3 numbers, each at least `min` (metres; over 0) and finite.
+    engine::Vec3 Extent(double min) const;
+    engine::Vec3 Extent(std::string_view key, engine::Vec3 fallback, double min) const;
     engine::Vec2 Vec2() const;
     engine::Color Color(std::string_view key, engine::Color fallback) const;
     std::vector<int> IntList(std::string_view key, int min, int max) const;
+
+    // Refuses any member of this object not in `known` (a misspelt field would otherwise
+    // be ignored without a word): the error names the file and the unknown field.
+    void OnlyKnown(std::initializer_list<std::string_view> known) const;
 
     [[noreturn]] void Fail(const std::string& what) const;
     const std::string& path() const { return path_; }

@@ -25,6 +25,9 @@ constexpr KindInfo kKinds[] = {
     {"car", ObstacleKind::Car, {1.8f, 1.45f, 4.3f}, {0.25f, 0.35f, 0.60f, 1}},
 };
 
+// The thinnest a stage platform or a deck may be on any side, metres.
+constexpr double kMinSide = 0.01;
+
 const KindInfo& Kind(const Field& f) {
     const std::string name = f.String();
     for (const auto& k : kKinds)
@@ -38,12 +41,14 @@ const KindInfo& Kind(const Field& f) {
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
+    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "meantFor"});
     LevelData level;
     level.file = file;
     level.title = root["title"].String();
     level.hint = root["hint"].String();
 
     Field lot = root["lot"];
+    lot.OnlyKnown({"min", "max"});
     level.lotMin = lot["min"].Vec2();
     level.lotMax = lot["max"].Vec2();
     if (level.lotMax.x - level.lotMin.x < 4.0f || level.lotMax.y - level.lotMin.y < 4.0f)
@@ -56,9 +61,10 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         lot.Fail("the vehicle's start (the origin) is outside the lot");
 
     Field finish = root["finish"];
+    finish.OnlyKnown({"position", "yaw", "size", "bay", "bayOffset"});
     level.finishPosition = finish["position"].Vec3();
     level.finishYaw = float(finish.Number("yaw", 0.0, -360.0, 360.0));
-    level.finishSize = finish.Vec3("size", level.finishSize);
+    level.finishSize = finish.Extent("size", level.finishSize, 0.0);
     if (finish.Has("bay")) {
         level.finishBay = finish["bay"].Vec2();
         if (level.finishBay.x < 1.0f || level.finishBay.y < 1.0f)
@@ -75,12 +81,13 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         Field list = root["obstacles"];
         for (std::size_t i = 0; i < list.Size(); ++i) {
             Field o = list.At(i);
+            o.OnlyKnown({"kind", "position", "yaw", "size", "color"});
             const KindInfo& k = Kind(o["kind"]);
             ObstacleData d;
             d.kind = k.kind;
             d.position = o["position"].Vec3();
             d.yaw = float(o.Number("yaw", 0.0, -360.0, 360.0));
-            d.size = o.Vec3("size", k.defaultSize);
+            d.size = o.Extent("size", k.defaultSize, 0.0);
             d.color = o.Color("color", k.defaultColor);
             if (std::min({d.size.x, d.size.y, d.size.z}) <= 0.01f)
                 o["size"].Fail("every side must be over 1 cm");
@@ -91,6 +98,7 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         Field list = root["stages"];
         for (std::size_t i = 0; i < list.Size(); ++i) {
             Field s = list.At(i);
+            s.OnlyKnown({"kind", "position", "size", "turn", "rise", "seconds"});
             StageData d;
             const std::string kind = s["kind"].String();
             if (kind == "turntable") {
@@ -101,7 +109,7 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
                 s["kind"].Fail("unknown stage kind \"" + kind + "\" (turntable, lift)");
             }
             d.position = s["position"].Vec3();
-            d.size = s.Vec3("size", d.size);
+            d.size = s.Extent("size", d.size, kMinSide);
             d.turnDegrees = float(s.Number("turn", d.turnDegrees, -360.0, 360.0));
             d.rise = float(s.Number("rise", d.rise, 0.0, 20.0));
             d.seconds = float(s.Number("seconds", d.seconds, 0.5, 60.0));
@@ -112,9 +120,10 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         Field list = root["decks"];
         for (std::size_t i = 0; i < list.Size(); ++i) {
             Field s = list.At(i);
+            s.OnlyKnown({"position", "size"});
             DeckData d;
             d.position = s["position"].Vec3();
-            d.size = s["size"].Vec3();
+            d.size = s["size"].Extent(kMinSide);
             level.decks.push_back(d);
         }
     }

@@ -6,12 +6,15 @@
 namespace content {
 
 VehicleData ParseVehicle(const Field& v) {
+    v.OnlyKnown({"name", "blurb", "price", "unlockAt", "bodySize", "wheelbase", "track",
+                 "wheelRadius", "rideHeight", "mass", "engineForce", "brakeForce", "maxSteerAngle",
+                 "topSpeed", "drive", "color"});
     VehicleData d;
     d.name = v["name"].String();
     d.blurb = v.String("blurb", "");
     d.price = v["price"].Int(0, 1'000'000);
     d.unlockAt = v.Int("unlockAt", -1, -1, 999);
-    d.bodySize = v["bodySize"].Vec3();
+    d.bodySize = v["bodySize"].Extent(0.3);
     d.wheelbase = float(v["wheelbase"].Number(1.5, 6.0));
     d.track = float(v["track"].Number(1.0, 2.5));
     d.wheelRadius = float(v["wheelRadius"].Number(0.2, 0.6));
@@ -40,7 +43,9 @@ VehicleData ParseVehicle(const Field& v) {
 
 std::vector<VehicleData> ParseVehicles(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
-    Field list = Field(doc, file, "")["vehicles"];
+    Field root(doc, file, "");
+    root.OnlyKnown({"vehicles"});
+    Field list = root["vehicles"];
     std::vector<VehicleData> out;
     for (std::size_t i = 0; i < list.Size(); ++i)
         out.push_back(ParseVehicle(list.At(i)));

@@ -33,6 +33,16 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+    // Without a level and a car there is nothing to drive: say why (the data error itself
+    // was logged when the lists were made) and leave the scene standing empty.
+    if (Levels.empty() || Vehicles.empty()) {
+        engine::Log::Error(std::string("driving scene cannot start: there is no ") +
+                           (Levels.empty() ? "level" : "vehicle") +
+                           " to play (the game's data failed to load)");
+        if (LevelText)
+            LevelText->text = "Level data failed to load";
+        return;
+    }
     ProgressStore store = ProgressStore::Of(*this);
     currentVehicle = store.GetInt(ProgressStore::kSelectedCar);
     currentLevel = store.GetInt(ProgressStore::kSelectedLevel);
@@ -62,6 +72,8 @@ void GameManager::OnStart() {
 }
 
 void GameManager::CreateLevel(int index) {
+    if (Levels.empty())
+        return;
     if (index < 0 || index >= int(Levels.size())) {
         engine::Log::Warning("stored level " + std::to_string(index) +
                              " has no template; playing level 0");
@@ -71,6 +83,8 @@ void GameManager::CreateLevel(int index) {
 }
 
 void GameManager::CreateVehicle() {
+    if (currentVehicle < 0 || currentVehicle >= int(Vehicles.size()))
+        return;
     engine::Transform* parent = VehicleSpawnPoint ? &VehicleSpawnPoint->transform() : nullptr;
     SpawnedVehicle = &Vehicles[std::size_t(currentVehicle)]->Create(engine(), parent);
     if (auto* controller = ControllerOf(SpawnedVehicle))

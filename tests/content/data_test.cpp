@@ -39,11 +39,52 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
          "lot: the vehicle's start (the origin) is outside the lot"},
         {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},"finish":{"position":[0,0,99]}})",
          "finish.position: the finish is outside the lot"},
+        // Misspelt fields are refused by name instead of being ignored.
+        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]},"obstacle":[]})",
+         "level.json: obstacle: unknown field"},
+        {ok + R"({"kind":"box","position":[1,0,1],"yaww":30}]})",
+         "level.json: obstacles[0].yaww: unknown field"},
+        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30],"mid":[0,0]},
+            "finish":{"position":[0,0.6,20]}})",
+         "lot.mid: unknown field"},
+        // Every size is positive: these passed once and then failed an assertion in the scene.
+        {ok + R"(],"decks":[{"position":[0,0,10],"size":[4,-1,6]}]})", "decks[0].size[1]"},
+        {ok + R"(],"stages":[{"kind":"lift","position":[0,0,10],"size":[-6,0.2,6]}]})",
+         "stages[0].size[0]"},
+        {ok + R"(],"stages":[{"kind":"lift","position":[0,0,10],"size":[6,0,6]}]})",
+         "stages[0].size[1]"},
+        {ok + R"({"kind":"box","position":[1,0,1],"size":[1,-2,1]}]})", "obstacles[0].size[1]"},
+        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20],"size":[2,-1,2]}})",
+         "finish.size[1]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
         try {
             content::ParseLevel(c.text, "level.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    const std::string car = R"({"name":"X","price":0,"wheelbase":2.6,"track":1.5,
+        "wheelRadius":0.33,"mass":1200,"engineForce":3000,"brakeForce":4000,"maxSteerAngle":35,
+        "topSpeed":120,)";
+    const struct {
+        std::string text, expected;
+    } vehicleCases[] = {
+        {R"({"vehicles":[]})", "vehicles.json: vehicles: at least one vehicle"},
+        {R"({"vehicles":[)" + car + R"("bodySize":[1.8,-1.4,4.3]}]})",
+         "vehicles.json: vehicles[0].bodySize[1]"},
+        {R"({"vehicles":[)" + car + R"("bodySize":[1.8,1.4,4.3],"colour":[1,0,0]}]})",
+         "vehicles.json: vehicles[0].colour: unknown field"},
+        {R"({"vehicle":[]})", "vehicles.json: vehicle: unknown field"},
+    };
+    for (const auto& c : vehicleCases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            content::ParseVehicles(c.text, "vehicles.json");
             ADD_FAILURE() << "accepted";
         } catch (const content::DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
