@@ -137,7 +137,7 @@ std::optional<std::string> Console::Execute(std::string_view line) {
         return fail(*error);
     Json out{{"ok", true}};
     for (auto& [k, v] : answer.items())
-        out[k] = v;
+        out[k] = std::move(v);
     return Dump(out);
 }
 
@@ -314,10 +314,9 @@ void Console::RegisterBuiltins() {
             return e.stringValue;
         };
         if (sub == "get" && a.words.size() == 2) {
-            out["value"] = nullptr;
-            for (const auto& e : prefs->Dump())
-                if (e.key == a.words[1])
-                    out["value"] = entryJson(e);
+            // The game's own lookup: what this answers is what the game reads.
+            const std::optional<engine::PrefsEntry> entry = prefs->Find(a.words[1]);
+            out["value"] = entry ? entryJson(*entry) : Json(nullptr);
             return std::nullopt;
         }
         if (sub == "set" && a.words.size() == 3) {
@@ -332,10 +331,15 @@ void Console::RegisterBuiltins() {
             return std::nullopt;
         }
         if (sub == "dump" && a.words.size() == 1) {
+            // The keys come sorted and unique: append them in one pass (a lookup per key
+            // made a dump of many keys quadratic).
             Json all = Json::object();
-            for (const auto& e : prefs->Dump())
-                all[e.key] = entryJson(e);
-            out["store"] = all;
+            auto& members = all.get_ref<Json::object_t&>();
+            const std::vector<engine::PrefsEntry> entries = prefs->Dump();
+            members.reserve(entries.size());
+            for (const auto& e : entries)
+                members.emplace_back(e.key, entryJson(e));
+            out["store"] = std::move(all);
             return std::nullopt;
         }
         return "usage: store get KEY | store set KEY INT | store sets KEY TEXT | store dump";

@@ -143,6 +143,9 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             auto* pointer = e.Find<engine::PointerEvents>();
             if (!pointer)
                 return "not available: pointer";
+            // A full-screen ad on show takes the finger, as it takes a click.
+            if (auto blocked = console.ClickBlocked())
+                return *blocked;
             if (drag) {
                 float d[2];
                 for (int i = 0; i < 2; ++i) {

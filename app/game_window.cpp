@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/png_file.h"
 #include "engine/ads/ads_painter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -222,9 +223,7 @@ std::optional<std::string> GameWindow::Screenshot(const engine::World& world,
         pixels[i] = 255;
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
-        return "cannot write " + path;
-    return std::nullopt;
+    return WritePngFile(path, w, h, pixels.data());
 }
 
 void GameWindow::DrawFrame(const engine::World& world, const engine::WindowFit& fit) {

@@ -43,7 +43,8 @@ constexpr const char* kSelectSql = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
     " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kDumpSql = "SELECT key, value FROM prefs ORDER BY key";
+constexpr const char* kDumpSql =
+    "SELECT key, value FROM prefs WHERE typeof(key) = 'blob' ORDER BY key";
 
 void Warn(const std::string& line) {
     Log::Warning("prefs: " + line);
@@ -633,6 +634,25 @@ bool Prefs::HasKey(std::string_view key) const {
     if (code != SQLITE_ROW && code != SQLITE_DONE)
         LogReadFailureOnce(code);
     return code == SQLITE_ROW;
+}
+
+std::optional<PrefsEntry> Prefs::Find(std::string_view key) const {
+    CheckThread();
+    std::optional<PrefsEntry> found;
+    const int code = database_->Find(key, [&](sqlite3_stmt* row) {
+        PrefsEntry entry;
+        entry.key = std::string(key);
+        if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+            entry.intValue = ClampToInt32(sqlite3_column_int64(row, 0));
+        } else {
+            entry.kind = PrefsKind::String;
+            entry.stringValue = ColumnBytes(row, 0);
+        }
+        found = std::move(entry);
+    });
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        LogReadFailureOnce(code);
+    return found;
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {

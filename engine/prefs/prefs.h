@@ -51,6 +51,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -102,12 +103,17 @@ class Prefs {
     // True when `key` holds a value of either kind.
     bool HasKey(std::string_view key) const;
 
+    // The key with its value exactly as GetInt / GetString find it; nothing when absent.
+    std::optional<PrefsEntry> Find(std::string_view key) const;
+
     // Makes every write so far safe from power loss: copies the write-ahead log into the
     // main file and syncs file and folder. Milliseconds; not for every frame. No-op when
     // the store is not persistent.
     void Flush();
 
-    // Every key with its value, sorted by key bytes (unsigned, shorter first on a tie).
+    // Every key with its value, sorted by key bytes (unsigned, shorter first on a tie). Only
+    // what the reads above can find: a row a hand edit left with a key that is not bytes
+    // (SQL text or a number, which no lookup matches) is not listed.
     std::vector<PrefsEntry> Dump() const;
 
     // The store file this store was opened on (or meant to be opened on, when it fell back to

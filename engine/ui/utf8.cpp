@@ -124,4 +124,11 @@ bool PopBack(std::string& text) {
     return true;
 }
 
+std::string_view Prefix(std::string_view bytes, std::size_t limit) {
+    std::size_t used = 0;
+    for (std::size_t n = 0; n < limit && used < bytes.size(); ++n)
+        used += DecodeFirst(bytes.substr(used)).length;
+    return bytes.substr(0, used);
+}
+
 }  // namespace engine::utf8

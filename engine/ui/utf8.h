@@ -38,6 +38,9 @@ std::u32string Decode(std::string_view bytes);
 bool IsValid(std::string_view bytes);
 // Number of valid sequences in `bytes` (invalid ones are not counted).
 std::size_t CountCodePoints(std::string_view bytes);
+// The start of `bytes` holding at most `limit` sequences (valid or not, each counted as
+// one), never cutting one in half: for showing a text in a field of a fixed length.
+std::string_view Prefix(std::string_view bytes, std::size_t limit);
 // Removes the last code point of valid UTF-8 text; false when `text` is empty.
 bool PopBack(std::string& text);
 

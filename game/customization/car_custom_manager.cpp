@@ -1,5 +1,7 @@
 #include "game/customization/car_custom_manager.h"
 
+#include "engine/ui/utf8.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -349,7 +351,11 @@ void CarCustomManager::LoadCarCustom() {
     const int r = store.GetInt(ProgressStore::Key(ProgressStore::kRims, v));
     if (engine::Material* rims = MaterialAt(tyreMat, v); rims && !catalogue->Rims.empty())
         rims->SetMainTexture(catalogue->Rims[std::size_t(item(catalogue->Rims, r))].RimsTexture);
-    const std::string plate = store.GetString(ProgressStore::Key(ProgressStore::kNumberPlate, v));
+    // Shown no longer than the entry field lets a player type it: a hand-edited store may
+    // hold a text of any length, and the plates lay their text out every frame.
+    std::string plate = store.GetString(ProgressStore::Key(ProgressStore::kNumberPlate, v));
+    if (NumberInput && NumberInput->characterLimit > 0)
+        plate = std::string(engine::utf8::Prefix(plate, std::size_t(NumberInput->characterLimit)));
     if (menu->VehicleSpawned)
         if (auto* plates = menu->VehicleSpawned->GetComponent<NumberPlate>()) {
             if (plates->FrontPlate)

@@ -9,6 +9,7 @@
 
 #include "fault_support.h"
 #include "game_child.h"
+#include "store_file.h"
 
 using nlohmann::json;
 using spoton_fault::GameChild;
@@ -67,6 +68,68 @@ TEST(HostileConsole, AnOverLongLineIsRefusedAndTheNextOneRuns) {
     game.SendRaw(std::string(5 * 1024 * 1024, 'x') + "\n");
     EXPECT_EQ(game.ReadAnswer(), json({{"ok", false}, {"error", "line too long"}}));
     EXPECT_EQ(game.Send("scene")["name"], "Splash");
+}
+
+TEST(HostileConsole, AScreenshotThatCannotBeWrittenIsAnError) {
+    ScratchDir dir;
+    GameChild game(dir.path());
+    const json first = game.Send("screenshot " + (dir.path() / "shot.png").string());
+    if (first["ok"] != true)
+        GTEST_SKIP() << "no GL context here: " << first;
+    EXPECT_GT(fs::file_size(dir.path() / "shot.png"), 1000u);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/full", "every write fails: the disk is full"},
+        {(dir.path() / "missing" / "shot.png").string(), "no such folder"},
+        {dir.path().string(), "a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const json answer = game.Send("screenshot " + c.path);
+        EXPECT_EQ(answer["ok"], false) << c.reason << ": " << answer;
+        EXPECT_NE(answer.value("error", "").find("cannot write " + c.path), std::string::npos)
+            << answer;
+    }
+}
+
+TEST(HostileConsole, ADragUnderAFullScreenAdIsRefusedAsAClickIs) {
+    ScratchDir dir;
+    GameChild game(dir.path());
+    game.Send("wait 3.5");
+    ASSERT_EQ(game.Send("scene")["name"], "Garage");
+    EXPECT_EQ(game.Send("pointer drag ShowroomCamera 40 0"), json({{"ok", true}}));
+    ASSERT_EQ(game.Send("click OnClickRewardCoinInMenu")["ok"], true);
+    ASSERT_EQ(game.Send("ads")["video"]["showing"], true);
+    EXPECT_EQ(game.Send("pointer drag ShowroomCamera 40 0"),
+              json({{"ok", false}, {"error", "covered by an ad"}}));
+    EXPECT_EQ(game.Send("pointer up ShowroomCamera"),
+              json({{"ok", false}, {"error", "covered by an ad"}}));
+    EXPECT_EQ(game.Send("ad skip")["ok"], true);
+    EXPECT_EQ(game.Send("pointer drag ShowroomCamera 40 0"), json({{"ok", true}}));
+}
+
+// A key that a hand edit stored as SQL text ('CC') is not the key the game reads (the game's
+// keys are bytes): `store get` and `store dump` show what the game sees, not the row.
+TEST(HostileConsole, StoreGetAnswersWhatTheGameReads) {
+    ScratchDir dir;
+    {
+        GameChild game(dir.path());
+        game.Send("store set Sound 1");
+        game.Send("quit");
+    }
+    ASSERT_EQ(spoton_fault::EditStoreFile(spoton_fault::StoreFileIn(dir.path()),
+                                          "INSERT INTO prefs VALUES ('CC', 99999),"
+                                          " (CAST('Music' AS BLOB), 'loud')"),
+              "");
+    GameChild game(dir.path());
+    EXPECT_EQ(game.Send("store get CC")["value"], nullptr);
+    EXPECT_EQ(game.Send("store get Music")["value"], "loud");
+    EXPECT_EQ(game.Send("store dump")["store"], json({{"Music", "loud"}, {"Sound", 1}}));
+    game.Send("wait 3.5");
+    EXPECT_EQ(game.Send("inspect TotalCoins")["text"], "0") << "the game reads no coins";
+    EXPECT_EQ(game.Send("store set CC 5")["ok"], true);
+    EXPECT_EQ(game.Send("store get CC")["value"], 5);
 }
 
 }  // namespace

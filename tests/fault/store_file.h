@@ -19,4 +19,8 @@ struct StoreFileReport {
 // Reads `file` without writing to it (the write-ahead log, if any, is read as well).
 StoreFileReport InspectStoreFile(const std::filesystem::path& file);
 
+// Runs `sql` on `file` as a hand edit with a SQLite shell would (creating the file if it is
+// missing). Returns SQLite's error text, or "" when it ran.
+std::string EditStoreFile(const std::filesystem::path& file, const std::string& sql);
+
 }  // namespace spoton_fault

@@ -3,8 +3,11 @@
 // pays without crashing, using its fallbacks.
 #include <climits>
 
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text3d.h"
 #include "game/customization/car_custom_manager.h"
+#include "game/customization/number_plate.h"
 #include "game/garage/main_menu.h"
 #include "game/level/finish_point.h"
 #include "game/level/game_manager.h"
@@ -58,4 +61,33 @@ TEST_F(HostileStore, ABalanceAtTheLimitDoesNotWrapRound) {
     EXPECT_EQ(store().GetInt("CC"), INT_MAX);
     Run(2.0);
     EXPECT_EQ(gm.TotalCoinInComplete->text, std::to_string(INT_MAX));
+}
+
+// A plate edited by hand to a huge text: the garage's plates show no more than the entry
+// field lets a player type (whole characters), however long the stored text is.
+TEST_F(HostileStore, AHugeStoredPlateIsShownCutToTheFieldsLength) {
+    store().RunFirstRunSeeding(nullptr);
+    const std::string euro = "\xe2\x82\xac";  // three bytes, one character
+    std::string plate;
+    for (int i = 0; i < 200'000; ++i)
+        plate += euro + "A";
+    store().SetString("NumberPlate0", plate);
+    Enter("Garage");
+    Run(0.5);
+    auto& menu = *game::MainMenu::Instance;
+    auto& shop = *game::CarCustomManager::Instance;
+    ASSERT_TRUE(menu.VehicleSpawned);
+    ASSERT_TRUE(shop.NumberInput);
+    const int limit = shop.NumberInput->characterLimit;
+    ASSERT_GT(limit, 0);
+    auto* plates = menu.VehicleSpawned->GetComponent<game::NumberPlate>();
+    ASSERT_NE(plates, nullptr);
+    std::string expected;
+    for (int i = 0; i < limit; ++i)
+        expected += i % 2 == 0 ? euro : "A";
+    for (const auto& label : {plates->FrontPlate, plates->BackPlate}) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text, expected);
+    }
+    EXPECT_EQ(store().GetString("NumberPlate0"), plate) << "the stored text is left alone";
 }
