@@ -2,6 +2,7 @@
 
 #include "app/autopilot_commands.h"
 #include "app/game_commands.h"
+#include "app/ui_commands.h"
 
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "engine/device/device.h"
 #include "engine/device/recording_platform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/design_screen.h"
 #include "game/startup/scene_list.h"
 
 namespace app {
@@ -27,6 +29,8 @@ std::filesystem::path DefaultDataDir() {
 GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
                  std::unique_ptr<engine::AudioBackend> audio)
     : options_(options), engine_(std::make_unique<engine::Engine>(options.seed)) {
+    // A new game lays out for the default window until its runner says otherwise.
+    engine::DesignScreen::Reset();
     const std::filesystem::path dir =
         options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     engine_->Provide<engine::Prefs>(engine::Prefs::Open(dir));
@@ -41,6 +45,7 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
     console_ = std::make_unique<Console>(*engine_, std::move(advanceFrame));
     RegisterGameCommands(*console_, *engine_);
     RegisterAutopilotCommands(*console_, *engine_);
+    RegisterUiCommands(*console_, *engine_);
 }
 
 GameApp::~GameApp() {

@@ -17,6 +17,7 @@
 #include "engine/render/render_stats.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/design_screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -61,6 +62,7 @@ GameWindow::GameWindow() = default;
 
 bool GameWindow::Open(bool hidden, std::string* error) {
     [[maybe_unused]] const DriverAllocations driverAllocations;
+    hidden_ = hidden;
     auto fail = [&](const std::string& why) {
         engine::Log::Error(why);
         if (error)
@@ -145,12 +147,34 @@ GameWindow::~GameWindow() {
 }
 
 engine::WindowFit GameWindow::Fit() const {
+    if (hidden_)
+        return engine::WindowFit(engine::DesignScreen::WindowSize());
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return engine::WindowFit(engine::Vec2(float(w), float(h)));
 }
 
+void GameWindow::SyncScreen() {
+    if (!hidden_) {
+        engine::DesignScreen::SetWindowSize(Fit().windowSize());
+        return;
+    }
+    // The hidden window follows the headless size, so frames drawn into it fit.
+    const engine::Vec2 want = engine::DesignScreen::WindowSize();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w != int(want.x) || h != int(want.y))
+        SDL_SetWindowSize(window_, int(want.x), int(want.y));
+}
+
+engine::Vec2 GameWindow::Resize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    SyncScreen();
+    return Fit().windowSize();
+}
+
 bool GameWindow::PollEvents(engine::World& world) {
+    SyncScreen();
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {
@@ -196,12 +220,14 @@ bool GameWindow::PollEvents(engine::World& world) {
 }
 
 void GameWindow::Draw(const engine::World& world) {
+    SyncScreen();
     DrawFrame(world, Fit());
     SDL_GL_SwapWindow(window_);
 }
 
 std::optional<std::string> GameWindow::Screenshot(const engine::World& world,
                                                   const std::string& path) {
+    SyncScreen();
     const engine::WindowFit fit = Fit();
     const int w = int(fit.windowSize().x), h = int(fit.windowSize().y);
     if (w <= 0 || h <= 0)
@@ -229,8 +255,13 @@ std::optional<std::string> GameWindow::Screenshot(const engine::World& world,
 void GameWindow::DrawFrame(const engine::World& world, const engine::WindowFit& fit) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    // The painters draw in the fit's pixels: the frame being drawn, whatever size the
+    // window reports (a screenshot of a hidden window, a high-DPI screen).
     const engine::Vec2 size = fit.windowSize();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(size.x, size.y);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    ImGui::NewFrame();
     glViewport(0, 0, int(size.x), int(size.y));
     if (renderer_) {
         renderer_->Render(world, size);

@@ -37,8 +37,17 @@ class GameWindow {
     engine::Renderer* renderer() { return renderer_.get(); }
     SDL_Window* sdlWindow() { return window_; }
 
-    // The drawable's size (px) and how the design screen sits in it.
+    // The drawable's size (px) and how the design screen sits in it. A hidden window
+    // (headless screenshots) draws at the size the headless run lays out for
+    // (`window W H`, see design_screen.h) instead.
     engine::WindowFit Fit() const;
+
+    // The UI lays out for the window's drawable size as it is now (a hidden window is
+    // resized to the headless size instead). Polling and drawing do it themselves.
+    void SyncScreen();
+    // Resizes the window (client area, in points) and lays the UI out for it. Returns the
+    // drawable size it has now, px.
+    engine::Vec2 Resize(int w, int h);
 
     // Unfocused or minimised: the real-time loop stops ticking until the player is back.
     bool paused() const { return !focused_ || minimised_; }
@@ -64,6 +73,7 @@ class GameWindow {
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool sdlStarted_ = false;
+    bool hidden_ = false;  // not on screen: headless screenshots
     ImFont* font_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
     // The UI painter, kept from frame to frame (made once the font is loaded).

@@ -20,6 +20,7 @@
 #include "app/game_window.h"
 #include "app/line_reader.h"
 #include "app/runners.h"
+#include "app/ui_commands.h"
 #include "engine/ads/full_screen_ads.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -155,6 +156,22 @@ int RunWindowed(const RunOptions& options) {
             if (auto error = window.Screenshot(game.engine().world(), path))
                 return error;
             out["path"] = path;
+            return std::nullopt;
+        });
+    game.console().AddCommand(
+        "window",
+        [&window](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
+            int w = 0, h = 0;
+            if (a.words.size() == 2) {
+                w = std::atoi(std::string(a.words[0]).c_str());
+                h = std::atoi(std::string(a.words[1]).c_str());
+            }
+            if (a.words.size() != 2 || w < kMinWindowPixels || h < kMinWindowPixels ||
+                w > kMaxWindowPixels || h > kMaxWindowPixels)
+                return "usage: window W H (" + std::to_string(kMinWindowPixels) + " to " +
+                       std::to_string(kMaxWindowPixels) + " px)";
+            const engine::Vec2 size = window.Resize(w, h);
+            out["size"] = Console::Json::array({int(size.x), int(size.y)});
             return std::nullopt;
         });
     // In the window a video ends by itself once watched; headless runs wait for the console.

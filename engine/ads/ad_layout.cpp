@@ -6,9 +6,9 @@ namespace engine {
 
 PixelRect AdLayout::BannerRect(AdSize size, AdPosition position) {
     const Vec2 s = AdSizeDesignPx(size);
-    const float left = 0.0f, centre = (DesignScreen::kWidth - s.x) * 0.5f,
-                right = DesignScreen::kWidth - s.x;
-    const float top = 0.0f, bottom = DesignScreen::kHeight - s.y;
+    const Vec2 screen = DesignScreen::Size();
+    const float left = 0.0f, centre = (screen.x - s.x) * 0.5f, right = screen.x - s.x;
+    const float top = 0.0f, bottom = screen.y - s.y;
     Vec2 corner(centre, top);
     switch (position) {
         case AdPosition::Top:
@@ -34,18 +34,18 @@ PixelRect AdLayout::BannerRect(AdSize size, AdPosition position) {
 }
 
 PixelRect AdLayout::CloseControl() {
-    return PixelRect::FromPositionSize({DesignScreen::kWidth - 24.0f - 88.0f, 24.0f}, {88, 88});
+    return PixelRect::FromPositionSize({DesignScreen::Size().x - 24.0f - 88.0f, 24.0f}, {88, 88});
 }
 
 PixelRect AdLayout::ProgressBar() {
-    return PixelRect::FromPositionSize({0.0f, DesignScreen::kHeight - 16.0f},
-                                       {DesignScreen::kWidth, 16.0f});
+    const Vec2 screen = DesignScreen::Size();
+    return PixelRect::FromPositionSize({0.0f, screen.y - 16.0f}, {screen.x, 16.0f});
 }
 
 PixelRect AdLayout::SkipControl() {
     const PixelRect bar = ProgressBar();
     return PixelRect::FromPositionSize(
-        {DesignScreen::kWidth - 40.0f - 260.0f, bar.min.y - 40.0f - 84.0f}, {260.0f, 84.0f});
+        {DesignScreen::Size().x - 40.0f - 260.0f, bar.min.y - 40.0f - 84.0f}, {260.0f, 84.0f});
 }
 
 PixelRect AdLayout::AdBadge(const PixelRect& creative) {

@@ -1,5 +1,5 @@
 #pragma once
-// Where the ads' pieces sit on the 1920x1080 design screen (design_screen.h). Drawing
+// Where the ads' pieces sit on the design screen (design_screen.h). Drawing
 // (ads_painter.h) and click routing (full_screen_ads.h) both read these, so what the player
 // sees is what the player hits.
 

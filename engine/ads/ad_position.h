@@ -1,7 +1,7 @@
 #pragma once
 // Where a banner view sits on the screen. Every position is flush with the screen's edges:
 // Top and Bottom are centred horizontally, the corners sit in their corner (ad_layout.h
-// gives the rect on the 1920x1080 design screen).
+// gives the rect on the design screen).
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two banner view sizes the display-ad SDK serves. A size is booked in density-
-// independent pixels (dp), as on a phone; on the 1920x1080 design screen the creative is
+// independent pixels (dp), as on a phone; on the design screen the creative is
 // drawn at a fixed size in design px: the banner as the wide 728x90 strip, the medium
 // rectangle as 300x250.
 

@@ -123,14 +123,28 @@ void BannerCreative(const Pen& pen, const PixelRect& r) {
     AdBadge(pen, r);
 }
 
-// The still: the promotion on the whole design screen, with its close X.
+// The still: the promotion on the whole design screen, with its close X. Side by side on
+// a landscape screen, stacked and centred on a portrait one.
 void StillCreative(const Pen& pen) {
     const PixelRect screen = DesignScreen::Rect();
+    const Vec2 c = screen.center();
     pen.Gradient(screen, kSkyTop, kSkyBottom);
-    ParkingSign(pen, PixelRect::FromPositionSize({260, 340}, {400, 400}));
-    pen.Text("Spot On Pro", 120.0f, {760, 360}, kWhite, Align::Left);
-    pen.Text("Every car unlocked. Every level open.", 52.0f, {764, 510}, kPale, Align::Left);
-    Button(pen, PixelRect::FromPositionSize({764, 620}, {360, 110}), "Get it");
+    if (DesignScreen::Portrait()) {
+        ParkingSign(pen, PixelRect::FromPositionSize({c.x - 200.0f, c.y - 620.0f}, {400, 400}));
+        pen.Text("Spot On Pro", 120.0f, {c.x, c.y - 60.0f}, kWhite, Align::Center);
+        pen.Text("Every car unlocked.", 52.0f, {c.x, c.y + 70.0f}, kPale, Align::Center);
+        pen.Text("Every level open.", 52.0f, {c.x, c.y + 140.0f}, kPale, Align::Center);
+        Button(pen, PixelRect::FromPositionSize({c.x - 180.0f, c.y + 260.0f}, {360, 110}),
+               "Get it");
+    } else {
+        // The 1920-wide arrangement, centred on wider screens.
+        const Vec2 o(c.x - 960.0f, c.y - 540.0f);
+        ParkingSign(pen, PixelRect::FromPositionSize(o + Vec2(260, 340), {400, 400}));
+        pen.Text("Spot On Pro", 120.0f, o + Vec2(760, 360), kWhite, Align::Left);
+        pen.Text("Every car unlocked. Every level open.", 52.0f, o + Vec2(764, 510), kPale,
+                 Align::Left);
+        Button(pen, PixelRect::FromPositionSize(o + Vec2(764, 620), {360, 110}), "Get it");
+    }
     const PixelRect x = AdLayout::CloseControl();
     pen.Fill(x, IM_COL32(0, 0, 0, 160), x.height() * 0.5f);
     const float inset = x.width() * 0.3f;
@@ -142,20 +156,28 @@ void StillCreative(const Pen& pen) {
 // The video: a car driving into a bay, with the progress bar, the time left and skip.
 void VideoCreative(const Pen& pen, const FullScreenAds& ads, const FullScreenShow& show) {
     const PixelRect screen = DesignScreen::Rect();
+    const float width = screen.width();
+    const float mid = screen.center().y;
     pen.Gradient(screen, kSkyTop, kSkyBottom);
-    const PixelRect road = PixelRect::FromPositionSize({0, 600}, {DesignScreen::kWidth, 260});
+    const PixelRect road = PixelRect::FromPositionSize({0, mid + 60.0f}, {width, 260});
     pen.Fill(road, kAsphalt);
-    for (int bay = 0; bay < 7; ++bay) {
+    for (int bay = 0; 180.0f + float(bay) * 260.0f < width; ++bay) {
         const float x = 180.0f + float(bay) * 260.0f;
-        pen.Fill(PixelRect::FromPositionSize({x, 610}, {10, 120}), kWhite);
+        pen.Fill(PixelRect::FromPositionSize({x, road.min.y + 10.0f}, {10, 120}), kWhite);
     }
     const float p = float(ads.progress());
-    const float carX = -260.0f + p * (DesignScreen::kWidth * 0.5f + 260.0f);
-    pen.Fill(PixelRect::FromPositionSize({carX, 740}, {240, 90}), kCarRed, 20.0f);
-    pen.Fill(PixelRect::FromPositionSize({carX + 60, 700}, {120, 50}), kCarRed, 14.0f);
-    pen.Text("Spot On Pro", 110.0f, {DesignScreen::kWidth * 0.5f, 220}, kWhite, Align::Center);
-    pen.Text("Every car unlocked. Park anywhere.", 48.0f, {DesignScreen::kWidth * 0.5f, 330}, kPale,
-             Align::Center);
+    const float carX = -260.0f + p * (width * 0.5f + 260.0f);
+    pen.Fill(PixelRect::FromPositionSize({carX, road.min.y + 140.0f}, {240, 90}), kCarRed, 20.0f);
+    pen.Fill(PixelRect::FromPositionSize({carX + 60, road.min.y + 100.0f}, {120, 50}), kCarRed,
+             14.0f);
+    pen.Text("Spot On Pro", 110.0f, {width * 0.5f, mid - 320.0f}, kWhite, Align::Center);
+    if (DesignScreen::Portrait()) {
+        pen.Text("Every car unlocked.", 48.0f, {width * 0.5f, mid - 210.0f}, kPale, Align::Center);
+        pen.Text("Park anywhere.", 48.0f, {width * 0.5f, mid - 145.0f}, kPale, Align::Center);
+    } else {
+        pen.Text("Every car unlocked. Park anywhere.", 48.0f, {width * 0.5f, mid - 210.0f}, kPale,
+                 Align::Center);
+    }
 
     const PixelRect bar = AdLayout::ProgressBar();
     pen.Fill(bar, IM_COL32(255, 255, 255, 60));
@@ -197,7 +219,7 @@ void AdsPainter::Draw(const Engine& engine, const WindowFit& fit, ImDrawList& li
     else
         StillCreative(pen);
     if (show->testMode)
-        pen.Text("Test ad", 36.0f, {DesignScreen::kWidth * 0.5f, 40}, kYellow, Align::Center);
+        pen.Text("Test ad", 36.0f, {DesignScreen::Size().x * 0.5f, 40}, kYellow, Align::Center);
 }
 
 }  // namespace engine

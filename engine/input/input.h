@@ -23,7 +23,7 @@
 // "0".."9", "space", "return", "escape", "tab", "backspace", "left shift", "right shift",
 // "left ctrl", "right ctrl", "left alt", "right alt". Feeding accepts any letter case.
 //
-// Coordinates are design px: the 1920x1080 design screen, (0, 0) top-left, y down (the
+// Coordinates are design px: the design screen (design_screen.h), (0, 0) top-left, y down (the
 // app maps window pixels with WindowFit before feeding).
 
 #include <array>

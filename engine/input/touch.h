@@ -16,7 +16,7 @@ enum class TouchPhase {
 struct Touch {
     // Finger id as the platform reports it (>= 0), or Input::kMouseId. Default 0.
     int id = 0;
-    // Where it is, design px ((0, 0) top-left of the 1920x1080 design screen, y down).
+    // Where it is, design px ((0, 0) top-left of the design screen, y down).
     // Default (0, 0).
     Vec2 position{0.0f};
     // How far it moved since the last frame, design px; (0, 0) in its Began frame.

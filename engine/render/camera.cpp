@@ -17,6 +17,21 @@ void Camera::SetViewSize(Vec2 pixels) {
         viewSize_ = pixels;
 }
 
+Vec2 Camera::viewSize() const {
+    return viewSize_.x >= 1.0f ? viewSize_ : DesignScreen::WindowSize();
+}
+
+float Camera::verticalFieldOfView() const {
+    constexpr float kWide = 16.0f / 9.0f;
+    const float a = aspect();
+    if (!(a < kWide))
+        return fieldOfView;
+    // Half-width of the wide view, at unit distance, kept on a narrower view.
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * kWide;
+    const float opened = glm::degrees(2.0f * std::atan(halfWidth / a));
+    return std::max(fieldOfView, std::min(opened, kMaxVerticalFieldOfView));
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Mat4 world =
         glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
@@ -26,19 +41,21 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix() const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearPlane,
+                                 farPlane);
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewportPoint) const {
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     const Vec3 local((viewportPoint.x * 2.0f - 1.0f) * t * aspect(),
                      (viewportPoint.y * 2.0f - 1.0f) * t, 1.0f);
     return {transform().position(), glm::normalize(transform().rotation() * local)};
 }
 
 Ray Camera::ScreenPointToRay(Vec2 designPoint) const {
-    const Vec2 px = WindowFit(viewSize_).ToWindow(designPoint);
-    return ViewportPointToRay({px.x / viewSize_.x, 1.0f - px.y / viewSize_.y});
+    const Vec2 view = viewSize();
+    const Vec2 px = WindowFit(view).ToWindow(designPoint);
+    return ViewportPointToRay({px.x / view.x, 1.0f - px.y / view.y});
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

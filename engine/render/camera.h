@@ -4,11 +4,16 @@
 // enabled camera of a live scene with the highest `depth` (the first one in creation order
 // among equals); the renderer draws from it and nothing else.
 //
-// Screen points: design pixels of the 1920x1080 design screen ((0, 0) top-left, y down),
-// mapped into the view the way the UI is (WindowFit), so a tap on the screen and the ray
-// through it agree. Viewport points: (0, 0) bottom-left .. (1, 1) top-right of the view.
-// The view is the window the renderer last drew into (1920x1080 until then, which is what
-// headless runs use).
+// Screen points: design pixels of the design screen ((0, 0) top-left, y down, see
+// design_screen.h), mapped into the view the way the UI is (WindowFit), so a tap on the
+// screen and the ray through it agree. Viewport points: (0, 0) bottom-left .. (1, 1)
+// top-right of the view. The view is the window the renderer last drew into (until then
+// the window the UI lays out for, which is what headless runs use).
+//
+// The view keeps the scene's width on narrow windows: `fieldOfView` is the vertical angle
+// of a view of 16:9 or wider; a narrower view (4:3, a phone held upright) opens its
+// vertical angle to keep as much of that view's width as it can, up to
+// kMaxVerticalFieldOfView, so the car a chase camera frames stays in the picture.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -20,8 +25,10 @@ class World;
 
 class Camera : public Component {
   public:
-    // Vertical field of view, degrees. Default 55.
+    // Vertical field of view of a 16:9 or wider view, degrees. Default 55.
     float fieldOfView = 55.0f;
+    // Widest vertical angle a narrow view opens to, degrees.
+    static constexpr float kMaxVerticalFieldOfView = 90.0f;
     // Distance of the near clipping plane, metres. Default 0.1.
     float nearClipPlane = 0.1f;
     // Distance of the far clipping plane, metres. Default 600.
@@ -29,12 +36,17 @@ class Camera : public Component {
     // Draw priority: the highest depth among active cameras is the main camera. Default 0.
     float depth = 0.0f;
 
-    // The view size in pixels (width, height) this camera was last drawn into. Default
-    // 1920x1080. The renderer sets it every frame it draws.
-    Vec2 viewSize() const { return viewSize_; }
+    // The view size in pixels (width, height) this camera was last drawn into; until the
+    // renderer has drawn it, the window the UI lays out for (DesignScreen::WindowSize()).
+    Vec2 viewSize() const;
     void SetViewSize(Vec2 pixels);
     // Width / height of the view.
-    float aspect() const { return viewSize_.x / viewSize_.y; }
+    float aspect() const {
+        const Vec2 v = viewSize();
+        return v.x / v.y;
+    }
+    // The vertical angle the view is drawn with (see the top of this file), degrees.
+    float verticalFieldOfView() const;
 
     // World to camera space (+X right, +Y up, +Z forward, metres).
     Mat4 ViewMatrix() const;
@@ -53,7 +65,7 @@ class Camera : public Component {
     static Camera* Main(const World& world);
 
   private:
-    Vec2 viewSize_{1920.0f, 1080.0f};  // see viewSize()
+    Vec2 viewSize_{0.0f};  // see viewSize(); (0, 0) until drawn
 };
 
 }  // namespace engine

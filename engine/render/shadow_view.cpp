@@ -18,7 +18,7 @@ ShadowView ShadowView::Fit(const Camera& camera, const Vec3& lightDirection, flo
     // The camera's view from its near plane to `distance`, as eight corners.
     const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
     const float farPlane = std::max(std::min(camera.farClipPlane, distance), nearPlane + 0.1f);
-    const float t = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(camera.verticalFieldOfView()) * 0.5f);
     const Vec3 eye = camera.transform().position();
     const Quat turn = camera.transform().rotation();
     Vec3 corners[8];

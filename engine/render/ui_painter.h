@@ -2,7 +2,7 @@
 // Draws the UI model (engine/ui) into a Dear ImGui draw list: images as filled rects (or
 // their picture, when `pictures` can give its GL texture), texts with the game's font,
 // buttons tinted when they cannot be pressed. The UI is laid
-// out on the 1920x1080 design screen and scaled to the window by a WindowFit.
+// out on the design screen (design_screen.h) and scaled to the window by a WindowFit.
 
 #include <functional>
 #include <string>

@@ -1,23 +1,18 @@
 #include "engine/ui/window_fit.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/ui/design_screen.h"
 
 namespace engine {
 
-WindowFit::WindowFit(Vec2 windowSize) : windowSize_(windowSize) {
-    // Written so that NaN or infinite sizes also end up without area.
-    if (!(windowSize.x > 0.0f && windowSize.y > 0.0f) || !std::isfinite(windowSize.x) ||
-        !std::isfinite(windowSize.y))
-        return;
-    scale_ = std::min(windowSize.x / DesignScreen::kWidth, windowSize.y / DesignScreen::kHeight);
-    offset_ = (windowSize - DesignScreen::Size() * scale_) * 0.5f;
-}
+WindowFit::WindowFit(Vec2 windowSize)
+    : windowSize_(windowSize),
+      scale_(DesignScreen::ScaleFor(windowSize)),
+      designSize_(DesignScreen::SizeFor(windowSize)) {}
 
 PixelRect WindowFit::viewport() const {
-    return ToWindow(DesignScreen::Rect());
+    return ToWindow(PixelRect{Vec2(0.0f), designSize_});
 }
 
 PixelRect WindowFit::ToWindow(const PixelRect& designRect) const {
@@ -27,7 +22,7 @@ PixelRect WindowFit::ToWindow(const PixelRect& designRect) const {
 Vec2 WindowFit::ToDesign(Vec2 windowPoint) const {
     if (!hasArea())
         return Vec2(std::numeric_limits<float>::quiet_NaN());
-    return (windowPoint - offset_) / scale_;
+    return windowPoint / scale_;
 }
 
 }  // namespace engine

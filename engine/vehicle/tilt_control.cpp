@@ -16,7 +16,7 @@ void TiltControl::Refresh(const Input& input, float /*dt*/) {
         tilt_ = length > 1e-3f ? glm::degrees(std::asin(std::clamp(-a->x / length, -1.0f, 1.0f)))
                                : 0.0f;
     } else {
-        const float half = 0.5f * DesignScreen::kWidth;
+        const float half = 0.5f * DesignScreen::Size().x;
         const float across = std::clamp((input.pointerPosition().x - half) / half, -1.0f, 1.0f);
         tilt_ = across * maxTiltAngle;
     }

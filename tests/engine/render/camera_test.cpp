@@ -1,8 +1,10 @@
 // Cameras: which one is the main camera, and where rays through the screen go.
 #include "engine/render/camera.h"
+#include "engine/ui/window_fit.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,13 +120,42 @@ TEST_F(Rays, ScreenEdgesMeetTheFieldOfView) {
 
 TEST_F(Rays, AWideWindowKeepsDesignPointsWhereTheUiDrawsThem) {
     Place({0, 0, 0}, {0, 0, 0});
-    camera.SetViewSize({2400, 1000});  // wider than 16:9: the design screen is pillarboxed
-    // The design screen's left edge sits at (2400 - 1000 * 16/9) / 2 px from the window's.
-    const float left = (2400.0f - 1000.0f * 16.0f / 9.0f) * 0.5f;
-    const Vec3 viaDesign = camera.ScreenPointToRay({0, 540}).direction;
-    const Vec3 viaViewport = camera.ViewportPointToRay({left / 2400.0f, 0.5f}).direction;
+    camera.SetViewSize({2400, 1000});  // wider than 16:9: the design screen grows in width
+    // The design screen covers the window: its right edge is the window's right edge.
+    const engine::Vec2 design = engine::WindowFit({2400, 1000}).designSize();
+    const Vec3 viaDesign = camera.ScreenPointToRay({design.x, design.y * 0.5f}).direction;
+    const Vec3 viaViewport = camera.ViewportPointToRay({1.0f, 0.5f}).direction;
     EXPECT_NEAR(glm::distance(viaDesign, viaViewport), 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(camera.aspect(), 2.4f);
+}
+
+TEST_F(Rays, ANarrowViewKeepsTheWideViewsWidthUpToALimit) {
+    Place({0, 0, 0}, {0, 0, 0});
+    camera.fieldOfView = 55.0f;
+    struct Case {
+        const char* reason;
+        engine::Vec2 view;
+        float expected;  // vertical degrees
+    };
+    const float wideHalfWidth = std::tan(glm::radians(27.5f)) * 16.0f / 9.0f;
+    const std::vector<Case> cases = {
+        {"16:9 keeps its angle", {1920, 1080}, 55.0f},
+        {"wider keeps it too", {2400, 1080}, 55.0f},
+        {"4:3 opens to keep the width",
+         {800, 600},
+         glm::degrees(2.0f * std::atan(wideHalfWidth * 0.75f))},
+        {"an upright phone opens up to the limit",
+         {1080, 2400},
+         engine::Camera::kMaxVerticalFieldOfView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        camera.SetViewSize(c.view);
+        EXPECT_NEAR(camera.verticalFieldOfView(), c.expected, 1e-3f);
+        // The rays agree with the projection: the top edge of the view is the angle's edge.
+        const Vec3 top = camera.ViewportPointToRay({0.5f, 1.0f}).direction;
+        EXPECT_NEAR(glm::degrees(std::atan2(top.y, top.z)), c.expected * 0.5f, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -133,41 +134,72 @@ TEST(UiRect, ParentWithoutRectMeansTheDesignScreen) {
     EXPECT_EQ(child.parentRect(), nullptr);
 }
 
-TEST(WindowFit, FitsTheDesignScreenUniformlyWithBars) {
+TEST(WindowFit, TheDesignScreenCoversEveryWindowShape) {
     struct Case {
         const char* reason;
         Vec2 window;
         float scale;
-        Vec2 offset;
+        Vec2 design;
     };
     const std::vector<Case> cases = {
-        {"same size", {1920, 1080}, 1.0f, {0, 0}},
-        {"same shape, smaller", {1280, 720}, 2.0f / 3.0f, {0, 0}},
-        {"taller window: bars above and below", {1280, 1024}, 2.0f / 3.0f, {0, 152}},
-        {"wider window: bars left and right", {2560, 1080}, 1.0f, {320, 0}},
+        {"same size", {1920, 1080}, 1.0f, {1920, 1080}},
+        {"same shape, smaller", {1280, 720}, 2.0f / 3.0f, {1920, 1080}},
+        {"taller (4:3): the design screen grows in height",
+         {800, 600},
+         800.0f / 1920.0f,
+         {1920, 1440}},
+        {"wider: the design screen grows in width", {2400, 1080}, 1.0f, {2400, 1080}},
+        {"upright phone: the portrait reference, grown in height",
+         {1080, 2400},
+         1.0f,
+         {1080, 2400}},
+        {"upright, smaller", {720, 1280}, 2.0f / 3.0f, {1080, 1920}},
+        {"square counts as landscape", {1000, 1000}, 1000.0f / 1920.0f, {1920, 1920}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         const engine::WindowFit fit(c.window);
         EXPECT_NEAR(fit.scale(), c.scale, 1e-6f);
-        EXPECT_NEAR(fit.offset().x, c.offset.x, 1e-3f);
-        EXPECT_NEAR(fit.offset().y, c.offset.y, 1e-3f);
+        EXPECT_NEAR(fit.designSize().x, c.design.x, 1e-2f);
+        EXPECT_NEAR(fit.designSize().y, c.design.y, 1e-2f);
         const Vec2 back = fit.ToDesign(fit.ToWindow({123.0f, 456.0f}));
         EXPECT_NEAR(back.x, 123.0f, 1e-3f);
         EXPECT_NEAR(back.y, 456.0f, 1e-3f);
-        ExpectRect(fit.viewport(), {c.offset, c.offset + engine::DesignScreen::Size() * c.scale});
+        // No bars: the design screen's corners are the window's.
+        ExpectRect(fit.viewport(), {{0, 0}, c.window});
     }
 }
 
-TEST(WindowFit, BarsAndEmptyWindowsHitNothingOnTheDesignScreen) {
-    const PixelRect screen = engine::DesignScreen::Rect();
-    const engine::WindowFit tall({1280, 1024});
-    EXPECT_FALSE(screen.Contains(tall.ToDesign({640, 100}))) << "on the top bar";
-    EXPECT_TRUE(screen.Contains(tall.ToDesign({640, 200})));
+TEST(DesignScreen, FollowsTheWindowItLaysOutFor) {
+    engine::DesignScreen::Reset();
+    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1920, 1080}});
+    EXPECT_FALSE(engine::DesignScreen::Portrait());
 
+    engine::DesignScreen::SetWindowSize({1080, 2400});
+    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1080, 2400}});
+    EXPECT_TRUE(engine::DesignScreen::Portrait());
+
+    engine::Engine e;
+    auto& scene = e.scenes().active();
+    // A bottom-right corner button reaches the window's corner at any shape.
+    auto& corner = MakeRect(
+        scene, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {200, 100}},
+        nullptr);
+    ExpectRect(corner.ScreenRect(), {{880, 2300}, {1080, 2400}});
+
+    engine::DesignScreen::SetWindowSize({0, 0});  // a minimised window keeps the layout
+    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1080, 2400}});
+    engine::DesignScreen::Reset();
+    ExpectRect(corner.ScreenRect(), {{1720, 980}, {1920, 1080}});
+}
+
+TEST(WindowFit, EmptyWindowsHitNothingOnTheDesignScreen) {
+    const PixelRect screen = engine::DesignScreen::Rect();
     const engine::WindowFit minimised({0, 0});
     EXPECT_FALSE(minimised.hasArea());
     EXPECT_FALSE(screen.Contains(minimised.ToDesign({0, 0})));
+    const engine::WindowFit broken({std::nanf(""), 600});
+    EXPECT_FALSE(broken.hasArea());
 }
 
 }  // namespace
