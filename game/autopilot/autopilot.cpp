@@ -440,6 +440,8 @@ bool Autopilot::PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, 
         request.seed = seed * 7919u + uint32_t(report_.plans) * 104729u + uint32_t(i);
         request.iterations = planIterations;
         request.attempts = planAttempts;
+        // Every margin but the narrowest gives up at its first fruitless search.
+        request.stopAtFailedAttempt = i + 1 < tried.size();
         PlanOutcome outcome = PathPlanner::Plan(request, checker);
         if (!outcome.path)
             continue;
@@ -476,8 +478,11 @@ bool Autopilot::PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, 
         ++report_.legs;
         found = true;
     }
-    if (profileClock)
-        report_.planNanos += profileClock() - began;
+    if (profileClock) {
+        const int64_t took = profileClock() - began;
+        report_.planNanos += took;
+        report_.longestPlanNanos = std::max(report_.longestPlanNanos, took);
+    }
     if (!found) {
         report_.problem = leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
         return false;

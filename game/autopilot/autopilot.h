@@ -94,6 +94,7 @@ class Autopilot : public engine::Component {
         float worstOffset = 0.0f;         // largest offset of the rear axle from a path, metres
         float offset = 0.0f;              // offset of the rear axle from the path now, metres
         int64_t planNanos = 0;            // time spent planning (with profileClock), ns
+        int64_t longestPlanNanos = 0;     // the longest single plan (with profileClock), ns
         std::string problem;              // why it gave up, or why the last plan failed
     };
 

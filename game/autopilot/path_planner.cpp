@@ -26,12 +26,41 @@
 namespace game {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 namespace ob = ompl::base;
 namespace og = ompl::geometric;
-using RsSpace = ob::ReedsSheppStateSpace;
 using Se2State = ob::SE2StateSpace::StateType;
 
-constexpr double kPi = 3.14159265358979323846;
+// Reeds-Shepp curves for the drives, but a cheap distance for the search: the tree's
+// nearest-neighbour queries (most of a plan's work) compare poses by a weighted plan-view
+// distance, a metre of heading change counting as the turning radius times its radians. It
+// never exceeds the curve's length by much and is a true metric, which the neighbour
+// structure relies on. Curves, their lengths and every check use the exact curve.
+class PlanSpace : public ob::ReedsSheppStateSpace {
+  public:
+    explicit PlanSpace(double rho) : ob::ReedsSheppStateSpace(rho), headingWeight_(rho) {}
+
+    double distance(const ob::State* a, const ob::State* b) const override {
+        const auto* p = a->as<Se2State>();
+        const auto* q = b->as<Se2State>();
+        const double dx = p->getX() - q->getX(), dy = p->getY() - q->getY();
+        double turn = std::fabs(p->getYaw() - q->getYaw());
+        if (turn > kPi)
+            turn = 2.0 * kPi - turn;
+        const double h = headingWeight_ * turn;
+        return std::sqrt(dx * dx + dy * dy + h * h);
+    }
+    // The exact length of the shortest curve from a to b, metres.
+    double CurveLength(const ob::State* a, const ob::State* b) const {
+        return ob::ReedsSheppStateSpace::distance(a, b);
+    }
+
+  private:
+    double headingWeight_;  // metres per radian of heading change
+};
+using RsSpace = PlanSpace;
+
 // Spacing of the points of a drive, metres.
 constexpr double kPointSpacing = 0.05;
 // Pieces of a curve shorter than this are driven through, not stopped for, metres.
@@ -472,19 +501,22 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
             const int limit = std::max(request.iterations, 1);
             const ob::PlannerTerminationCondition ptc([&count, limit] { return ++count > limit; });
             const ob::PlannerStatus status = planner.solve(ptc);
-            if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath())
+            if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath()) {
+                if (request.stopAtFailedAttempt && !outcome.path)
+                    break;
                 continue;
+            }
             auto* found = pdef->getSolutionPath()->as<og::PathGeometric>();
             std::vector<const ob::State*> raw(found->getStates().begin(), found->getStates().end());
             // Poses spread along the found drive, then the cheapest chain through them.
             double total = 0.0;
             for (std::size_t k = 0; k + 1 < raw.size(); ++k)
-                total += si->distance(raw[k], raw[k + 1]);
+                total += space->CurveLength(raw[k], raw[k + 1]);
             const double spacing = std::max(kShortcutSpacing, total / double(kMostShortcutPoses));
             std::vector<ob::State*> spread;
             std::vector<const ob::State*> dense{raw.front()};
             for (std::size_t k = 0; k + 1 < raw.size(); ++k) {
-                const double d = si->distance(raw[k], raw[k + 1]);
+                const double d = space->CurveLength(raw[k], raw[k + 1]);
                 const int n = std::max(1, int(std::ceil(d / spacing)));
                 for (int j = 1; j < n; ++j) {
                     ob::State* s = si->allocState();

@@ -26,10 +26,13 @@ struct PlanRequest {
     std::vector<PlanPose> goals;   // rear-axle poses; reaching any one will do
     engine::Vec2 areaMin{-50.0f};  // the rear axle stays inside this rectangle (X, Z), m
     engine::Vec2 areaMax{50.0f};
-    float turningRadius = 4.0f;        // rear-axle radius of the tightest arc planned, metres
-    uint32_t seed = 1;                 // seeds every random draw of the search
-    int iterations = 6000;             // search iterations per attempt
-    int attempts = 3;                  // searches with different seeds; the cheapest drive wins
+    float turningRadius = 4.0f;  // rear-axle radius of the tightest arc planned, metres
+    uint32_t seed = 1;           // seeds every random draw of the search
+    int iterations = 6000;       // search iterations per attempt
+    int attempts = 3;            // searches with different seeds; the cheapest drive wins
+    // Stop at the first search that finds nothing (before any found a drive): a quick
+    // answer for a margin that is probably too wide, with a narrower one to try next.
+    bool stopAtFailedAttempt = false;
     float reverseWeight = 1.3f;        // cost of a metre in reverse, in metres forwards
     float directionChangeCost = 6.0f;  // cost of a stop to change direction, metres
 };
