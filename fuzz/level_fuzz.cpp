@@ -49,8 +49,6 @@ void CheckLevel(const content::LevelData& level) {
               "a stage is finite and takes 0.5 to 60 s");
     for (const auto& d : level.decks)
         Check(Finite(d.position) && Finite(d.size), "a deck is finite");
-    for (int v : level.meantFor)
-        Check(v >= 0 && v <= 99, "meantFor holds vehicle indices");
 }
 
 }  // namespace

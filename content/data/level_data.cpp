@@ -127,7 +127,6 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
             level.decks.push_back(d);
         }
     }
-    level.meantFor = root.IntList("meantFor", 0, 99);
     return level;
 }
 

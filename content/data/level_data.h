@@ -14,7 +14,7 @@
 //              cone car; size defaults by kind (see kDefaultSizes in level_data.cpp)
 //   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
 //   decks      [{position, size}]   raised driving surfaces (not obstacles)
-//   meantFor   [vehicle indices]    the vehicles the level is designed for (default: all)
+// Every level is made to be won with every vehicle of the game (tools/levelcheck).
 
 #include <string>
 #include <string_view>
@@ -63,7 +63,6 @@ struct LevelData {
     std::vector<ObstacleData> obstacles;
     std::vector<StageData> stages;
     std::vector<DeckData> decks;
-    std::vector<int> meantFor;  // empty: every vehicle
 };
 
 // Parses and validates one level file; throws DataError naming the file and field.

@@ -9,11 +9,8 @@ TEST(ShippedData, EveryLevelAndVehicleLoads) {
     const auto levels = content::LoadAllLevels();
     EXPECT_GE(levels.size(), 20u);
     EXPECT_EQ(levels.front().file, "levels/level01.json");
-    for (const auto& l : levels) {
+    for (const auto& l : levels)
         EXPECT_FALSE(l.hint.empty()) << l.file;
-        for (int v : l.meantFor)
-            EXPECT_LT(v, 6) << l.file;
-    }
     const auto vehicles = content::LoadAllVehicles();
     EXPECT_EQ(vehicles.size(), 6u) << "the first-run seeding covers vehicles 0 to 5";
     EXPECT_EQ(vehicles.front().price, 0);

@@ -31,14 +31,6 @@ int VehicleCount() {
     return int(content::LoadAllVehicles().size());
 }
 
-bool MeantFor(int level, int vehicle) {
-    const auto& levels = content::LoadAllLevels();
-    if (level < 0 || level >= int(levels.size()))
-        return false;
-    const std::vector<int>& meant = levels[std::size_t(level)].meantFor;
-    return meant.empty() || std::find(meant.begin(), meant.end(), vehicle) != meant.end();
-}
-
 RunResult RunLevel(const RunOptions& options) {
     RunResult result;
     result.level = options.level;
@@ -113,6 +105,7 @@ RunResult RunLevel(const RunOptions& options) {
     result.replans = report.replans;
     result.margin = report.smallestMargin;
     result.planNanos = report.planNanos;
+    result.longestPlanNanos = report.longestPlanNanos;
     result.problem = report.problem;
     result.phase = game::Autopilot::PhaseName(pilot.phase());
     return result;

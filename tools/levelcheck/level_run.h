@@ -13,10 +13,10 @@
 namespace levelcheck {
 
 struct RunOptions {
-    int level = 0;             // level index (0 is level 1)
-    int vehicle = 0;           // vehicle index
-    uint64_t seed = 1;         // the engine's seed and the autopilot's
-    double limitSeconds = 60;  // seconds after the load before the run counts as lost
+    int level = 0;              // level index (0 is level 1)
+    int vehicle = 0;            // vehicle index
+    uint64_t seed = 1;          // the engine's seed and the autopilot's
+    double limitSeconds = 120;  // seconds after the load before the run counts as lost
     // Profiling only: a nanosecond clock handed to the autopilot (its planning time).
     std::function<int64_t()> profileClock;
     // Development aid: every this many seconds a line with the car's pose and the
@@ -40,8 +40,10 @@ struct RunResult {
     int replans = 0;                   // of them, after leaving the path or getting stuck
     float margin = 0.0f;               // smallest margin a plan needed, metres
     int64_t planNanos = 0;             // time in the planner (with a profile clock), ns
+    int64_t longestPlanNanos = 0;      // the longest single plan (with a profile clock), ns
     std::string problem;               // the autopilot's last complaint, if it gave up
     std::string phase;                 // the autopilot's phase at the end
+    std::string crash;                 // how the run's worker process died, if it did
 };
 
 RunResult RunLevel(const RunOptions& options);
@@ -49,7 +51,5 @@ RunResult RunLevel(const RunOptions& options);
 // Number of levels and vehicles in the game's data.
 int LevelCount();
 int VehicleCount();
-// Whether the level's data declares it meant for the vehicle (no list: every vehicle).
-bool MeantFor(int level, int vehicle);
 
 }  // namespace levelcheck

@@ -1,9 +1,11 @@
-// levelcheck: drives every level with every vehicle through the autopilot, headless and
-// in-process, and prints one line per run: won or not, time to the finish, metres
-// driven, direction changes, the smallest clearance to any obstacle and a hash of the
-// run. Exits 1 when a level cannot be won with vehicle 0 or with a vehicle its data says
-// it is meant for; other vehicles are listed for information.
+// levelcheck: drives every level with every vehicle through the autopilot, headless, and
+// prints one line per run: won or not, time to the finish, metres driven, direction
+// changes, the smallest clearance to any obstacle and a hash of the run. Any owned car may
+// be driven on any open level, so every run must be won: the exit status is 1 when one is
+// not. Runs go to worker processes, one per core (--jobs N), each run in a fresh process
+// of its own, and the table is printed in level order whatever order they finish in.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +13,41 @@
 
 #include "engine/core/log.h"
 #include "tools/levelcheck/level_run.h"
+#include "tools/levelcheck/parallel_runs.h"
+
+namespace {
+
+void PrintHeader() {
+    std::printf("%-5s %-24s %-12s %-4s %7s %7s %4s %7s %6s %5s %8s  %-16s %s\n", "level", "title",
+                "vehicle", "won", "time s", "path m", "dirs", "clear m", "margin", "plans",
+                "plan ms", "hash", "note");
+}
+
+void PrintRow(const levelcheck::RunResult& r) {
+    std::string note;
+    if (!r.crash.empty())
+        note = r.crash;
+    else if (r.failed)
+        note = "hit an obstacle";
+    else if (!r.won)
+        note = r.problem.empty() ? "no finish in time (" + r.phase + ")" : r.problem;
+    else if (r.replans > 0)
+        note = std::to_string(r.replans) + " replan(s)";
+    char time[16] = "-";
+    if (r.finishTime)
+        std::snprintf(time, sizeof time, "%.1f", *r.finishTime);
+    char clear[16] = "-";
+    if (r.smallestClearance < 1e8f)
+        std::snprintf(clear, sizeof clear, "%.2f", r.smallestClearance);
+    std::printf("%-5d %-24.24s %-12.12s %-4s %7s %7.1f %4d %7s %6.2f %5d %8.0f  %016llx %s\n",
+                r.level + 1, r.title.c_str(), r.vehicleName.c_str(), r.won ? "yes" : "NO", time,
+                r.drivenLength, r.directionChanges, clear, r.margin < 1e8f ? r.margin : 0.0f,
+                r.plans, double(r.planNanos) / 1e6, static_cast<unsigned long long>(r.hash),
+                note.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Drives every level with every vehicle through the autopilot."};
@@ -24,8 +61,14 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     double trace = 0.0;
     cli.add_option("--trace", trace,
-                   "every this many seconds, the car's pose and the autopilot's phase on stderr")
+                   "every this many seconds, the car's pose and the autopilot's phase on stderr "
+                   "(runs in this process, one at a time)")
         ->check(CLI::NonNegativeNumber);
+    int jobs = levelcheck::UsableCores();
+    cli.add_option("--jobs,-j", jobs,
+                   "runs at a time, each in a worker process of its own (default: one per core; "
+                   "1 runs them in this process)")
+        ->check(CLI::Range(1, 256));
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetEchoToStderr(false);
@@ -40,10 +83,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::printf("%-5s %-24s %-12s %-5s %-4s %7s %7s %4s %7s %6s %5s  %-16s %s\n", "level", "title",
-                "vehicle", "meant", "won", "time s", "path m", "dirs", "clear m", "margin", "plans",
-                "hash", "note");
-    int mustFail = 0, otherFail = 0, runs = 0;
+    std::vector<levelcheck::RunOptions> runs;
     for (int level = 0; level < levels; ++level) {
         if (onlyLevel && level != *onlyLevel - 1)
             continue;
@@ -55,38 +95,28 @@ int main(int argc, char** argv) {
             options.vehicle = vehicle;
             options.seed = seed;
             options.traceSeconds = trace;
-            const levelcheck::RunResult r = levelcheck::RunLevel(options);
-            engine::Log::TakeLines();
-            const bool meant = levelcheck::MeantFor(level, vehicle);
-            const bool must = vehicle == 0 || meant;
-            ++runs;
-            if (!r.won)
-                (must ? mustFail : otherFail) += 1;
-            std::string note;
-            if (r.failed)
-                note = "hit an obstacle";
-            else if (!r.won)
-                note = r.problem.empty() ? "no finish in time (" + r.phase + ")" : r.problem;
-            else if (r.replans > 0)
-                note = std::to_string(r.replans) + " replan(s)";
-            char time[16] = "-";
-            if (r.finishTime)
-                std::snprintf(time, sizeof time, "%.1f", *r.finishTime);
-            char clear[16] = "-";
-            if (r.smallestClearance < 1e8f)
-                std::snprintf(clear, sizeof clear, "%.2f", r.smallestClearance);
-            std::printf(
-                "%-5d %-24.24s %-12.12s %-5s %-4s %7s %7.1f %4d %7s %6.2f %5d  %016llx %s\n",
-                level + 1, r.title.c_str(), r.vehicleName.c_str(), meant ? "yes" : "no",
-                r.won ? "yes" : "NO", time, r.drivenLength, r.directionChanges, clear,
-                r.margin < 1e8f ? r.margin : 0.0f, r.plans, static_cast<unsigned long long>(r.hash),
-                note.c_str());
-            std::fflush(stdout);
+            options.profileClock = [] {
+                return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+            };
+            runs.push_back(options);
         }
     }
-    std::printf(
-        "%d run(s): %d not won where they must be, %d not won by vehicles the levels "
-        "are not meant for\n",
-        runs, mustFail, otherFail);
-    return mustFail > 0 ? 1 : 0;
+    if (trace > 0.0)
+        jobs = 1;
+
+    const auto began = std::chrono::steady_clock::now();
+    PrintHeader();
+    int notWon = 0;
+    levelcheck::RunAll(runs, jobs, [&](const levelcheck::RunResult& r) {
+        if (!r.won)
+            ++notWon;
+        PrintRow(r);
+    });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("%zu run(s): %d not won; %.1f s with %d job(s)\n", runs.size(), notWon, seconds,
+                jobs);
+    return notWon > 0 ? 1 : 0;
 }
