@@ -41,7 +41,7 @@ const KindInfo& Kind(const Field& f) {
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
-    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "meantFor"});
+    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks"});
     LevelData level;
     level.file = file;
     level.title = root["title"].String();
