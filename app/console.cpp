@@ -141,6 +141,21 @@ std::optional<std::string> Console::Execute(std::string_view line) {
     return Dump(out);
 }
 
+std::vector<engine::GameObject*> Console::Matches(std::string_view name) const {
+    std::vector<engine::GameObject*> matches;
+    if (name.empty())
+        return matches;
+    const std::size_t slash = name.find('/');
+    for (engine::GameObject* root : engine_.world().FindAll(name.substr(0, slash), true)) {
+        if (slash == std::string_view::npos) {
+            matches.push_back(root);
+        } else if (engine::Transform* t = root->transform().Find(name.substr(slash + 1))) {
+            matches.push_back(&t->gameObject());
+        }
+    }
+    return matches;
+}
+
 engine::GameObject* Console::Resolve(std::string_view name) const {
     std::size_t pick = 0;
     if (std::size_t hash = name.rfind('#'); hash != std::string_view::npos) {
@@ -150,18 +165,47 @@ engine::GameObject* Console::Resolve(std::string_view name) const {
         pick = std::size_t(*k);
         name = name.substr(0, hash);
     }
-    if (name.empty())
-        return nullptr;
-    const std::size_t slash = name.find('/');
-    std::vector<engine::GameObject*> matches;
-    for (engine::GameObject* root : engine_.world().FindAll(name.substr(0, slash), true)) {
-        if (slash == std::string_view::npos) {
-            matches.push_back(root);
-        } else if (engine::Transform* t = root->transform().Find(name.substr(slash + 1))) {
-            matches.push_back(&t->gameObject());
-        }
-    }
+    const std::vector<engine::GameObject*> matches = Matches(name);
     return pick < matches.size() ? matches[pick] : nullptr;
+}
+
+engine::GameObject* Console::ResolveShown(std::string_view name, std::string& error) const {
+    if (name.find('#') != std::string_view::npos) {
+        engine::GameObject* o = Resolve(name);
+        if (!o)
+            error = "no object named " + Quote(name);
+        return o;
+    }
+    const std::vector<engine::GameObject*> matches = Matches(name);
+    if (matches.empty()) {
+        error = "no object named " + Quote(name);
+        return nullptr;
+    }
+    if (matches.size() == 1)
+        return matches.front();  // the only one: shown or not, the action says which
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        if (matches[i]->activeInHierarchy())
+            shown.push_back(i);
+    if (shown.size() == 1)
+        return matches[shown.front()];
+    // None or several shown: name the candidates (the shown ones when several are).
+    std::string list;
+    auto add = [&](std::size_t i) {
+        if (!list.empty())
+            list += ", ";
+        list += Quote(name) + "#" + std::to_string(i);
+    };
+    if (shown.empty()) {
+        for (std::size_t i = 0; i < matches.size(); ++i)
+            add(i);
+        error = "not active: " + Quote(name) + " (none of " + list + " is shown)";
+    } else {
+        for (std::size_t i : shown)
+            add(i);
+        error = "several shown: " + list;
+    }
+    return nullptr;
 }
 
 std::optional<std::string> Console::Advance(long long frames, Json& answer) {
@@ -264,9 +308,10 @@ void Console::RegisterBuiltins() {
     AddCommand("click", [this](const Args& a, Json&) -> std::optional<std::string> {
         if (a.words.size() != 1)
             return "usage: click NAME";
-        engine::GameObject* o = Resolve(a.words[0]);
+        std::string missing;
+        engine::GameObject* o = ResolveShown(a.words[0], missing);
         if (!o)
-            return "no object named " + Quote(a.words[0]);
+            return missing;
         auto* button = o->GetComponent<engine::Button>();
         if (!button)
             return "no button on " + Quote(a.words[0]);
@@ -286,9 +331,10 @@ void Console::RegisterBuiltins() {
     AddCommand("type", [this](const Args& a, Json& out) -> std::optional<std::string> {
         if (a.words.empty())
             return "usage: type NAME TEXT";
-        engine::GameObject* o = Resolve(a.words[0]);
+        std::string missing;
+        engine::GameObject* o = ResolveShown(a.words[0], missing);
         if (!o)
-            return "no object named " + Quote(a.words[0]);
+            return missing;
         auto* field = o->GetComponent<engine::InputField>();
         if (!field)
             return "no input field on " + Quote(a.words[0]);

@@ -59,6 +59,11 @@ class Console {
     // Finds an object by console name: "Name", "Name#k" (k-th in creation order, 0-based),
     // or a path "A/B/C". Inactive objects count.
     engine::GameObject* Resolve(std::string_view name) const;
+    // Finds the object a player's action on `name` means (click, type, pointer): as
+    // Resolve, except that a bare name (no "#k") shared by several objects means the one
+    // of them that is shown. When none or several of them are shown, returns null and
+    // sets `error` to a message naming the candidates ("Restart#0, Restart#1, …").
+    engine::GameObject* ResolveShown(std::string_view name, std::string& error) const;
 
     // Longest line handled; longer lines are refused whole (the runners read no more of
     // them than this, see line_reader.h, and answer with LineTooLongAnswer()).
@@ -75,6 +80,8 @@ class Console {
 
   private:
     void RegisterBuiltins();
+    // Every object a console name (without "#k") names, in creation order.
+    std::vector<engine::GameObject*> Matches(std::string_view name) const;
     std::optional<std::string> Advance(long long frames, Json& answer);
 
     engine::Engine& engine_;

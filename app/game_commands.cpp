@@ -137,9 +137,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             const bool up = a.words.size() == 2 && a.words[0] == "up";
             if (!drag && !up)
                 return "usage: pointer drag NAME DX DY | pointer up NAME";
-            engine::GameObject* o = console.Resolve(a.words[1]);
+            std::string missing;
+            engine::GameObject* o = console.ResolveShown(a.words[1], missing);
             if (!o)
-                return "no object named " + std::string(a.words[1].substr(0, 80));
+                return missing;
             auto* pointer = e.Find<engine::PointerEvents>();
             if (!pointer)
                 return "not available: pointer";
