@@ -61,6 +61,8 @@ class World {
     void RunLateUpdate();
     // Removes destroyed objects (runs OnDisable/OnDestroy first). Returns true if any.
     bool RemoveDestroyed();
+    // Some object was destroyed in this frame and is still waiting for the frame's end.
+    bool hasPendingDestroy() const { return !destroyQueue_.empty(); }
     void DestroyEverything();
 
   private:

@@ -296,8 +296,30 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 // --- placing colliders and building bodies -------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    DropDestroyed();
     DetectChanges();
     ApplyPending();
+}
+
+void PhysicsWorld::DropDestroyed() {
+    if (!engine_.world().hasPendingDestroy())
+        return;
+    doomedColliders_.clear();
+    doomedBodies_.clear();
+    for (Collider* c : colliders_)
+        if (c->gameObject().isPendingDestroy())
+            doomedColliders_.push_back(c);
+    for (Rigidbody* b : bodies_)
+        if (b->gameObject().isPendingDestroy())
+            doomedBodies_.push_back(b);
+    // Colliders first, so that a doomed body has nothing left to hand back as statics.
+    // Their OnDisable at the frame's end then finds them gone already.
+    for (Collider* c : doomedColliders_)
+        if (c->live_)
+            RemoveCollider(*c);
+    for (Rigidbody* b : doomedBodies_)
+        if (b->live_)
+            RemoveBody(*b);
 }
 
 void PhysicsWorld::DetectChanges() {

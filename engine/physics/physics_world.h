@@ -135,6 +135,10 @@ class PhysicsWorld : public EngineModule {
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
+    // Takes the colliders and bodies of destroyed objects out at once: an object waits for
+    // the end of its frame to be removed, but it must not collide or trigger in the steps
+    // of that frame (a level replaced by a button press would still meet the old car).
+    void DropDestroyed();
     void DetectChanges();
     void ApplyPending();
     void PlaceCollider(Collider& collider);
@@ -181,6 +185,8 @@ class PhysicsWorld : public EngineModule {
     std::vector<std::pair<int, Rigidbody*>> writeOrder_;  // scratch: bodies by depth
     std::vector<PhysicsStepListener*> listeners_;         // in the order added
     std::vector<PhysicsStepListener*> listenerScratch_;   // FixedStep's copy, for its storage
+    std::vector<Collider*> doomedColliders_;              // scratch: DropDestroyed's colliders
+    std::vector<Rigidbody*> doomedBodies_;                // scratch: DropDestroyed's bodies
     // Exits waiting for the event under way: the collider gone, the sides to tell.
     std::vector<std::pair<Collider*, std::vector<Collider*>>> deferredExits_;
 };

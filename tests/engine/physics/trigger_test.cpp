@@ -2,6 +2,7 @@
 // and exits when one side goes away while they overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "physics_fixture.h"
@@ -175,3 +176,31 @@ TEST_F(Triggers, ExitInsideACallbackDoesNotLeaveAHalfPair) {
 }
 
 }  // namespace
+
+TEST_F(Triggers, ADestroyedCarMeetsNothingNewBeforeItIsRemoved) {
+    // A level replaced between frames (a restart button): the old car, parked in the old
+    // finish, is destroyed, and a fresh finish is made in the same place. The old car is
+    // only removed at the end of the next frame; the steps of that frame must not let it
+    // enter the fresh finish.
+    StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    auto& oldSpot = Trigger("OldSpot", Vec3(0, 0.5f, 0), Vec3(5, 2, 6));
+    auto& car = Car(Vec3(0, 0.35f, 0));
+    Spy(car);
+    Step(100);  // settles in the spot
+    ASSERT_NE(std::find(journal.begin(), journal.end(), "Car:enter:OldSpot"), journal.end());
+    journal.clear();
+
+    car.Destroy();
+    oldSpot.Destroy();
+    Spy(Trigger("NewSpot", Vec3(0, 0.5f, 0), Vec3(5, 2, 6)));
+    Step(1);  // one step with the old car still waiting for removal
+    Step(2);
+    EXPECT_EQ(journal, Journal{}) << "the old car took part in a step after it was destroyed";
+
+    auto& fresh = Car(Vec3(0, 0.35f, -6));
+    Spy(fresh);
+    fresh.GetComponent<engine::Rigidbody>()->SetVelocity(Vec3(0, 0, 4));
+    Step(150);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "NewSpot:enter:Body"), journal.end())
+        << "a fresh car still enters the fresh spot";
+}
