@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -304,7 +305,7 @@ struct Renderer::Impl {
         stats.triangles += int64_t(m.indexCount / 3) * int64_t(count);
     }
 
-    void DrawBatches(const std::vector<RenderBatch>& batches, bool unlit) {
+    void DrawBatches(std::span<const RenderBatch> batches, bool unlit) {
         glUniform1i(lit.Uniform("uUnlit"), unlit ? 1 : 0);
         for (const RenderBatch& b : batches) {
             const GpuMesh& m = meshes.Get(b.mesh, 1, frame);
@@ -530,7 +531,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth);
         for (const RenderBatch& b : queue.transparent())
-            DrawBatches({b}, b.emissive);
+            DrawBatches({&b, 1}, b.emissive);  // one by one, far to near
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
