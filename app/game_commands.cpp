@@ -21,6 +21,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_info.h"
+#include "game/level/parking_bay.h"
 
 namespace app {
 namespace {
@@ -77,6 +80,23 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         if (auto* body = v->gameObject().GetComponent<engine::Rigidbody>())
             out["kinematic"] = body->isKinematic();
         (void)e;
+        return std::nullopt;
+    });
+    console.AddCommand("level", [](const Args& a, Json& out) -> std::optional<std::string> {
+        if (!a.words.empty())
+            return "usage: level";
+        game::GameManager* gm = game::GameManager::Instance.get();
+        engine::GameObject* level = gm ? gm->SpawnedLevel.get() : nullptr;
+        const game::LevelInfo* info = level ? level->GetComponent<game::LevelInfo>() : nullptr;
+        if (!info)
+            return "not available: no level is being played";
+        out["index"] = gm->currentLevel;
+        out["title"] = info->title;
+        out["hint"] = info->hint;
+        out["time"] = info->time();
+        const game::ParkingBay* bay = info->Bay.get();
+        const engine::GameObject* vehicle = gm->SpawnedVehicle.get();
+        out["inBay"] = bay && vehicle ? bay->ShareOf(*vehicle) : 0.0f;
         return std::nullopt;
     });
     console.AddCommand("drive", [&e](const Args& a, Json&) -> std::optional<std::string> {

@@ -4,8 +4,9 @@
 // vehicle starts at the origin facing +Z (the driving scene's spawn point), +X is right.
 //
 // File format (content/data/levels/levelNN.json):
-//   title      string          shown nowhere yet; a name for designers and the checker
-//   hint       string          how the level is meant to be solved (the failed panel)
+//   title      string          the level's name, shown with the hint as the level starts
+//   hint       string          how the level is meant to be solved: shown as the level
+//                              starts and on the level-failed panel
 //   lot        {min:[x,z], max:[x,z]}   the fenced area; the fence is made of obstacles
 //   finish     {position:[x,y,z], yaw:deg, size:[w,h,l], bay:[w,l], bayOffset:[x,z]}
 //              the finish trigger (its centre and size) and the painted bay, whose centre

@@ -114,4 +114,54 @@ engine::TextureRef SteeringWheelPicture() {
     return picture;
 }
 
+std::string BayArrowSprite(int direction) {
+    return "BayArrow" + std::to_string(direction);
+}
+
+engine::TextureRef BayArrowPicture(int direction) {
+    constexpr int kPx = 128, kSub = 3;
+    const float angle = float(direction) * 6.2831853f / float(kBayArrowCount);
+    const float c = std::cos(angle), s = std::sin(angle);
+    auto t = std::make_shared<engine::Texture>(BayArrowSprite(direction), kPx, kPx);
+    const Color yellow{1.00f, 0.80f, 0.12f, 1}, dark{0.07f, 0.08f, 0.11f, 1};
+    // What covers a point, in units of half the picture from its centre, y down, in the
+    // frame of an arrow pointing right: a dark disc with a yellow ring (the label sits
+    // on it) and a yellow arrowhead outside the ring, outlined in dark.
+    auto at = [&](float x, float y) -> Color {
+        const float r = std::sqrt(x * x + y * y);
+        // Arrowhead: tip (0.97, 0), base corners (0.66, +-0.36).
+        const float side = std::abs(y) - (0.97f - x) * (0.36f / 0.31f);
+        if (x > 0.60f && x < 0.97f && side < 0.0f)
+            return (side > -0.07f || x < 0.66f) ? dark : yellow;
+        if (r < 0.58f)
+            return {dark.r, dark.g, dark.b, 0.82f};
+        if (r < 0.66f)
+            return yellow;
+        if (r < 0.70f)
+            return dark;
+        return {0, 0, 0, 0};
+    };
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSub; ++sy) {
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const float x = ((float(px) + (float(sx) + 0.5f) / kSub) / kPx) * 2.0f - 1.0f;
+                    const float y = ((float(py) + (float(sy) + 0.5f) / kSub) / kPx) * 2.0f - 1.0f;
+                    // Into the arrow's frame: turn back by the direction.
+                    const Color p = at(x * c + y * s, -x * s + y * c);
+                    r += p.r * p.a;
+                    g += p.g * p.a;
+                    b += p.b * p.a;
+                    a += p.a;
+                }
+            }
+            const Color out =
+                a > 0.0f ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color{0, 0, 0, 0};
+            t->SetPixel(px, py, out);
+        }
+    }
+    return t;
+}
+
 }  // namespace content::look

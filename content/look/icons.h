@@ -3,6 +3,8 @@
 // catalogue's art. The padlock is a white shape on a clear background, so an Image's
 // colour tints it; the steering wheel has its own colours.
 
+#include <string>
+
 #include "engine/render/texture.h"
 
 namespace content::look {
@@ -22,5 +24,15 @@ inline constexpr const char* kSteeringWheelSprite = "SteeringWheel";
 // and a yellow mark at the top of the rim that shows how far it is turned. Transparent
 // outside the rim, edges smoothed. Made once, 256 x 256 px.
 engine::TextureRef SteeringWheelPicture();
+
+// Sprite names of the bay arrow, one picture per direction: "BayArrow0" points right,
+// each next one 360 / kBayArrowCount degrees further clockwise on the screen.
+inline constexpr int kBayArrowCount = 16;
+std::string BayArrowSprite(int direction);
+
+// The marker at the screen's edge that points to an off-screen bay, 128 x 128 px: a dark
+// disc with a yellow ring (room for a label) and a yellow arrowhead outside the ring,
+// pointing `direction` (see above). Clear outside; edges smoothed.
+engine::TextureRef BayArrowPicture(int direction);
 
 }  // namespace content::look

@@ -4,6 +4,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
+#include "content/look/icons.h"
 #include "content/scenes/backdrop_orbit.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
@@ -13,9 +14,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_library.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
 #include "game/startup/scene_list.h"
 
@@ -71,6 +75,55 @@ void BuildManagers(engine::Scene& s) {
         gm.Tracks.push_back(Sounds::Get(name));
 }
 
+// What helps the player find the bay: the hint banner, the cue and the edge marker, all
+// worked by the BayGuide (game/level/bay_guide.h).
+void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
+    for (int k = 0; k < look::kBayArrowCount; ++k)
+        if (!engine::SpriteLibrary::Find(look::BayArrowSprite(k)))
+            engine::SpriteLibrary::Register(look::BayArrowSprite(k), look::BayArrowPicture(k));
+    engine::Transform* t = &hud.transform();
+    auto& guideObject = s.CreateObject("BayGuide", t);
+    auto& guide = guideObject.AddComponent<game::BayGuide>();
+    for (int k = 0; k < look::kBayArrowCount; ++k)
+        guide.ArrowSprites[std::size_t(k)] = look::BayArrowSprite(k);
+
+    const engine::Color backing{0.05f, 0.06f, 0.09f, 0.72f};
+    auto& banner =
+        Panel(s, t, "HintBanner", {{0.5f, 0.0f}, {0, 135}, {1060, 150}, {0.5f, 0.0f}}, backing);
+    banner.GetComponent<engine::Image>()->raycastTarget = false;
+    guide.HintTitle =
+        TextOf(Label(s, &banner.transform(), "HintTitle", {{0.5f, 0.0f}, {0, 34}, {1000, 50}}, "",
+                     40.0f, palette::kAccent));
+    guide.HintText = TextOf(
+        Label(s, &banner.transform(), "HintText", {{0.5f, 0.0f}, {0, 100}, {1000, 70}}, "", 30.0f));
+    banner.SetActive(false);
+    guide.HintBanner = &banner;
+
+    auto& cue = Panel(s, t, "BayCue", {{0.5f, 0.0f}, {0, 230}, {640, 170}, {0.5f, 0.0f}}, backing);
+    cue.GetComponent<engine::Image>()->raycastTarget = false;
+    guide.CueText = TextOf(Label(s, &cue.transform(), "CueText", {{0.5f, 0.0f}, {0, 60}, {620, 80}},
+                                 "", 68.0f, palette::kAccent));
+    guide.CueDistance = TextOf(
+        Label(s, &cue.transform(), "CueDistance", {{0.5f, 0.0f}, {0, 130}, {620, 50}}, "", 40.0f));
+    cue.SetActive(false);
+    guide.Cue = &cue;
+
+    auto& marker = s.CreateObject("BayMarker", t);
+    auto& rect = marker.AddComponent<engine::UiRect>();
+    rect.SetAnchor({0.0f, 0.0f});
+    rect.sizeDelta = {150.0f, 150.0f};
+    auto& arrow = marker.AddComponent<engine::Image>();
+    arrow.sprite = look::BayArrowSprite(0);
+    arrow.raycastTarget = false;
+    guide.MarkerArrow = &arrow;
+    Label(s, &marker.transform(), "MarkerLetter", {{0.5f, 0.5f}, {0, -12}, {80, 50}}, "P", 44.0f,
+          palette::kAccent);
+    guide.MarkerDistance = TextOf(Label(s, &marker.transform(), "MarkerDistance",
+                                        {{0.5f, 0.5f}, {0, 22}, {90, 30}}, "", 24.0f));
+    marker.SetActive(false);
+    guide.Marker = &marker;
+}
+
 }  // namespace
 
 engine::SceneDefinition GamePlayScene() {
@@ -114,6 +167,7 @@ engine::SceneDefinition GamePlayScene() {
                        ref->PlayNextTrack();
                });
         gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
+        BuildBayGuide(s, hud);
     });
     // 4: the panels and the loading screen.
     def.buildSteps.push_back([](engine::Scene& s) {
@@ -171,14 +225,19 @@ engine::SceneDefinition GamePlayScene() {
         complete.SetActive(false);
         gm->LevelCompleted = &complete;
 
+        auto* guide = s.Find("BayGuide")->GetComponent<game::BayGuide>();
         auto& failed = FullPanel(s, nullptr, "LevelFailed", dim);
         {
             auto& card = Card(s, failed, "Touched!", engine::Color{1.0f, 0.35f, 0.3f, 1});
             engine::Transform* c = &card.transform();
             gm->LevelInFail = TextOf(
                 Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
-            Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 290}, {900, 60}},
-                  "One touch ends the run. Try again?", 38.0f, palette::kMuted);
+            Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 252}, {900, 50}},
+                  "One touch ends the run. Try again?", 34.0f, palette::kMuted);
+            // The level's hint, up to three lines (the bay guide fills it in).
+            guide->HintInFail =
+                TextOf(Label(s, c, "HintInFail", {{0.5f, 0.0f}, {0, 326}, {900, 96}}, "", 28.0f,
+                             palette::kAccent));
             gm->LevelNoInFail =
                 TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
                              44.0f, palette::kMuted));

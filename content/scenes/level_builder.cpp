@@ -1,5 +1,7 @@
 #include "content/scenes/level_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -19,7 +21,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include "game/level/finish_point.h"
 #include "game/level/hit_detection.h"
+#include "game/level/level_info.h"
 #include "game/level/level_particles.h"
+#include "game/level/parking_bay.h"
 #include "game/level/stage_hit.h"
 
 namespace content {
@@ -32,6 +36,7 @@ constexpr float kFenceHeight = 1.0f;     // metres
 constexpr float kFenceThickness = 0.3f;  // metres
 constexpr float kGroundMargin = 12.0f;   // metres of ground beyond the fence
 constexpr float kLineWidth = 0.12f;      // painted bay lines, metres
+constexpr float kTargetMargin = 0.35f;   // the bay target's halo beyond the lines, metres
 const engine::Color kAsphalt{0.16f, 0.17f, 0.19f, 1.0f};
 const engine::Color kLinePaint{1.0f, 0.82f, 0.15f, 1.0f};
 const engine::Color kFenceColor{0.50f, 0.52f, 0.55f, 1.0f};
@@ -162,6 +167,48 @@ void Ground(GameObject& root, const LevelData& level) {
     StandingBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y}, look::Shared("Asphalt", kAsphalt));
 }
 
+// The glowing target over the bay, white with alpha (the material's colour tints it): a
+// light fill, a bright rim along the painted lines with a soft halo outside them, and a
+// brighter band across the bay where the finish trigger lies, so the player sees how far
+// to drive in. `margin` is the halo's width beyond the bay, metres; the trigger's band
+// runs from `stopFrom` to `stopTo` along the bay (metres from the bay's near end).
+engine::TextureRef BayTargetTexture(float width, float length, float margin, float stopFrom,
+                                    float stopTo) {
+    static std::map<std::string, engine::TextureRef, std::less<>> made;
+    char key[96];
+    std::snprintf(key, sizeof key, "%.3f %.3f %.3f %.3f %.3f", width, length, margin, stopFrom,
+                  stopTo);
+    auto it = made.find(key);
+    if (it != made.end())
+        return it->second;
+    constexpr int kW = 64, kH = 128;
+    auto t = std::make_shared<engine::Texture>("BayTarget", kW, kH);
+    const float fullW = width + 2 * margin, fullL = length + 2 * margin;
+    for (int py = 0; py < kH; ++py) {
+        for (int px = 0; px < kW; ++px) {
+            // Metres from the bay's centre; the texture's top row is the bay's far end.
+            const float x = ((float(px) + 0.5f) / kW - 0.5f) * fullW;
+            const float z = (0.5f - (float(py) + 0.5f) / kH) * fullL;
+            // Distance outside the bay's rectangle (negative inside).
+            const float dx = std::abs(x) - width * 0.5f, dz = std::abs(z) - length * 0.5f;
+            const float outside = std::max(dx, dz);
+            float a;
+            if (outside > 0.0f) {
+                a = 0.55f * std::pow(std::max(0.0f, 1.0f - outside / margin), 2.0f);
+            } else {
+                const float in = -outside;  // metres inside the rim
+                a = in < 0.10f ? 0.95f : 0.28f + 0.40f * std::exp(-(in - 0.10f) / 0.35f);
+                const float along = z + length * 0.5f;  // from the near end
+                if (along >= stopFrom && along <= stopTo)
+                    a = std::max(a, 0.80f);
+            }
+            t->SetPixel(px, py, {1.0f, 1.0f, 1.0f, std::clamp(a, 0.0f, 1.0f)});
+        }
+    }
+    made.emplace(key, t);
+    return t;
+}
+
 void Finish(GameObject& root, const LevelData& level) {
     GameObject& finish = Place(root, "FinishPoint", level.finishPosition, level.finishYaw);
     finish.SetLayer(kTriggerLayer);
@@ -170,18 +217,19 @@ void Finish(GameObject& root, const LevelData& level) {
     trigger.SetTrigger(true);
     finish.AddComponent<game::FinishPoint>();
 
-    // The painted bay: two side lines and the back line, on the ground round the trigger.
+    // The painted bay: two side lines and the back line, on the ground round the trigger
+    // (the trigger stands on the ground, which may be a raised deck).
     const float w = level.finishBay.x, l = level.finishBay.y;
-    const float groundY = -level.finishPosition.y + 0.01f;
+    const float groundY = -level.finishSize.y * 0.5f;
     const Vec3 bay(level.finishBayOffset.x, 0, level.finishBayOffset.y);
     const auto paint = look::Shared("BayPaint", kLinePaint);
     struct Line {
         const char* name;
         Vec3 at;
         float width, length;
-    } lines[] = {{"BayLeft", {-w * 0.5f, groundY, 0}, kLineWidth, l},
-                 {"BayRight", {w * 0.5f, groundY, 0}, kLineWidth, l},
-                 {"BayEnd", {0, groundY, l * 0.5f}, w + kLineWidth, kLineWidth}};
+    } lines[] = {{"BayLeft", {-w * 0.5f, groundY + 0.01f, 0}, kLineWidth, l},
+                 {"BayRight", {w * 0.5f, groundY + 0.01f, 0}, kLineWidth, l},
+                 {"BayEnd", {0, groundY + 0.01f, l * 0.5f}, w + kLineWidth, kLineWidth}};
     for (const Line& line : lines) {
         GameObject& mark = Place(finish, line.name, bay + line.at, 0);
         Draw(mark,
@@ -190,6 +238,29 @@ void Finish(GameObject& root, const LevelData& level) {
              paint);
         mark.GetComponent<engine::MeshRenderer>()->castShadows = false;
     }
+
+    // The glowing target over the bay, with its own material: the bay guide tints it.
+    const float stopFrom = -level.finishSize.z * 0.5f - bay.z + l * 0.5f;
+    const float stopTo = stopFrom + level.finishSize.z;
+    GameObject& target = Place(finish, "BayTarget", bay + Vec3(0, groundY + 0.02f, 0), 0);
+    const Vec3 targetSize(w + 2 * kTargetMargin, 0, l + 2 * kTargetMargin);
+    Draw(target,
+         SharedMesh(ShapeKey("Quad", targetSize),
+                    [&] { return engine::meshes::Quad(targetSize.x, targetSize.z); }),
+         engine::MakeMaterial("BayTarget", {1.0f, 0.80f, 0.12f, 0.55f},
+                              BayTargetTexture(w, l, kTargetMargin, stopFrom, stopTo)));
+    auto& glow = *target.GetComponent<engine::MeshRenderer>();
+    glow.castShadows = false;
+    glow.emissive = true;
+
+    auto& parking = finish.AddComponent<game::ParkingBay>();
+    parking.size = level.finishBay;
+    parking.centre = level.finishBayOffset;
+    parking.triggerSize = {level.finishSize.x, level.finishSize.z};
+    parking.groundY = groundY;
+    parking.Target = &glow;
+    if (auto* info = root.GetComponent<game::LevelInfo>())
+        info->Bay = &parking;
 }
 
 void Stage(GameObject& root, const StageData& s, int index) {
@@ -234,6 +305,10 @@ void Deck(GameObject& root, const DeckData& d, int index) {
 engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
     return engine::MakeTemplate(
         "Level" + std::to_string(index + 1), [level, index](GameObject& root) {
+            auto& info = root.AddComponent<game::LevelInfo>();
+            info.index = index;
+            info.title = level.title;
+            info.hint = level.hint;
             Ground(root, level);
             Fence(root, level);
             int i = 0;

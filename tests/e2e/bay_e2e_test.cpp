@@ -1,0 +1,177 @@
+// Finding and filling the bay, through the console as a player meets it: each level
+// entered from the garage's level grid, its hint at the start and on the failed panel,
+// the glowing target turning green under the car, the marker that points to a bay out of
+// sight, and the cue for a car stopped short of the finish.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/data/level_data.h"
+#include "game_process.h"
+
+using nlohmann::json;
+using spoton_test::GameProcess;
+using spoton_test::TempDir;
+
+namespace {
+
+std::string Unwrapped(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
+struct Bay : ::testing::Test {
+    TempDir dir;
+    GameProcess game{dir.path(), {"--seed", "11"}};
+
+    json Inspect(const std::string& name) { return game.Send("inspect " + name); }
+    bool Active(const std::string& name) { return Inspect(name)["active"] == true; }
+    template <class P>
+    bool WaitFor(P pred, double limit, double step = 0.05) {
+        for (double t = 0; t < limit; t += step) {
+            if (pred())
+                return true;
+            game.Send("wait " + std::to_string(step));
+        }
+        return pred();
+    }
+    // From the garage, through the level grid, into level `index` (0-based).
+    void EnterLevel(int index) {
+        ASSERT_EQ(game.Send("load Garage")["ok"], true);
+        game.Send("wait 0.2");
+        ASSERT_EQ(game.Send("click OnPlay")["ok"], true);
+        ASSERT_EQ(game.Send("click LevelButton" + std::to_string(index))["ok"], true) << index;
+        game.Send("ad close");
+        game.Send("wait 0.5");
+        ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
+        ASSERT_EQ(game.Send("level")["index"], index);
+    }
+    void SetUp() override {
+        game.Send("wait 3.2");  // the splash, then the garage seeds the store
+        for (std::size_t i = 0; i < content::LoadAllLevels().size(); ++i)
+            game.Send("store set Levels" + std::to_string(i) + " 1");
+    }
+    // Drives with throttle `t` until `pred` holds, then brakes to a standstill.
+    template <class P>
+    void DriveUntilThenStop(double t, P pred, double limit) {
+        game.Send("drive " + std::to_string(t) + " 0");
+        ASSERT_TRUE(WaitFor(pred, limit, 1.0 / 60)) << "never got there";
+        game.Send(std::string("drive ") + (t > 0 ? "-1" : "1") + " 0");
+        ASSERT_TRUE(
+            WaitFor([&] { return std::abs(game.Send("vehicle")["speed"].get<double>()) < 0.05; },
+                    5.0, 1.0 / 60));
+        game.Send("drive 0 0");
+        game.Send("wait 0.3");
+    }
+};
+
+}  // namespace
+
+TEST_F(Bay, EveryLevelShowsItsOwnHintAtTheStartAndOnTheFailedPanel) {
+    const auto& levels = content::LoadAllLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EnterLevel(int(i));
+        const json level = game.Send("level");
+        EXPECT_EQ(level["title"], levels[i].title);
+        EXPECT_EQ(level["hint"], levels[i].hint);
+        EXPECT_LT(level["time"].get<double>(), 1.0);
+        EXPECT_TRUE(Active("HintBanner")) << "shown at the start";
+        EXPECT_EQ(Unwrapped(Inspect("HintText")["text"]), levels[i].hint);
+        EXPECT_EQ(Inspect("HintTitle")["text"],
+                  "Level " + std::to_string(i + 1) + ": " + levels[i].title);
+        EXPECT_EQ(Unwrapped(Inspect("HintInFail")["text"]), levels[i].hint);
+        const std::string wrapped = Inspect("HintInFail")["text"];
+        for (std::size_t at = 0, end; at < wrapped.size(); at = end + 1) {
+            end = std::min(wrapped.find('\n', at), wrapped.size());
+            EXPECT_LE(end - at, 58u) << "fits the failed panel";
+        }
+    }
+    game.Send("wait 7");
+    EXPECT_FALSE(Active("HintBanner")) << "gone after its seconds";
+}
+
+TEST_F(Bay, TheFailedPanelCarriesTheHint) {
+    EnterLevel(0);
+    game.Send("drive 1 1");  // full lock right: into the cones and the fence
+    ASSERT_TRUE(WaitFor([&] { return Active("LevelFailed"); }, 15.0, 0.1));
+    game.Send("ad close");
+    EXPECT_EQ(Unwrapped(Inspect("HintInFail")["text"]), content::LoadAllLevels()[0].hint);
+    EXPECT_TRUE(Inspect("HintInFail")["activeInHierarchy"] == true);
+    EXPECT_FALSE(Active("BayCue"));
+    EXPECT_FALSE(Active("BayMarker"));
+}
+
+TEST_F(Bay, TheTargetTurnsGreenWhenTheAutopilotParksOverIt) {
+    EnterLevel(0);
+    auto color = [&] { return Inspect("BayTarget")["material"]["mainColor"]; };
+    json c = color();
+    EXPECT_GT(c[0].get<double>(), 0.9) << "yellow with no car over it: " << c;
+    EXPECT_LT(c[2].get<double>(), 0.3) << c;
+    EXPECT_LT(c[3].get<double>(), 1.0) << "drawn see-through";
+    EXPECT_EQ(game.Send("level")["inBay"], 0.0);
+
+    ASSERT_TRUE(game.Send("autopilot on")["ok"]);
+    ASSERT_TRUE(WaitFor([&] { return game.Send("vehicle")["kinematic"] == true; }, 40.0, 0.1));
+    EXPECT_GT(game.Send("level")["inBay"].get<double>(), 0.75);
+    c = color();
+    EXPECT_LT(c[0].get<double>(), 0.5) << "green with the car over it: " << c;
+    EXPECT_GT(c[1].get<double>(), 0.8) << c;
+}
+
+TEST_F(Bay, ACarStoppedShortIsToldToPullForwardAndThenWins) {
+    EnterLevel(0);
+    EXPECT_FALSE(Active("BayCue"));
+    // Straight into the bay (z 19 to 25; the finish at 23.8 to 24.4) and stop with the
+    // car's nose (half its 3.9 m ahead of its root) a metre or so short of the finish.
+    DriveUntilThenStop(
+        0.5, [&] { return game.Send("vehicle")["position"][2].get<double>() > 20.0; }, 20.0);
+    EXPECT_GT(game.Send("level")["inBay"].get<double>(), 0.8);
+    ASSERT_EQ(game.Send("vehicle")["kinematic"], false) << "stopped short of the finish";
+    ASSERT_TRUE(Active("BayCue"));
+    EXPECT_EQ(Inspect("CueText")["text"], "Pull forward");
+    const std::string gap = Inspect("CueDistance")["text"];
+    const double nose = game.Send("vehicle")["position"][2].get<double>() + 3.9 / 2;
+    EXPECT_NEAR(std::stod(gap), 23.8 - nose, 0.15) << gap;
+    EXPECT_FALSE(Active("BayMarker")) << "the bay is in plain sight";
+
+    game.Send("drive 0.4 0");
+    ASSERT_TRUE(WaitFor([&] { return game.Send("vehicle")["kinematic"] == true; }, 10.0));
+    game.Send("drive 0 0");
+    EXPECT_FALSE(Active("BayCue")) << "won: no more cue";
+}
+
+TEST_F(Bay, AReversingCarStoppedShortIsToldToBackUp) {
+    EnterLevel(6);  // "Back It Up": the bay lies behind the start
+    DriveUntilThenStop(
+        -0.6, [&] { return game.Send("level")["inBay"].get<double>() > 0.97; }, 25.0);
+    ASSERT_EQ(game.Send("vehicle")["kinematic"], false);
+    ASSERT_TRUE(Active("BayCue"));
+    EXPECT_EQ(Inspect("CueText")["text"], "Back up");
+}
+
+TEST_F(Bay, AMarkerPointsToABayOutOfSight) {
+    const struct {
+        int level;
+        bool marker;
+        const char* arrow;  // the marker's picture: 4 of 16 points down
+        const char* why;
+    } cases[] = {
+        {0, false, "", "level 1: the bay lies ahead in plain sight"},
+        {5, true, "BayArrow4", "level 6: the bay is hidden behind the parked cars of its row"},
+        {6, true, "BayArrow4", "level 7: the bay lies right behind the car, outside the view"},
+    };
+    for (const auto& c : cases) {
+        EnterLevel(c.level);
+        game.Send("wait 1");
+        EXPECT_EQ(Active("BayMarker"), c.marker) << c.why;
+        if (c.marker) {
+            const std::string distance = Inspect("MarkerDistance")["text"];
+            EXPECT_GT(std::stoi(distance), 5) << c.why << ": " << distance;
+            EXPECT_EQ(Inspect("BayMarker")["sprite"], c.arrow) << c.why;
+        }
+    }
+}
