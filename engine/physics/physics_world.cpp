@@ -76,6 +76,41 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
     bool triggers_;
 };
 
+// Whether anything of the mask's layers touches the query object.
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+  public:
+    OverlapCallback(const btCollisionObject& self, uint32_t layerMask, bool triggers)
+        : self_(self), layerMask_(layerMask), triggers_(triggers) {
+        m_collisionFilterGroup =
+            PhysicsWorld::kQueryGroup | (triggers ? PhysicsWorld::kTriggerQueryGroup : 0);
+        m_collisionFilterMask = -1;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (point.getDistance() > 0.0f)
+            return 0;
+        const bool selfFirst = w0->getCollisionObject() == &self_;
+        const btCollisionObject* other =
+            selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = ContactTracker::ColliderOf(other, selfFirst ? index1 : index0);
+        if (!c || (layerMask_ & (1u << unsigned(c->gameObject().layer()))) == 0)
+            return 0;
+        if (c->isTrigger() && !triggers_)
+            return 0;
+        hit = true;
+        return 0;
+    }
+
+    bool hit = false;
+
+  private:
+    const btCollisionObject& self_;
+    uint32_t layerMask_;
+    bool triggers_;
+};
+
 template <class T>
 void InsertBySerial(std::vector<T*>& list, T& item) {
     auto it = std::lower_bound(list.begin(), list.end(), &item, [](const T* a, const T* b) {
@@ -787,6 +822,24 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            uint32_t layerMask, QueryTriggers triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::CheckSphere(const Vec3& centre, float radius, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    if (!(radius > 0.0f))
+        return false;
+    if (!stepping_)
+        SyncTransforms();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(ToBt(centre));
+    probe.setWorldTransform(pose);
+    OverlapCallback overlap(probe, layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->contactTest(&probe, overlap);
+    return overlap.hit;
 }
 
 void PhysicsWorld::AddStepListener(PhysicsStepListener& listener) {

@@ -98,6 +98,12 @@ class PhysicsWorld : public EngineModule {
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kUnbounded,
                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Whether a sphere of `radius` metres at `centre` overlaps (touches or cuts into) any
+    // collider whose object's layer is in `layerMask`; triggers count only when asked.
+    // Colliders it lies wholly inside count too. False for a radius that is not > 0.
+    bool CheckSphere(const Vec3& centre, float radius, uint32_t layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore);
+
     // Applies pending collider/body changes and pushes moved transforms into Bullet now
     // (each step and ray cast does this by itself).
     void SyncTransforms();

@@ -117,4 +117,41 @@ TEST_F(Raycasts, StaticMovedUnderASleepingBodyWakesIt) {
     EXPECT_NEAR(box.transform().position().y, -1.5f, 0.05f) << "fell onto it again";
 }
 
+TEST_F(Raycasts, SphereChecksFindWhatASphereTouchesOrSitsInside) {
+    StaticBox("Wall", Vec3(0, 0, 10), Vec3(2, 2, 2));  // x, y -1..1, z 9..11
+    auto& other = StaticBox("OtherLayer", Vec3(10, 0, 0), Vec3(2));
+    other.SetLayer(5);
+    Trigger("Zone", Vec3(-10, 0, 0), Vec3(2));
+    auto& body = BodyBox("Body", Vec3(0, 0, -10), Vec3(1));
+    body.GetComponent<engine::Rigidbody>()->SetKinematic(true);
+    const struct {
+        Vec3 centre;
+        float radius;
+        uint32_t mask;
+        engine::QueryTriggers triggers;
+        bool hit;
+        const char* why;
+    } cases[] = {
+        {{0, 0, 7}, 1.0f, ~0u, engine::QueryTriggers::Ignore, false, "1 m short of the wall"},
+        {{0, 0, 8.2f}, 1.0f, ~0u, engine::QueryTriggers::Ignore, true, "cuts into its face"},
+        {{0, 0, 10}, 0.3f, ~0u, engine::QueryTriggers::Ignore, true, "wholly inside it"},
+        {{1.6f, 1.6f, 10},
+         0.5f,
+         ~0u,
+         engine::QueryTriggers::Ignore,
+         false,
+         "off the edge, diagonally"},
+        {{10, 0, 0}, 0.3f, ~0u, engine::QueryTriggers::Ignore, true, "inside a layer-5 box"},
+        {{10, 0, 0}, 0.3f, ~(1u << 5), engine::QueryTriggers::Ignore, false, "layer 5 masked out"},
+        {{-10, 0, 0}, 0.3f, ~0u, engine::QueryTriggers::Ignore, false, "triggers left out"},
+        {{-10, 0, 0}, 0.3f, ~0u, engine::QueryTriggers::Collide, true, "triggers asked for"},
+        {{0, 0, -10}, 0.2f, ~0u, engine::QueryTriggers::Ignore, true, "inside a kinematic body"},
+        {{0, 0, 10}, 0.0f, ~0u, engine::QueryTriggers::Ignore, false, "no radius"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pw.CheckSphere(c.centre, c.radius, c.mask, c.triggers), c.hit) << c.why;
+    body.transform().SetPosition(Vec3(0, 0, -20));
+    EXPECT_FALSE(pw.CheckSphere(Vec3(0, 0, -10), 0.2f)) << "the body has moved away";
+}
+
 }  // namespace
