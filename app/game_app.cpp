@@ -27,15 +27,18 @@ std::filesystem::path DefaultDataDir() {
 }
 
 GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
-                 std::unique_ptr<engine::AudioBackend> audio)
+                 std::unique_ptr<engine::AudioBackend> audio,
+                 std::unique_ptr<engine::DevicePlatform> platform)
     : options_(options), engine_(std::make_unique<engine::Engine>(options.seed)) {
     // A new game lays out for the default window until its runner says otherwise.
     engine::DesignScreen::Reset();
     const std::filesystem::path dir =
         options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     engine_->Provide<engine::Prefs>(engine::Prefs::Open(dir));
-    auto& device = engine_->Provide<engine::Device>(
-        std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+    if (!platform)
+        platform = std::make_unique<engine::RecordingPlatform>();
+    auto& device =
+        engine_->Provide<engine::Device>(std::make_unique<engine::Device>(std::move(platform)));
     device.SetNetworkReachable(!options_.offline);
     content::ModuleOptions modules;
     modules.audio = std::move(audio);

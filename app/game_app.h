@@ -11,6 +11,7 @@
 #include "app/console.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/device/device_platform.h"
 
 namespace app {
 
@@ -28,9 +29,11 @@ std::filesystem::path DefaultDataDir();
 class GameApp {
   public:
     // `advanceFrame` runs one frame (the runner decides what a frame is). `audio`: the
-    // sound backend (null: the silent one, which records what played).
+    // sound backend (null: the silent one, which records what played). `platform`: what
+    // the device services do (null: only recorded, for the console's `device`).
     GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
-            std::unique_ptr<engine::AudioBackend> audio = nullptr);
+            std::unique_ptr<engine::AudioBackend> audio = nullptr,
+            std::unique_ptr<engine::DevicePlatform> platform = nullptr);
     ~GameApp();
 
     engine::Engine& engine() { return *engine_; }

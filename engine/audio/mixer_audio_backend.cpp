@@ -224,9 +224,17 @@ void MixerAudioBackend::Prepare(const ClipRef& clip) {
     // The worker reads only the clip (immutable once made) and returns fresh samples.
     const int rate = deviceRate_, channels = deviceChannels_;
     ClipRef held = clip;
-    auto samples = std::async(std::launch::async, [held, rate, channels] {
-        return DeviceSamples(*held, rate, channels);
-    });
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: convert now (the prebuilder spreads clips over frames).
+    constexpr std::launch kWhere = std::launch::deferred;
+#else
+    constexpr std::launch kWhere = std::launch::async;
+#endif
+    auto samples =
+        std::async(kWhere, [held, rate, channels] { return DeviceSamples(*held, rate, channels); });
+#ifdef __EMSCRIPTEN__
+    samples.wait();
+#endif
     converting_.emplace(clip.get(), Conversion{clip, std::move(samples)});
 }
 

@@ -19,10 +19,27 @@
 #include "engine/core/log.h"
 #include "engine/prefs/damaged_file.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// In the browser the store's folder lives in memory, mirrored in the page's persistent
+// storage (IndexedDB): every committed write and every flush asks the page to copy the
+// changed files there (the page runs one copy at a time and another one after it when
+// more writes came in meanwhile; see app/web/spoton_page.js).
+void PersistToDevice() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["spotonPersist"])
+            Module["spotonPersist"]();
+    });
+#endif
+}
 
 // How long the store waits for another process (a second copy of the game, a developer's
 // sqlite3 shell) to release the file before giving up on it, in milliseconds.
@@ -666,8 +683,11 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 void Prefs::Write(std::string_view key, std::variant<int32_t, std::string_view> value) {
     CheckThread();
     int code = database_->Upsert(key, value);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
+        if (persistent_)
+            PersistToDevice();
         return;
+    }
     if ((code & 0xff) == SQLITE_TOOBIG) {
         Warn("key '" + Printable(key) + "' or its value is too large to store (" +
              std::to_string(key.size()) + " + " +
@@ -708,6 +728,7 @@ void Prefs::Flush() {
              "); written values are kept but may not survive a power cut");
     }
     SyncFolder(path_.parent_path());
+    PersistToDevice();
 }
 
 std::vector<PrefsEntry> Prefs::Dump() const {

@@ -18,6 +18,9 @@
 //   - A power cut or OS crash may still lose the latest writes until Flush() has run. Flush()
 //     moves everything into the main database file and syncs it. Call it when the game
 //     pauses, goes to the background or quits; destroying the store does the same.
+//   - In the browser build the store's folder is kept in memory and mirrored to the page's
+//     persistent storage (IndexedDB): every write and every Flush() starts a copy there,
+//     which completes a few milliseconds later (browsers offer no synchronous storage).
 //   Costs (desktop, see bench/store_bench.cpp): a write that changes a value about 10 us
 //   (rewriting an unchanged value about 2 us: nothing then reaches the file), a read about
 //   1 us, a Flush one or two disk syncs (about a millisecond).

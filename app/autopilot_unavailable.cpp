@@ -1,0 +1,12 @@
+// The browser build has no autopilot (its planner library is not built for the page):
+// the command answers as every build does for what it cannot serve.
+#include "app/autopilot_commands.h"
+#include "app/console.h"
+
+namespace app {
+
+void RegisterAutopilotCommands(Console& console, engine::Engine& /*engine*/) {
+    console.AddCommand("autopilot", NotAvailable("the autopilot is not part of the browser build"));
+}
+
+}  // namespace app
