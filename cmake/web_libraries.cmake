@@ -43,4 +43,6 @@ add_link_options(-fexceptions)
 # The standard headers the compiler's C++ library lacks (cmake/web_include).
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web_include)
 # EM_ASM blocks name their arguments $0, $1 …
-target_compile_options(spoton_options INTERFACE -Wno-dollar-in-identifier-extension)
+# The compiler finds the coroutine support of its C++ library under std::experimental.
+target_compile_options(spoton_options INTERFACE -Wno-dollar-in-identifier-extension
+  -Wno-deprecated-experimental-coroutine)
