@@ -100,9 +100,12 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
 
     // The shop panel, opened from the showroom. It ends above the showroom's bottom row of
     // buttons, so the "Paint & rims" button that closes it stays whole.
+    // In portrait it spans the screen's width above the garage's two rows of buttons, its
+    // grid wider and shorter (6 columns, 2 rows), so the car stays in view above it.
     auto& panel =
         Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 0}, {600, 720}, {1, 0.5f}},
               {0.06f, 0.07f, 0.10f, 0.92f});
+    OnPortrait(panel, {{0.5f, 1.0f}, {0, -350}, {1040, 600}, {0.5f, 1.0f}});
     engine::Transform* t = &panel.transform();
     Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
           48.0f, palette::kAccent);
@@ -118,8 +121,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     gridRect.pivot = {0.0f, 0.0f};
     gridRect.anchoredPosition = {24, 215};
     gridRect.sizeDelta = {552, 420};
+    gridRect.portrait = engine::UiRect::Placement{{0, 0}, {0, 0}, {0, 0}, {24, 215}, {836, 240}};
     auto& layout = grid.AddComponent<GridLayout>();
     layout.columns = 4;
+    layout.portraitColumns = 6;
     layout.cellSize = {126, 112};
     layout.spacing = {16, 16};
     shop.Content = &grid;

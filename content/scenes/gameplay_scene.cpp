@@ -10,6 +10,7 @@
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
 #include "content/scenes/vehicle_builder.h"
+#include "content/ui/screen_layout.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -52,7 +53,9 @@ void BuildManagers(engine::Scene& s) {
 
     auto& camera = s.CreateObject("DrivingCamera");
     camera.AddComponent<engine::ChaseCamera>();
-    camera.AddComponent<engine::Camera>();  // depth 0: the win camera (depth 1) takes over
+    // Depth 0: the win camera (depth 1) takes over. Upright, the picture moves up so the
+    // car and the road fill the screen rather than the sky.
+    camera.AddComponent<engine::Camera>().portraitLensShift = 0.3f;
     camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
     gm.DrivingCamera = &camera;
 
@@ -148,24 +151,22 @@ engine::SceneDefinition GamePlayScene() {
         auto& hud = s.CreateObject("Hud");
         hud.AddComponent<engine::UiRect>().Stretch();
         engine::Transform* t = &hud.transform();
-        gm->LevelText =
-            TextOf(Label(s, t, "LevelText", {{0.0f, 0.0f}, {60, 60}, {520, 90}, {0, 0}}, "Level 1",
-                         56.0f, engine::Color::White(), engine::Text::Alignment::Left));
-        Button(s, t, "OnPause", {{1.0f, 0.0f}, {-60, 60}, {120, 120}, {1, 0}}, "II",
-               palette::kButton, [ref] {
-                   if (ref)
-                       ref->OnPause();
-               });
-        Button(s, t, "PlayPrevTrack", {{1.0f, 0.0f}, {-330, 75}, {100, 90}, {1, 0}}, "<<",
-               palette::kButton, [ref] {
-                   if (ref)
-                       ref->PlayPrevTrack();
-               });
-        Button(s, t, "PlayNextTrack", {{1.0f, 0.0f}, {-210, 75}, {100, 90}, {1, 0}}, ">>",
-               palette::kButton, [ref] {
-                   if (ref)
-                       ref->PlayNextTrack();
-               });
+        auto& levelText = Label(s, t, "LevelText", layout::kLevelLabel.landscape, "Level 1", 56.0f,
+                                engine::Color::White(), engine::Text::Alignment::Left);
+        OnPortrait(levelText, layout::kLevelLabel.portrait);
+        gm->LevelText = TextOf(levelText);
+        Button(s, t, "OnPause", layout::kPauseButton, "II", palette::kButton, [ref] {
+            if (ref)
+                ref->OnPause();
+        });
+        Button(s, t, "PlayPrevTrack", layout::kPrevTrackButton, "<<", palette::kButton, [ref] {
+            if (ref)
+                ref->PlayPrevTrack();
+        });
+        Button(s, t, "PlayNextTrack", layout::kNextTrackButton, ">>", palette::kButton, [ref] {
+            if (ref)
+                ref->PlayNextTrack();
+        });
         gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
         BuildBayGuide(s, hud);
     });
@@ -205,12 +206,12 @@ engine::SceneDefinition GamePlayScene() {
             Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280}, {900, 60}}, "Coins earned", 40.0f,
                   palette::kMuted);
             gm->TotalCoinInComplete =
-                TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 360}, {900, 100}}, "0",
+                TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345}, {900, 100}}, "0",
                              96.0f, palette::kAccent));
-            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 455}, {520, 60}},
+            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430}, {520, 60}},
                   "Watch a video for", 36.0f, palette::kMuted);
             gm->DoubleCoinInComplete =
-                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 455}, {200, 60}},
+                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 430}, {200, 60}},
                              "0", 44.0f, palette::kAccent));
             Button(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}}, "Garage",
                    palette::kButton, command(&GameManager::OnHome));
@@ -218,7 +219,7 @@ engine::SceneDefinition GamePlayScene() {
                    command(&GameManager::Restart));
             Button(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}}, "Next", palette::kGo,
                    command(&GameManager::OnNext));
-            Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 540}, {460, 72}}, "Double them",
+            Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}}, "Double them",
                    palette::kAccent, command(&GameManager::OnClickDoubleCoins));
         }
         AddCompleteBackdrop(complete);

@@ -13,6 +13,7 @@
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
+#include "content/ui/screen_layout.h"
 #include "content/ui/showroom_label.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
@@ -22,6 +23,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/design_screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -38,8 +40,23 @@ using engine::Ref;
 using game::MainMenu;
 using namespace ui;
 
-// Columns of the level grid.
+// Columns of the level grid (portrait: 5 x 172 px fit in 1080 px of width).
 constexpr int kGridColumns = 10;
+constexpr int kPortraitGridColumns = 5;
+// Height of the banner's strip at the top of a portrait garage (the banner is 90 px tall),
+// and how much lower the settings column sits in portrait, under the taller top bar.
+constexpr float kBannerStrip = 100.0f;
+constexpr float kSettingsDrop = kBannerStrip;
+// Portrait: "Levels" and the shop's button share a row above "Play".
+constexpr ui::Place kPortraitLevelsButton{{0.5f, 1.0f}, {-250, -210}, {460, 110}, {0.5f, 1.0f}};
+constexpr ui::Place kPortraitShopButton{{0.5f, 1.0f}, {250, -210}, {460, 110}, {0.5f, 1.0f}};
+// Portrait: the car's name plate sits above the two rows (its top, from the bottom edge).
+constexpr float kPortraitPlateTop = -490.0f;
+constexpr engine::UiRect::Placement kPortraitPlate{
+    {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, kPortraitPlateTop}, {1000, 130}};
+// ... and while the shop is open, at the top under the top bar.
+constexpr engine::UiRect::Placement kPortraitPlateWhileShopping{
+    {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150 + kBannerStrip + 30}, {1000, 130}};
 // A locked level: a light grey button (its number is drawn black) with dark marks.
 constexpr engine::Color kLockedLevel{0.47f, 0.49f, 0.53f, 1.0f};
 constexpr engine::Color kLockedInk{0.12f, 0.12f, 0.15f, 1.0f};
@@ -160,19 +177,41 @@ void BuildMenu(engine::Scene& s) {
     screen.AddComponent<engine::UiRect>().Stretch();
     engine::Transform* t = &screen.transform();
 
-    // Top bar: title, coins, levels, settings and small commands.
-    Panel(s, t, "TopBar", {{0.5f, 0.0f}, {0, 0}, {1920, 150}, {0.5f, 0.0f}},
-          {0.05f, 0.06f, 0.09f, 0.85f});
-    Panel(s, t, "SettingsPanel", {{0.0f, 0.0f}, {20, 170}, {370, 670}, {0, 0}},
-          {0.05f, 0.06f, 0.09f, 0.75f})
-        .GetComponent<engine::Image>()
-        ->raycastTarget = false;
-    Label(s, t, "GarageTitle", {{0.0f, 0.0f}, {60, 30}, {500, 90}, {0, 0}}, "Garage", 72.0f,
-          palette::kAccent, engine::Text::Alignment::Left);
-    Panel(s, t, "CoinIcon", {{1.0f, 0.0f}, {-330, 45}, {60, 60}, {1, 0}}, palette::kAccent);
-    menu.TotalCoins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
-                            60.0f, engine::Color::White(), engine::Text::Alignment::Right)
-                          .GetComponent<engine::Text>();
+    // Top bar: title, coins, levels, settings and small commands. The banner shows at the
+    // top centre: in landscape between the title and the coins; in portrait (no room
+    // beside it) above them, the bar growing by the banner's strip.
+    auto& topBar = Panel(s, t, "TopBar", {}, {0.05f, 0.06f, 0.09f, 0.85f});
+    StretchAcrossTop(topBar, 0, 150);
+    topBar.GetComponent<engine::UiRect>()->portrait =
+        engine::UiRect::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150 + kBannerStrip}};
+    // The settings column on the left; its widgets sit on the screen (not in the panel),
+    // each kSettingsDrop lower in portrait, under the taller top bar.
+    // Everything of the settings column hangs off one full-screen group, so the portrait
+    // shop (which needs the room) can put it away at once.
+    auto& column = s.CreateObject("SettingsColumn", t);
+    column.AddComponent<engine::UiRect>().Stretch();
+    engine::Transform* sc = &column.transform();
+    auto& settings = Panel(s, sc, "SettingsPanel", {{0.0f, 0.0f}, {20, 170}, {370, 670}, {0, 0}},
+                           {0.05f, 0.06f, 0.09f, 0.75f});
+    settings.GetComponent<engine::Image>()->raycastTarget = false;
+    // In portrait Quit joins the column (its bottom-left corner belongs to the buttons).
+    OnPortrait(settings, {{0.0f, 0.0f}, {20, 170 + kSettingsDrop}, {370, 760}, {0, 0}});
+    OnPortrait(Label(s, t, "GarageTitle", {{0.0f, 0.0f}, {60, 30}, {500, 90}, {0, 0}}, "Garage",
+                     72.0f, palette::kAccent, engine::Text::Alignment::Left),
+               {{0.0f, 0.0f}, {60, 30 + kBannerStrip}, {500, 90}, {0, 0}});
+    OnPortrait(
+        Panel(s, t, "CoinIcon", {{1.0f, 0.0f}, {-330, 45}, {60, 60}, {1, 0}}, palette::kAccent),
+        {{1.0f, 0.0f}, {-330, 45 + kBannerStrip}, {60, 60}, {1, 0}});
+    auto& coins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
+                        60.0f, engine::Color::White(), engine::Text::Alignment::Right);
+    OnPortrait(coins, {{1.0f, 0.0f}, {-60, 35 + kBannerStrip}, {250, 80}, {1, 0}});
+    menu.TotalCoins = coins.GetComponent<engine::Text>();
+    // A settings widget: at `place` in landscape, kSettingsDrop lower in portrait.
+    auto inColumn = [](GameObject& obj) -> GameObject& {
+        const auto* r = obj.GetComponent<engine::UiRect>();
+        return OnPortrait(obj, {r->anchorMin, r->anchoredPosition + engine::Vec2(0, kSettingsDrop),
+                                r->sizeDelta, r->pivot});
+    };
     // "Levels" and "Play" both open the level grid (built on its first opening).
     auto openLevels = [ref, &s] {
         if (!ref)
@@ -182,40 +221,45 @@ void BuildMenu(engine::Scene& s) {
             panel->SetActive(true);
         ref->OnPlay();
     };
-    Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}}, "Levels",
-           palette::kButton, openLevels);
+    // The bottom row: Levels, Play and the shop's button. In portrait Play keeps the
+    // bottom centre and the other two make a row above it.
+    OnPortrait(Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}},
+                      "Levels", palette::kButton, openLevels),
+               kPortraitLevelsButton);
     for (int on = 0; on < 2; ++on) {
         // [0] shows while the music is on and turns it off; [1] the other way round.
-        auto& m = Button(
-            s, t, "MusicSystem" + std::to_string(on), {{0.0f, 0.0f}, {40, 575}, {160, 70}, {0, 0}},
+        auto& m = inColumn(Button(
+            s, sc, "MusicSystem" + std::to_string(on), {{0.0f, 0.0f}, {40, 575}, {160, 70}, {0, 0}},
             on == 0 ? "Music on" : "Music off", on == 0 ? palette::kButton : palette::kPanel,
-            Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); }));
+            Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); })));
         menu.MusicButton[std::size_t(on)] = &m;
-        auto& snd = Button(
-            s, t, "SoundSystem" + std::to_string(on), {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
-            on == 0 ? "Sound on" : "Sound off", on == 0 ? palette::kButton : palette::kPanel,
-            Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); }));
+        auto& snd = inColumn(Button(s, sc, "SoundSystem" + std::to_string(on),
+                                    {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
+                                    on == 0 ? "Sound on" : "Sound off",
+                                    on == 0 ? palette::kButton : palette::kPanel,
+                                    Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); })));
         menu.SoundButton[std::size_t(on)] = &snd;
     }
-    Button(s, t, "OnClickRewardCoinInMenu", {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
-           "Free coins: video", palette::kAccent,
-           Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); }));
-    Button(s, t, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us", palette::kPanel,
-           Call(ref, [](MainMenu& mm) { mm.RateUs(); }));
-    Button(s, t, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
-           palette::kPanel, Call(ref, [](MainMenu& mm) { mm.OpenLink(kPrivacyUrl); }));
-    Button(s, t, "ExitApp", {{0.0f, 1.0f}, {40, -40}, {160, 70}, {0, 1}}, "Quit", palette::kPanel,
-           Call(ref, [](MainMenu& mm) { mm.ExitApp(); }));
+    inColumn(Button(s, sc, "OnClickRewardCoinInMenu", {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
+                    "Free coins: video", palette::kAccent,
+                    Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); })));
+    inColumn(Button(s, sc, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us",
+                    palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); })));
+    inColumn(Button(s, sc, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
+                    palette::kPanel, Call(ref, [](MainMenu& mm) { mm.OpenLink(kPrivacyUrl); })));
+    OnPortrait(Button(s, sc, "ExitApp", {{0.0f, 1.0f}, {40, -40}, {160, 70}, {0, 1}}, "Quit",
+                      palette::kPanel, Call(ref, [](MainMenu& mm) { mm.ExitApp(); })),
+               {{0.0f, 0.0f}, {40, 840 + kSettingsDrop}, {160, 70}, {0, 0}});
 
     // Control schemes: the widgets are scaled 4x (5x when chosen) from a quarter size.
-    Label(s, t, "ControlsTitle", {{0.0f, 0.0f}, {50, 190}, {300, 50}, {0, 0}}, "Controls", 36.0f,
-          palette::kMuted, engine::Text::Alignment::Left);
+    inColumn(Label(s, sc, "ControlsTitle", {{0.0f, 0.0f}, {50, 190}, {300, 50}, {0, 0}}, "Controls",
+                   36.0f, palette::kMuted, engine::Text::Alignment::Left));
     const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
     for (int i = 0; i < 3; ++i) {
-        auto& widget =
-            Button(s, t, "SetControls" + std::to_string(i),
-                   {{0.0f, 0.0f}, {50, 255 + 100 * float(i)}, {50, 18}, {0, 0}}, captions[i],
-                   engine::Color::White(), Call(ref, [i](MainMenu& mm) { mm.SetControls(i); }));
+        auto& widget = inColumn(Button(s, sc, "SetControls" + std::to_string(i),
+                                       {{0.0f, 0.0f}, {50, 255 + 100 * float(i)}, {50, 18}, {0, 0}},
+                                       captions[i], engine::Color::White(),
+                                       Call(ref, [i](MainMenu& mm) { mm.SetControls(i); })));
         widget.transform().Find("Caption")->gameObject().GetComponent<engine::Text>()->color =
             palette::kNight;
         widget.transform().SetLocalScale(engine::Vec3(4.0f));
@@ -223,18 +267,26 @@ void BuildMenu(engine::Scene& s) {
     }
 
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
-    Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<", palette::kButton,
-           Call(
-               ref, [](MainMenu& mm) { mm.Prev(); }, 1));
-    Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">", palette::kButton,
-           Call(
-               ref, [](MainMenu& mm) { mm.Next(); }, 1));
+    // The browse arrows beside the car; in portrait at the screen's sides, either side of
+    // the car's name.
+    OnPortrait(Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<",
+                      palette::kButton,
+                      Call(
+                          ref, [](MainMenu& mm) { mm.Prev(); }, 1)),
+               {{0.0f, 1.0f}, {layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {0, 0.5f}});
+    OnPortrait(
+        Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">", palette::kButton,
+               Call(
+                   ref, [](MainMenu& mm) { mm.Next(); }, 1)),
+        {{1.0f, 1.0f}, {-layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {1, 0.5f}});
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});
     plateRect.pivot = {0.5f, 1.0f};
     plateRect.anchoredPosition = {0, -200};
     plateRect.sizeDelta = {1000, 130};
+    // In portrait above the two rows of buttons.
+    plateRect.portrait = kPortraitPlate;
     auto& label = plate.AddComponent<ShowroomLabel>();
     label.nameLabel = Label(s, &plate.transform(), "VehicleName",
                             {{0.5f, 0.0f}, {0, 0}, {1000, 70}, {0.5f, 0.0f}}, "", 60.0f)
@@ -265,6 +317,7 @@ void BuildMenu(engine::Scene& s) {
     auto& lockInfo =
         Panel(s, t, "UnlockCarInfo", {{0.5f, 1.0f}, {0, -200}, {760, 80}, {0.5f, 1.0f}},
               {0.1f, 0.1f, 0.13f, 0.85f});
+    OnPortrait(lockInfo, {{0.5f, 1.0f}, {0, -580}, {760, 80}, {0.5f, 1.0f}});
     Label(s, &lockInfo.transform(), "UnlockCarText", {{0.5f, 0.5f}, {0, 0}, {760, 70}},
           "Locked: buy it with coins, or keep winning levels", 32.0f, palette::kMuted);
     lockInfo.SetActive(false);
@@ -276,19 +329,31 @@ void BuildLevelGrid(engine::Scene& s) {
     engine::SpriteLibrary::Register(look::kPadlockSprite, look::Padlock());
     auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
     engine::Transform* t = &panel.transform();
-    Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}}, "Choose a level", 72.0f,
-          palette::kAccent);
-    Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back", palette::kButton,
-           [&panel] { panel.SetActive(false); });
+    // The banner stays up over the grid (top centre): in portrait, where it spans most of
+    // the width, the Back button, the title and the grid move down under it.
+    OnPortrait(Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}},
+                     "Choose a level", 72.0f, palette::kAccent),
+               {{0.5f, 0.0f}, {0, 170 + kBannerStrip + 40}, {1000, 100}});
+    OnPortrait(Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back",
+                      palette::kButton, [&panel] { panel.SetActive(false); }),
+               {{0.0f, 0.0f}, {layout::kEdge, 50 + kBannerStrip}, {200, 90}, {0, 0}});
     const int count = int(menu.Content.size());
     for (int i = 0; i < count; ++i) {
-        const int row = i / kGridColumns, col = i % kGridColumns;
         auto& cell = s.CreateObject("Content", t);
         auto& rect = cell.AddComponent<engine::UiRect>();
         rect.SetAnchor({0.5f, 0.0f});
-        rect.anchoredPosition = {(float(col) - (kGridColumns - 1) * 0.5f) * 172.0f,
-                                 330.0f + float(row) * 165.0f};
         rect.sizeDelta = {150, 140};
+        auto cellAt = [i](int columns, float top) {
+            const int row = i / columns, col = i % columns;
+            return engine::Vec2((float(col) - float(columns - 1) * 0.5f) * 172.0f,
+                                top + float(row) * 165.0f);
+        };
+        rect.anchoredPosition = cellAt(kGridColumns, 330.0f);
+        rect.portrait = engine::UiRect::Placement{{0.5f, 0.0f},
+                                                  {0.5f, 0.0f},
+                                                  {0.5f, 0.5f},
+                                                  cellAt(kPortraitGridColumns, 480.0f),
+                                                  {150, 140}};
         menu.Content[std::size_t(i)] = &cell;
     }
     panel.SetActive(false);
@@ -319,25 +384,37 @@ engine::SceneDefinition GarageScene() {
         // the side panel and the shop (design px).
         const Ref<GameObject> plate = arrow("ShowroomPlate");
         constexpr float kPlateShiftWhileShopping = -115.0f;
-        Button(s, screen ? &screen->transform() : nullptr, "Customize",
-               {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims",
-               palette::kButton, [ref, prev, next, plate, &s] {
-                   auto* panel = s.Find("CustomizePanel");
-                   auto* shop = s.Find("CarCustomManager");
-                   if (!panel || !ref)
-                       return;
-                   ref->PlaySoundOnClick(0);
-                   const bool open = !panel->activeSelf();
-                   panel->SetActive(open);
-                   for (const Ref<GameObject>& arrow : {prev, next})
-                       if (GameObject* a = arrow.get())
-                           a->SetActive(!open);
-                   if (GameObject* p = plate.get())
-                       if (auto* rect = p->GetComponent<engine::UiRect>())
-                           rect->anchoredPosition.x = open ? kPlateShiftWhileShopping : 0.0f;
-                   if (open && shop)
-                       shop->GetComponent<game::CarCustomManager>()->SpawnColor();
-               });
+        // In portrait the shop takes the screen's width above the buttons: the plate moves up
+        // under the top bar and the settings column is put away (the shop and the car need
+        // the room).
+        const Ref<GameObject> column = arrow("SettingsColumn");
+        auto& customize = Button(
+            s, screen ? &screen->transform() : nullptr, "Customize",
+            {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims", palette::kButton,
+            [ref, prev, next, plate, column, &s] {
+                auto* panel = s.Find("CustomizePanel");
+                auto* shop = s.Find("CarCustomManager");
+                if (!panel || !ref)
+                    return;
+                ref->PlaySoundOnClick(0);
+                const bool open = !panel->activeSelf();
+                panel->SetActive(open);
+                for (const Ref<GameObject>& arrow : {prev, next})
+                    if (GameObject* a = arrow.get())
+                        a->SetActive(!open);
+                const bool portrait = engine::DesignScreen::Portrait();
+                if (GameObject* c = column.get())
+                    c->SetActive(!(open && portrait));
+                if (GameObject* p = plate.get())
+                    if (auto* rect = p->GetComponent<engine::UiRect>()) {
+                        rect->anchoredPosition.x = open ? kPlateShiftWhileShopping : 0.0f;
+                        if (rect->portrait)
+                            rect->portrait = open ? kPortraitPlateWhileShopping : kPortraitPlate;
+                    }
+                if (open && shop)
+                    shop->GetComponent<game::CarCustomManager>()->SpawnColor();
+            });
+        OnPortrait(customize, kPortraitShopButton);
     });
     def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
     return def;

@@ -3,6 +3,7 @@
 #include "content/look/icons.h"
 
 #include "content/ui/scheme_panels.h"
+#include "content/ui/screen_layout.h"
 #include "content/ui/widgets.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
@@ -32,12 +33,10 @@ GameObject& SchemePanel(engine::Scene& s, GameObject& parent, const char* name) 
 }
 
 void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme) {
-    auto& gas =
-        Panel(s, &panel.transform(), "Gas", {{1.0f, 1.0f}, {-80, -80}, {200, 300}, {1, 1}}, kGas);
+    auto& gas = Panel(s, &panel.transform(), "Gas", layout::kGasPedal, kGas);
     gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas, scheme);
     Label(s, &gas.transform(), "GasCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "GAS", 40.0f);
-    auto& brake = Panel(s, &panel.transform(), "Brake",
-                        {{1.0f, 1.0f}, {-320, -80}, {200, 200}, {1, 1}}, kBrake);
+    auto& brake = Panel(s, &panel.transform(), "Brake", layout::kBrakePedal, kBrake);
     brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake, scheme);
     Label(s, &brake.transform(), "BrakeCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "BRAKE", 36.0f);
 }
@@ -50,12 +49,10 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     auto& switcher = root.AddComponent<SchemePanels>();
 
     GameObject& buttons = SchemePanel(s, root, "TouchButtonsControls");
-    auto& left = Panel(s, &buttons.transform(), "SteerLeft",
-                       {{0.0f, 1.0f}, {80, -80}, {200, 200}, {0, 1}}, kControl);
+    auto& left = Panel(s, &buttons.transform(), "SteerLeft", layout::kSteerLeft, kControl);
     left.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Left);
     Label(s, &left.transform(), "LeftCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, "<", 80.0f);
-    auto& right = Panel(s, &buttons.transform(), "SteerRight",
-                        {{0.0f, 1.0f}, {320, -80}, {200, 200}, {0, 1}}, kControl);
+    auto& right = Panel(s, &buttons.transform(), "SteerRight", layout::kSteerRight, kControl);
     right.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Right);
     Label(s, &right.transform(), "RightCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, ">", 80.0f);
     Pedals(s, buttons, ControlScheme::TouchButtons);
@@ -63,21 +60,20 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     GameObject& wheelPanel = SchemePanel(s, root, "SteeringWheelControls");
     // One picture, turned with the control's rotation (children would not turn with it).
     engine::SpriteLibrary::Register(look::kSteeringWheelSprite, look::SteeringWheelPicture());
-    auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel",
-                        {{0.0f, 1.0f}, {70, -60}, {380, 380}, {0, 1}}, {1, 1, 1, 0.85f});
+    auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel", layout::kSteeringWheel,
+                        {1, 1, 1, 0.85f});
     wheel.GetComponent<engine::Image>()->sprite = look::kSteeringWheelSprite;
     wheel.AddComponent<engine::SteeringWheelControl>();
     Pedals(s, wheelPanel, ControlScheme::SteeringWheel);
 
     GameObject& tiltPanel = SchemePanel(s, root, "TiltControls");
     tiltPanel.AddComponent<engine::TiltControl>();
-    Label(s, &tiltPanel.transform(), "TiltHint", {{0.0f, 1.0f}, {80, -80}, {600, 70}, {0, 1}},
-          "Tilt to steer", 40.0f, palette::kMuted, engine::Text::Alignment::Left);
+    Label(s, &tiltPanel.transform(), "TiltHint", layout::kTiltHint, "Tilt to steer", 40.0f,
+          palette::kMuted, engine::Text::Alignment::Left);
     Pedals(s, tiltPanel, ControlScheme::Tilt);
 
     GameObject& stickPanel = SchemePanel(s, root, "JoystickControls");
-    auto& stick = Panel(s, &stickPanel.transform(), "Joystick",
-                        {{0.0f, 1.0f}, {80, -80}, {320, 320}, {0, 1}}, kControl);
+    auto& stick = Panel(s, &stickPanel.transform(), "Joystick", layout::kJoystick, kControl);
     auto& joystick = stick.AddComponent<engine::JoystickControl>();
     auto& knob =
         Panel(s, &stick.transform(), "Knob", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, palette::kAccent);
@@ -85,22 +81,21 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
 
     switcher.panels = {&buttons, &wheelPanel, &tiltPanel, &stickPanel};
 
-    // Gears: reverse, neutral, drive, with the indicator above them.
+    // Gears: the column at the right edge, drive (ChangeGear0) lowest, then neutral and
+    // reverse, with the indicator above them.
     engine::Ref<game::GameManager> ref(&gm);
     const char* captions[3] = {"D", "N", "R"};
-    const float ys[3] = {120, 0, -120};
     for (int value : {2, 1, 0}) {
-        Button(s, &root.transform(), "ChangeGear" + std::to_string(value),
-               {{1.0f, 0.5f}, {-80, ys[value] - 60}, {110, 100}, {1, 0.5f}}, captions[value],
-               palette::kButton, [ref, value] {
+        Button(s, &root.transform(), "ChangeGear" + std::to_string(value), layout::GearSlot(value),
+               captions[value], palette::kButton, [ref, value] {
                    if (ref)
                        ref->ChangeGear(value);
                });
     }
     for (int i = 0; i < 2; ++i) {
-        auto& indicator = Label(
-            s, &root.transform(), "Gears", {{1.0f, 0.5f}, {-230, -200}, {120, 90}, {1, 0.5f}},
-            i == 0 ? "D" : "R", 64.0f, i == 0 ? palette::kGo : engine::Color{1.0f, 0.4f, 0.3f, 1});
+        auto& indicator =
+            Label(s, &root.transform(), "Gears", layout::GearSlot(3), i == 0 ? "D" : "R", 64.0f,
+                  i == 0 ? palette::kGo : engine::Color{1.0f, 0.4f, 0.3f, 1});
         indicator.SetActive(i == 0);
         gm.Gears[std::size_t(i)] = &indicator;
     }

@@ -1,6 +1,7 @@
 #include "content/ui/grid_layout.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/design_screen.h"
 #include "engine/ui/ui_rect.h"
 
 namespace content::ui {
@@ -10,6 +11,8 @@ void GridLayout::OnLateUpdate() {
 }
 
 void GridLayout::Arrange() {
+    const int perRow =
+        portraitColumns > 0 && engine::DesignScreen::Portrait() ? portraitColumns : columns;
     int i = 0;
     for (engine::Transform* child : transform().children()) {
         engine::GameObject& obj = child->gameObject();
@@ -18,7 +21,7 @@ void GridLayout::Arrange() {
         auto* rect = obj.GetComponent<engine::UiRect>();
         if (!rect)
             continue;
-        const int row = i / columns, col = i % columns;
+        const int row = i / perRow, col = i % perRow;
         rect->SetAnchor({0.0f, 0.0f});
         rect->pivot = {0.0f, 0.0f};
         rect->anchoredPosition = {float(col) * (cellSize.x + spacing.x),

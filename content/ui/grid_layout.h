@@ -11,6 +11,7 @@ namespace content::ui {
 class GridLayout : public engine::Component {
   public:
     int columns = 4;                        // cells per row. Default 4.
+    int portraitColumns = 0;                // cells per row on a portrait screen; 0: columns
     engine::Vec2 cellSize{140.0f, 140.0f};  // design px
     engine::Vec2 spacing{20.0f, 20.0f};     // design px between cells
     void OnLateUpdate() override;

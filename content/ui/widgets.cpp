@@ -16,6 +16,24 @@ engine::UiRect& Layout(engine::GameObject& obj, const Place& place) {
 }
 }  // namespace
 
+engine::GameObject& OnPortrait(engine::GameObject& obj, const Place& place) {
+    auto* rect = obj.GetComponent<engine::UiRect>();
+    rect->portrait = engine::UiRect::Placement{place.anchor, place.anchor, place.pivot,
+                                               place.position, place.size};
+    return obj;
+}
+
+engine::GameObject& StretchAcrossTop(engine::GameObject& obj, float top, float height) {
+    auto* rect = obj.GetComponent<engine::UiRect>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 0.0f};
+    rect->pivot = {0.5f, 0.0f};
+    rect->anchoredPosition = {0.0f, top};
+    rect->sizeDelta = {0.0f, height};
+    rect->portrait.reset();
+    return obj;
+}
+
 engine::GameObject& Panel(engine::Scene& scene, engine::Transform* parent, std::string name,
                           const Place& place, engine::Color color) {
     auto& obj = scene.CreateObject(std::move(name), parent);

@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks for the scenes' user interface: panels, labels and buttons laid out in
-// design pixels of the 1920x1080 design screen ((0,0) top-left, y down). Each helper
+// design pixels of the design screen ((0,0) top-left, y down; see
+// engine/ui/design_screen.h and the placement rules in screen_layout.h). Each helper
 // creates one object named as the console expects and returns it.
 
 #include <functional>
@@ -21,6 +22,12 @@ struct Place {
     engine::Vec2 size{100.0f, 100.0f};
     engine::Vec2 pivot{0.5f, 0.5f};
 };
+
+// Gives `obj` (which has a UiRect) a second placement for portrait screens.
+engine::GameObject& OnPortrait(engine::GameObject& obj, const Place& place);
+// Stretches `obj`'s rect across its parent's width, `height` design px tall, its top
+// `top` px below the parent's top (in both orientations).
+engine::GameObject& StretchAcrossTop(engine::GameObject& obj, float top, float height);
 
 // A coloured rectangle (blocks clicks beneath it).
 engine::GameObject& Panel(engine::Scene& scene, engine::Transform* parent, std::string name,

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,10 @@ float Camera::verticalFieldOfView() const {
     return std::max(fieldOfView, std::min(opened, kMaxVerticalFieldOfView));
 }
 
+float Camera::lensShift() const {
+    return aspect() < 1.0f ? std::clamp(portraitLensShift, 0.0f, 0.5f) : 0.0f;
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Mat4 world =
         glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
@@ -41,14 +46,17 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix() const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearPlane,
-                                 farPlane);
+    Mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearPlane, farPlane);
+    // Clip y gains shift * w: every point moves up by the shift in normalised units.
+    projection[2][1] += lensShift();
+    return projection;
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewportPoint) const {
     const float t = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     const Vec3 local((viewportPoint.x * 2.0f - 1.0f) * t * aspect(),
-                     (viewportPoint.y * 2.0f - 1.0f) * t, 1.0f);
+                     (viewportPoint.y * 2.0f - 1.0f - lensShift()) * t, 1.0f);
     return {transform().position(), glm::normalize(transform().rotation() * local)};
 }
 

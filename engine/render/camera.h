@@ -29,6 +29,11 @@ class Camera : public Component {
     float fieldOfView = 55.0f;
     // Widest vertical angle a narrow view opens to, degrees.
     static constexpr float kMaxVerticalFieldOfView = 90.0f;
+    // On a portrait view (taller than wide), how far up the picture moves, as a fraction of
+    // the view's half height: the point the camera looks at is drawn that much above the
+    // middle, showing more of the ground below it and less sky. 0 to 0.5. Default 0 (a
+    // chase view sets it, so the car and the road ahead fill an upright phone's screen).
+    float portraitLensShift = 0.0f;
     // Distance of the near clipping plane, metres. Default 0.1.
     float nearClipPlane = 0.1f;
     // Distance of the far clipping plane, metres. Default 600.
@@ -47,6 +52,8 @@ class Camera : public Component {
     }
     // The vertical angle the view is drawn with (see the top of this file), degrees.
     float verticalFieldOfView() const;
+    // The lens shift in force: portraitLensShift on a portrait view, else 0.
+    float lensShift() const;
 
     // World to camera space (+X right, +Y up, +Z forward, metres).
     Mat4 ViewMatrix() const;

@@ -26,7 +26,7 @@ ShadowView ShadowView::Fit(const Camera& camera, const Vec3& lightDirection, flo
     for (int i = 0; i < 8; ++i) {
         const float d = (i & 4) ? farPlane : nearPlane;
         const Vec3 local((i & 1 ? 1.0f : -1.0f) * d * t * camera.aspect(),
-                         (i & 2 ? 1.0f : -1.0f) * d * t, d);
+                         ((i & 2 ? 1.0f : -1.0f) - camera.lensShift()) * d * t, d);
         corners[i] = eye + turn * local;
         centre += corners[i] / 8.0f;
     }

@@ -16,14 +16,27 @@ UiRect* UiRect::parentRect() const {
     return parent ? parent->gameObject().GetComponent<UiRect>() : nullptr;
 }
 
+UiRect::Placement UiRect::placement() const {
+    if (portrait && DesignScreen::Portrait())
+        return *portrait;
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+}
+
+Vec2& UiRect::activeAnchoredPosition() {
+    if (portrait && DesignScreen::Portrait())
+        return portrait->anchoredPosition;
+    return anchoredPosition;
+}
+
 PixelRect UiRect::LayoutIn(const PixelRect& parent, Vec2* pivotPoint) const {
-    const Vec2 from = parent.min + parent.size() * anchorMin;
-    const Vec2 to = parent.min + parent.size() * anchorMax;
-    const Vec2 size = glm::max(to - from + sizeDelta, Vec2(0.0f));
-    const Vec2 pivotAt = from + (to - from) * pivot + anchoredPosition;
+    const Placement p = placement();
+    const Vec2 from = parent.min + parent.size() * p.anchorMin;
+    const Vec2 to = parent.min + parent.size() * p.anchorMax;
+    const Vec2 size = glm::max(to - from + p.sizeDelta, Vec2(0.0f));
+    const Vec2 pivotAt = from + (to - from) * p.pivot + p.anchoredPosition;
     if (pivotPoint)
         *pivotPoint = pivotAt;
-    return PixelRect::FromPositionSize(pivotAt - size * pivot, size);
+    return PixelRect::FromPositionSize(pivotAt - size * p.pivot, size);
 }
 
 namespace {

@@ -18,6 +18,11 @@
 // scales mirror the rect. z and the transform's position and rotation are ignored: UI
 // rects are always axis-aligned and placed by anchoredPosition only.
 //
+// Orientation: a rect may carry a second placement (`portrait`) for portrait design
+// screens (DesignScreen::Portrait(), a window taller than wide); the five layout fields
+// are then taken from it while the screen is portrait. The choice is made at every
+// layout, so a resized window needs no frame to lay out anew.
+//
 // Parents: the rect is laid out in the rect of its parent object if that object has a
 // UiRect; an object whose parent has none (or that has no parent) is laid out in the
 // full design screen. Whether the component is enabled does not change the layout.
@@ -27,6 +32,8 @@
 //   rect.pivot = {0.5f, 1.0f};
 //   rect.anchoredPosition = {0.0f, -40.0f};
 //   rect.sizeDelta = {300.0f, 120.0f};
+
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -49,6 +56,23 @@ class UiRect : public Component {
     // Size in design px added to the span between the anchors. With equal anchors this is
     // the size. Default 100 x 100.
     Vec2 sizeDelta{100.0f, 100.0f};
+
+    // The five layout fields above, as one value.
+    struct Placement {
+        Vec2 anchorMin{0.5f, 0.5f};
+        Vec2 anchorMax{0.5f, 0.5f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 anchoredPosition{0.0f, 0.0f};
+        Vec2 sizeDelta{100.0f, 100.0f};
+    };
+    // The placement used instead of the fields above on a portrait design screen. None
+    // (the default): the same placement in both orientations.
+    std::optional<Placement> portrait;
+    // The placement in force for the current design screen.
+    Placement placement() const;
+    // The placement a layout change at run time should edit: `portrait` while the screen
+    // is portrait and one is set, else the fields above.
+    Vec2& activeAnchoredPosition();
 
     // Sets both anchors to the same point (a fixed-size rect).
     void SetAnchor(Vec2 anchor) { anchorMin = anchorMax = anchor; }

@@ -3,7 +3,9 @@
 // under a shown ad at any window shape, on every screen of the game.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game_process.h"
 
@@ -13,10 +15,13 @@ using spoton_test::TempDir;
 
 namespace {
 
+// The element named `name`, or `name#k` where several objects carry the name.
 const json* FindElement(const json& ui, const std::string& name) {
-    for (const json& e : ui["elements"])
-        if (e["name"] == name)
+    for (const json& e : ui["elements"]) {
+        const std::string n = e["name"];
+        if (n == name || n.rfind(name + "#", 0) == 0)
             return &e;
+    }
     return nullptr;
 }
 
@@ -66,3 +71,179 @@ TEST(UiCommand, ReportsElementsInWindowPixelsAndFollowsTheWindow) {
     EXPECT_EQ(ui["elements"][1]["name"], "AdClose");
     EXPECT_EQ(ui["overlaps"], json::array()) << "an ad's own controls are part of it";
 }
+
+namespace {
+
+struct WindowShape {
+    const char* name;
+    int w, h;
+};
+
+// A desktop window, a full HD screen, an old 4:3 monitor, a long phone held sideways and
+// the same phone held upright.
+const WindowShape kShapes[] = {
+    {"Desktop1280x720", 1280, 720},        {"FullHd1920x1080", 1920, 1080},
+    {"Classic800x600", 800, 600},          {"PhoneSideways2400x1080", 2400, 1080},
+    {"PhoneUpright1080x2400", 1080, 2400},
+};
+
+class EveryScreen : public ::testing::TestWithParam<WindowShape> {
+  protected:
+    TempDir dir;
+    GameProcess game{dir.path(), {"--seed", "11"}};
+    std::vector<std::string> seen;  // the states checked, in order
+
+    json Send(const std::string& line) { return game.Send(line); }
+
+    // The screen as it is now: nothing overlaps, nothing leaves the window, and the
+    // elements that make this state (`expected`) are there.
+    void Check(const std::string& state, std::initializer_list<const char*> expected) {
+        SCOPED_TRACE(state);
+        seen.push_back(state);
+        const json ui = Send("ui");
+        ASSERT_TRUE(ui["ok"]) << ui.dump();
+        EXPECT_EQ(ui["size"], json::array({GetParam().w, GetParam().h}));
+        EXPECT_EQ(ui["overlaps"], json::array()) << ui["elements"].dump();
+        EXPECT_EQ(ui["outside"], json::array()) << ui["elements"].dump();
+        for (const char* name : expected)
+            EXPECT_NE(FindElement(ui, name), nullptr) << name << " missing: " << ui.dump();
+    }
+    bool AdShowing() {
+        const json ads = Send("ads");
+        return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
+               ads["video"]["showing"] == true;
+    }
+    // The full-screen ad on show (a still, a rewarded still or a video), checked, then
+    // answered as a player would.
+    void CheckFullScreenAd(const std::string& state) {
+        ASSERT_TRUE(WaitFor([&] { return AdShowing(); }, 2.0, 0.25)) << state << ": no ad";
+        const json ads = Send("ads");
+        if (ads["video"]["showing"] == true) {
+            Check(state + ", video", {"VideoAd"});
+            EXPECT_TRUE(Send("ad finish")["ok"]);
+        } else if (ads["rewarded"]["showing"] == true) {
+            Check(state + ", rewarded", {"RewardedAd"});
+            EXPECT_TRUE(Send("ad earn")["ok"]);
+        } else {
+            ASSERT_EQ(ads["interstitial"]["showing"], true) << state << ": " << ads.dump();
+            Check(state + ", interstitial", {"Interstitial", "AdClose"});
+            EXPECT_TRUE(Send("ad close")["ok"]);
+        }
+    }
+    template <class P>
+    bool WaitFor(P pred, double limit, double step) {
+        for (double t = 0; t < limit; t += step) {
+            if (pred())
+                return true;
+            Send("wait " + std::to_string(step));
+        }
+        return pred();
+    }
+    // From the garage into level `button` through the grid, with the scheme `scheme`.
+    void EnterLevel(int scheme, int button) {
+        ASSERT_TRUE(Send("click SetControls" + std::to_string(scheme))["ok"]);
+        ASSERT_TRUE(Send("click OnPlay")["ok"]);
+        ASSERT_TRUE(Send("click LevelButton" + std::to_string(button))["ok"]);
+        CheckFullScreenAd("level button");
+        ASSERT_TRUE(WaitFor([&] { return Send("scene")["name"] == "GamePlay"; }, 5.0, 0.5));
+        Send("wait 0.5");
+        AnswerLateAd("level start");
+    }
+    // An ad that comes up a moment after a scene starts (one whose show waited for the
+    // screen) is checked and answered too.
+    void AnswerLateAd(const std::string& state) {
+        if (AdShowing())
+            CheckFullScreenAd(state + ", late ad");
+    }
+    // Home from the panel on show, or through the pause panel while driving.
+    void BackToGarage() {
+        if (!Send("click OnHome")["ok"]) {
+            ASSERT_TRUE(Send("click OnPause")["ok"]);
+            if (AdShowing())
+                CheckFullScreenAd("pause again");
+            ASSERT_TRUE(Send("click OnHome")["ok"]) << Send("ads").dump();
+        }
+        ASSERT_TRUE(WaitFor([&] { return Send("scene")["name"] == "Garage"; }, 5.0, 0.5));
+        Send("wait 0.5");
+        AnswerLateAd("garage");
+    }
+};
+
+}  // namespace
+
+// Walks every screen state at the window shape: the garage, the shop, the level grid,
+// driving with each control scheme, pause, level complete, level failed, and every ad
+// on show (banner, rectangle, interstitial, rewarded video).
+TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
+    const WindowShape shape = GetParam();
+    ASSERT_EQ(Send("window " + std::to_string(shape.w) + " " + std::to_string(shape.h))["size"],
+              json::array({shape.w, shape.h}));
+    Send("wait 3.5");
+    Send("store set Levels1 1");  // level 2 open, for the failed panel's skip
+    Check("garage", {"Play", "OnPlay", "Customize", "Prev", "Next", "SetControls0", "Banner"});
+
+    ASSERT_TRUE(Send("click Customize")["ok"]);
+    Check("shop", {"SpawnColor", "SpawnRims", "NumberInput", "OnClickRewardCoinInStore", "Banner"});
+    ASSERT_TRUE(Send("click SpawnRims")["ok"]);
+    Send("frames 1");
+    Check("shop, rims", {"Item0", "Customize"});
+    ASSERT_TRUE(Send("click OnClickRewardCoinInStore")["ok"]);
+    CheckFullScreenAd("store coins");
+    ASSERT_TRUE(Send("click Customize")["ok"]);
+    ASSERT_TRUE(Send("click OnPlay")["ok"]);
+    Check("level grid", {"Back", "LevelButton0", "LevelButton1"});
+    ASSERT_TRUE(Send("click Back")["ok"]);
+
+    // Touch buttons: pause with its ads.
+    EnterLevel(0, 0);
+    Check("driving, buttons",
+          {"OnPause", "SteerLeft", "SteerRight", "Gas", "Brake", "ChangeGear0", "ChangeGear2"});
+    ASSERT_TRUE(Send("click OnPause")["ok"]);
+    CheckFullScreenAd("pause");
+    Check("paused", {"OnResume", "MediumRectangle"});
+    ASSERT_TRUE(Send("click OnResume")["ok"]);
+    BackToGarage();
+
+    // Tilt: the level failed, with its ads and the skip video.
+    EnterLevel(2, 1);
+    Check("driving, tilt", {"OnPause", "Gas", "Brake", "ChangeGear1"});
+    Send("drive 1 0.7");
+    ASSERT_TRUE(WaitFor([&] { return AdShowing(); }, 8.0, 0.25)) << "the car hits something";
+    Send("drive 0 0");
+    CheckFullScreenAd("failed");
+    Check("level failed", {"OnClickLevelSkip", "Banner", "MediumRectangle"});
+    ASSERT_TRUE(Send("click OnClickLevelSkip")["ok"]);
+    CheckFullScreenAd("level skip");
+    Send("wait 0.5");
+    BackToGarage();
+
+    // Steering wheel: level 1 won, with its ads and the double-coins video.
+    EnterLevel(1, 0);
+    Check("driving, wheel", {"OnPause", "SteeringWheel", "Gas", "Brake"});
+    Send("drive 1 0");
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 15.0, 0.25))
+        << "the car reaches the finish";
+    Send("drive 0 0");
+    Check("win sequence", {"OnPause"});
+    ASSERT_TRUE(WaitFor([&] { return AdShowing(); }, 12.0, 0.5)) << "the win's ad";
+    CheckFullScreenAd("complete");
+    Check("level complete", {"OnNext", "OnClickDoubleCoins", "Banner", "MediumRectangle"});
+    ASSERT_TRUE(Send("click OnClickDoubleCoins")["ok"]);
+    CheckFullScreenAd("double coins");
+    Check("level complete, paid", {"OnNext"});
+
+    // An interstitial and a rewarded ad (a video, or the rewarded still when no video is
+    // ready) were among the screens checked.
+    auto seenAny = [&](std::initializer_list<const char*> kinds) {
+        for (const std::string& state : seen)
+            for (const char* kind : kinds)
+                if (state.find(kind) != std::string::npos)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(seenAny({", interstitial"}));
+    EXPECT_TRUE(seenAny({", video", ", rewarded"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreen, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -129,6 +129,23 @@ TEST_F(Rays, AWideWindowKeepsDesignPointsWhereTheUiDrawsThem) {
     EXPECT_FLOAT_EQ(camera.aspect(), 2.4f);
 }
 
+TEST_F(Rays, APortraitLensShiftMovesThePictureUpAndRaysFollow) {
+    Place({0, 0, 0}, {0, 0, 0});
+    camera.portraitLensShift = 0.3f;
+    camera.SetViewSize({1080, 2400});
+    const Vec3 ahead = camera.WorldToViewportPoint({0, 0, 10});
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.65f, 1e-5f) << "drawn above the middle";
+    const Vec3 back = camera.ViewportPointToRay({0.5f, 0.65f}).direction;
+    EXPECT_NEAR(glm::distance(back, Vec3(0, 0, 1)), 0.0f, 1e-5f);
+    const Vec3 low = camera.WorldToViewportPoint({0, -3, 10});
+    const Vec3 lowRay = camera.ViewportPointToRay({low.x, low.y}).direction;
+    EXPECT_NEAR(glm::distance(lowRay, glm::normalize(Vec3(0, -3, 10))), 0.0f, 1e-5f);
+
+    camera.SetViewSize({1920, 1080});  // landscape: no shift
+    EXPECT_NEAR(camera.WorldToViewportPoint({0, 0, 10}).y, 0.5f, 1e-5f);
+}
+
 TEST_F(Rays, ANarrowViewKeepsTheWideViewsWidthUpToALimit) {
     Place({0, 0, 0}, {0, 0, 0});
     camera.fieldOfView = 55.0f;

@@ -193,6 +193,33 @@ TEST(DesignScreen, FollowsTheWindowItLaysOutFor) {
     ExpectRect(corner.ScreenRect(), {{1720, 980}, {1920, 1080}});
 }
 
+TEST(UiRect, APortraitPlacementTakesOverOnPortraitScreensOnly) {
+    engine::DesignScreen::Reset();
+    engine::Engine e;
+    auto& scene = e.scenes().active();
+    auto& play = MakeRect(scene,
+                          {.anchorMin = {0.5f, 1},
+                           .anchorMax = {0.5f, 1},
+                           .pivot = {0.5f, 1},
+                           .anchoredPosition = {-390, -60},
+                           .sizeDelta = {300, 110}},
+                          nullptr);
+    play.portrait =
+        engine::UiRect::Placement{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-250, -210}, {460, 110}};
+    auto& child = MakeRect(scene, {.sizeDelta = {20, 10}}, &play.gameObject());
+    ExpectRect(play.ScreenRect(), {{420, 910}, {720, 1020}});  // landscape: its own fields
+    ExpectRect(child.ScreenRect(), {{560, 960}, {580, 970}});
+
+    engine::DesignScreen::SetWindowSize({1080, 2400});  // no frame needed
+    ExpectRect(play.ScreenRect(), {{60, 2080}, {520, 2190}});
+    ExpectRect(child.ScreenRect(), {{280, 2130}, {300, 2140}});  // children follow
+    play.activeAnchoredPosition().y = -300;  // a run-time move edits the placement in force
+    ExpectRect(play.ScreenRect(), {{60, 1990}, {520, 2100}});
+
+    engine::DesignScreen::Reset();
+    ExpectRect(play.ScreenRect(), {{420, 910}, {720, 1020}});
+}
+
 TEST(WindowFit, EmptyWindowsHitNothingOnTheDesignScreen) {
     const PixelRect screen = engine::DesignScreen::Rect();
     const engine::WindowFit minimised({0, 0});

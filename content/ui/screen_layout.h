@@ -1,0 +1,85 @@
+#pragma once
+// Where things go on the game's screens, at every window shape. Anything new on a screen
+// takes its spot from here (or keeps to these rules), so that nothing the player can touch
+// overlaps another thing or sits under an ad, whatever the window.
+//
+// The screen. Layouts are in design px (engine/ui/design_screen.h): the design screen covers
+// the window and is at least 1920x1080 when the window is landscape and at least 1080x1920
+// when it is portrait (taller than wide). A wider or taller window only adds room along one
+// axis (800x600 gives 1920x1440, a phone held sideways 2400x1080, upright 1080x2400).
+//
+// The rules:
+//   1. Everything is anchored to a corner, an edge or the centre of its screen (or of a
+//      card anchored so), never placed at an absolute spot that assumes a size.
+//   2. Where the landscape arrangement does not fit in 1080 design px of width, the
+//      element gets a portrait placement (widgets.h OnPortrait); one rect, two places.
+//   3. The ad slots are kept free on the screens that show them: the banner (728x90) at
+//      the top centre of the garage and the level grid, at the top-left over the complete
+//      and failed panels; the medium rectangle (300x250) at the bottom-left over the pause,
+//      complete and failed panels.
+//   4. The driving controls hug the screen's edges (kEdge in from them) and leave the
+//      middle of the view to the road: steering bottom-left, pedals bottom-right, the
+//      gear column at the right edge above the pedals, the level label top-left, music and
+//      pause top-right.
+//   5. Touch size: a control or button of the driving screen is at least kMinTouch design
+//      px on each side (at a phone's scale of 1, about 7 mm).
+//   6. Two bands of the driving screen are kept free of controls for messages:
+//      kHintLine under the top row (the level's hint) and kCue at the centre-bottom above
+//      the pedals and the steering (a short cue while driving). Put labels there; they must
+//      not take clicks (a Text passes them through).
+
+#include "content/ui/widgets.h"
+
+namespace content::ui::layout {
+
+// Distance of the driving controls from the screen's edges, design px.
+inline constexpr float kEdge = 40.0f;
+// Smallest side of a control or button on the driving screen, design px.
+inline constexpr float kMinTouch = 110.0f;
+
+// A spot on screen: its landscape place and its portrait place.
+struct Spot {
+    Place landscape;
+    Place portrait;
+};
+
+// --- the driving screen (top row)
+inline constexpr Spot kLevelLabel{{{0, 0}, {kEdge + 20, 60}, {520, 90}, {0, 0}},
+                                  {{0, 0}, {kEdge + 10, 60}, {520, 90}, {0, 0}}};
+// Pause, then the next and previous track to its left, kTopButton square.
+inline constexpr float kTopButton = 120.0f;
+inline constexpr Place kPauseButton{{1, 0}, {-kEdge - 20, 60}, {kTopButton, kTopButton}, {1, 0}};
+inline constexpr Place kNextTrackButton{
+    {1, 0}, {-kEdge - 20 - kTopButton - 20, 60}, {kTopButton, kTopButton}, {1, 0}};
+inline constexpr Place kPrevTrackButton{
+    {1, 0}, {-kEdge - 20 - 2 * (kTopButton + 20), 60}, {kTopButton, kTopButton}, {1, 0}};
+
+// --- the driving screen (message bands, see rule 6)
+// Under the top row, centred: one line of text (a 44-52 px font fits).
+inline constexpr Spot kHintLine{{{0.5f, 0}, {0, 210}, {1200, 80}, {0.5f, 0}},
+                                {{0.5f, 0}, {0, 210}, {1000, 80}, {0.5f, 0}}};
+// Centre-bottom: above the steering and pedals in portrait, between them in landscape.
+inline constexpr Spot kCue{{{0.5f, 1}, {0, -100}, {700, 90}, {0.5f, 1}},
+                           {{0.5f, 1}, {0, -470}, {700, 90}, {0.5f, 1}}};
+
+// --- the driving screen (controls; corner-anchored, the same in both orientations: at
+// 1080 px of width the left and right groups still keep 120 px apart)
+inline constexpr float kBottom = 60.0f;  // bottom margin of the steering and pedals
+inline constexpr Place kGasPedal{{1, 1}, {-kEdge, -kBottom}, {200, 300}, {1, 1}};
+inline constexpr Place kBrakePedal{{1, 1}, {-kEdge - 240, -kBottom}, {200, 200}, {1, 1}};
+inline constexpr Place kSteerLeft{{0, 1}, {kEdge, -kBottom}, {200, 200}, {0, 1}};
+inline constexpr Place kSteerRight{{0, 1}, {kEdge + 240, -kBottom}, {200, 200}, {0, 1}};
+inline constexpr Place kSteeringWheel{{0, 1}, {kEdge, -kBottom}, {380, 380}, {0, 1}};
+inline constexpr Place kJoystick{{0, 1}, {kEdge, -kBottom}, {320, 320}, {0, 1}};
+inline constexpr Place kTiltHint{{0, 1}, {kEdge, -kBottom}, {600, 70}, {0, 1}};
+// The gear column at the right edge, above the gas pedal: `slot` 0 is the lowest button
+// (D), 1 N, 2 R; slot 3 is the gear indicator above them.
+inline constexpr float kGearButtonHeight = 110.0f;
+inline constexpr Place GearSlot(int slot) {
+    return {{1, 1},
+            {-kEdge, -kBottom - 300 - 20 - float(slot) * (kGearButtonHeight + 10)},
+            {120, slot < 3 ? kGearButtonHeight : 90.0f},
+            {1, 1}};
+}
+
+}  // namespace content::ui::layout
