@@ -5,11 +5,33 @@
 #include "content/data/json_reader.h"
 #include "content/ui/widgets.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "game/ads/admob_ads.h"
+#include "game/progress/save_notice.h"
 #include "game/startup/scene_list.h"
 #include "game/startup/splash_activity.h"
 
 namespace content {
+namespace {
+
+void BuildSaveNotice(engine::Scene& s) {
+    using namespace ui;
+    auto& root = s.CreateObject("SaveNotice");
+    auto& layer = root.AddComponent<engine::UiRect>();
+    layer.Stretch();
+    layer.onTop = true;
+    auto& panel =
+        Panel(s, &root.transform(), "SaveNoticePanel",
+              {{0.5f, 0.0f}, {0, 24}, {760, 64}, {0.5f, 0.0f}}, {0.45f, 0.08f, 0.06f, 0.9f});
+    panel.GetComponent<engine::Image>()->raycastTarget = false;  // never takes a click
+    Label(s, &panel.transform(), "SaveNoticeText", {{0.5f, 0.5f}, {0, 0}, {740, 64}},
+          game::SaveNotice::kText, 34.0f);
+    panel.SetActive(false);
+    root.AddComponent<game::SaveNotice>().Panel = &panel;
+}
+
+}  // namespace
 
 engine::SceneDefinition SplashScene() {
     using namespace ui;
@@ -22,6 +44,8 @@ engine::SceneDefinition SplashScene() {
         // a long frame.
         s.CreateObject(game::SplashActivity::kInitializerName).AddComponent<SoundPrebuilder>();
         s.CreateObject("SplashActivity").AddComponent<game::SplashActivity>();
+        // The notice that progress cannot be saved, above every scene's UI for the whole run.
+        BuildSaveNotice(s);
         // The ad manager keeps itself alive for the whole run.
         auto& ads = s.CreateObject("Admob_Ads").AddComponent<game::Admob_Ads>();
         ads.Position = game::Admob_Ads::BannerPosition::TopCenter;

@@ -89,19 +89,20 @@ bool CandidateFree(const fs::path& candidate) {
 
 }  // namespace
 
-SetAsideResult SetDamagedFileAside(const fs::path& file, std::string_view stamp) {
+SetAsideResult SetDamagedFileAside(const fs::path& file, std::string_view stamp,
+                                   int stopAfterMoves) {
     SetAsideResult result;
+    int moves = 0;
+    auto stopHere = [&] { return stopAfterMoves >= 0 && ++moves >= stopAfterMoves; };
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
         const fs::path candidate = CandidateName(file, stamp, attempt);
         if (!CandidateFree(candidate))
             continue;
-        const MoveOutcome outcome = MoveNoReplace(file, candidate, &result.error);
-        if (outcome == MoveOutcome::NameTaken)
-            continue;
-        if (outcome == MoveOutcome::Failed)
-            return result;
-
-        result.movedTo = candidate;
+        // The companions go first, the store file last. SQLite deletes a write-ahead log it
+        // finds beside a new, empty store file; moved in the other order, a kill between the
+        // two moves would cost the log (and the progress in it) at the next start.
+        bool movedAny = false;
+        bool nameTaken = false;
         for (std::string_view suffix : kCompanionSuffixes) {
             const fs::path companion = WithSuffix(file, suffix);
             if (!NameTaken(companion))
@@ -109,14 +110,37 @@ SetAsideResult SetDamagedFileAside(const fs::path& file, std::string_view stamp)
             std::string error;
             const fs::path target = WithSuffix(candidate, suffix);
             const MoveOutcome moved = MoveNoReplace(companion, target, &error);
-            if (moved == MoveOutcome::Moved)
+            if (moved == MoveOutcome::Moved) {
+                movedAny = true;
+                if (stopHere()) {
+                    result.error = "stopped after " + std::to_string(moves) + " moves";
+                    return result;
+                }
                 continue;
+            }
+            if (moved == MoveOutcome::NameTaken && !movedAny) {
+                nameTaken = true;  // someone took the name meanwhile: try the next one
+                break;
+            }
             if (moved == MoveOutcome::NameTaken)
                 error = target.string() + " appeared meanwhile";
-            if (!result.error.empty())
-                result.error += "; ";
-            result.error += "could not move " + companion.string() + " along (" + error + ")";
+            result.error = "could not move " + companion.string() + " aside (" + error +
+                           "); the store file was left where it is";
+            return result;
         }
+        if (nameTaken)
+            continue;
+        const MoveOutcome outcome = MoveNoReplace(file, candidate, &result.error);
+        if (outcome == MoveOutcome::NameTaken && !movedAny)
+            continue;
+        if (outcome == MoveOutcome::NameTaken)
+            result.error = candidate.string() + " appeared meanwhile";
+        if (outcome != MoveOutcome::Moved) {
+            if (movedAny)
+                result.error += " (its companions were moved to " + candidate.string() + "-*)";
+            return result;
+        }
+        result.movedTo = candidate;
         return result;
     }
     result.error = "no free name of the form " + CandidateName(file, stamp, 1).string() + "[-N]";

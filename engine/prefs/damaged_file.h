@@ -6,8 +6,8 @@
 // far more useful with the file attached. The file is renamed beside itself to
 // "<name>.damaged-YYYYMMDD-HHMMSS" (local time), or "<name>.damaged-YYYYMMDD-HHMMSS-N" with
 // N = 2, 3, ... when that name is taken, and the database's companion files ("-wal", "-shm",
-// "-journal") follow it under the same new name plus their suffix. Nothing that already
-// exists is ever overwritten, and nothing is ever deleted.
+// "-journal") go with it under the same new name plus their suffix, moved before the file
+// itself. Nothing that already exists is ever overwritten, and nothing is ever deleted.
 //
 // Main thread only, like the store itself. Never throws.
 
@@ -18,12 +18,10 @@
 namespace engine {
 
 struct SetAsideResult {
-    // Where the damaged file now lives; empty when it could not be moved at all (then it is
-    // still at its old name, untouched).
+    // Where the damaged file now lives; empty when it could not be moved (then it is still
+    // at its old name, untouched, though companions moved before it may be at the new name).
     std::filesystem::path movedTo;
-    // Empty on full success. Otherwise what went wrong, for the log. When movedTo is set but
-    // error is not, the file itself moved but one of its companions did not: the caller must
-    // not start a fresh store at the old name, or it would pick up the stale companion.
+    // Empty on success; otherwise what went wrong, for the log.
     std::string error;
 
     bool Ok() const { return !movedTo.empty() && error.empty(); }
@@ -31,7 +29,10 @@ struct SetAsideResult {
 
 // Moves `file` and its companions aside as described above. `stamp` is the date-time part of
 // the new name ("20240131-235959"); pass DamagedFileStamp() outside tests.
-SetAsideResult SetDamagedFileAside(const std::filesystem::path& file, std::string_view stamp);
+// `stopAfterMoves` is for tests: stop after that many renames, as if the game died there
+// (negative, the default: never).
+SetAsideResult SetDamagedFileAside(const std::filesystem::path& file, std::string_view stamp,
+                                   int stopAfterMoves = -1);
 
 // The current local time as "YYYYMMDD-HHMMSS".
 std::string DamagedFileStamp();

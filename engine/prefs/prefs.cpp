@@ -54,8 +54,15 @@ constexpr const char* kCreateSchemaSql =
     "PRAGMA application_id = 1397772116;"  // 0x53504F54, "SPOT": marks the file as ours
     "PRAGMA user_version = 1;"             // layout of the table above
     "COMMIT;";
+constexpr int32_t kApplicationId = 1397772116;
 constexpr const char* kHasTableSql =
     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+// Everything a database file declares: tables, indexes, triggers, views.
+constexpr const char* kSchemaSql =
+    "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+// SQLite's unix file layer takes paths of at most 512 bytes, companions included: the
+// store file's own path may be at most that less the longest suffix ("-journal").
+constexpr std::size_t kMaxStorePathBytes = 512 - 8;
 constexpr const char* kSelectSql = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
@@ -137,6 +144,15 @@ const void* BlobPointer(std::string_view bytes) {
     return bytes.empty() ? &kEmpty : bytes.data();
 }
 
+// A text column converted to UTF-8 (SQLite converts from the file's encoding).
+std::string TextColumn(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);  // after _text, as documented
+    if (text == nullptr || size <= 0)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
 std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     const void* data = sqlite3_column_blob(statement, column);  // before _bytes, as documented
     const int size = sqlite3_column_bytes(statement, column);
@@ -195,7 +211,53 @@ class PrefsDatabase {
         if (db_ != nullptr) {
             sqlite3_extended_result_codes(db_, 1);
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            // The file may have been written by someone else: nothing it declares runs
+            // here (no triggers, no views, no functions from its schema), and its schema
+            // cannot be written to through ordinary statements.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         }
+        return code;
+    }
+
+    int ExtendedCode() const {
+        return db_ != nullptr ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    }
+
+    bool InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
+    // The file's application id and every schema row as "type name tbl_name sql" lines.
+    int ReadSchema(int32_t* applicationId, std::vector<std::string>* rows) {
+        if (db_ == nullptr)
+            return SQLITE_MISUSE;
+        sqlite3_stmt* query = nullptr;
+        int code = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &query, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(query);
+            if (code == SQLITE_ROW) {
+                *applicationId = sqlite3_column_int(query, 0);
+                code = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(query);
+        if (code != SQLITE_OK)
+            return code;
+        code = sqlite3_prepare_v2(db_, kSchemaSql, -1, &query, nullptr);
+        if (code == SQLITE_OK) {
+            while ((code = sqlite3_step(query)) == SQLITE_ROW) {
+                std::string row;
+                for (int column = 0; column < 4; ++column) {
+                    row += column == 0 ? "" : " ";
+                    row += TextColumn(query, column);
+                }
+                rows->push_back(std::move(row));
+            }
+            if (code == SQLITE_DONE)
+                code = SQLITE_OK;
+        }
+        sqlite3_finalize(query);
         return code;
     }
 
@@ -221,7 +283,9 @@ class PrefsDatabase {
         int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
         if (code == SQLITE_OK) {
             while ((code = sqlite3_step(check)) == SQLITE_ROW) {
-                std::string line = ColumnBytes(check, 0);
+                // As text in UTF-8 whatever the file's own text encoding (a UTF-16 file
+                // says "ok" in two bytes per letter).
+                std::string line = TextColumn(check, 0);
                 // SQLite's report spans lines; the log wants one.
                 std::replace(line.begin(), line.end(), '\n', ' ');
                 if (line != "ok" && problem->empty())
@@ -379,6 +443,7 @@ enum class FileState {
     ReadOnly,     // can be read, not written
     Damaged,      // should be set aside (corrupt, not a database, unreadable)
     Unavailable,  // cannot be used now, but nothing says it is damaged: leave it alone
+    Foreign,      // a sound database that is not this game's store: never touch it
 };
 
 struct OpenedFile {
@@ -424,8 +489,8 @@ std::unique_ptr<PrefsDatabase> OpenImmutable(const fs::path& file) {
     auto database = std::make_unique<PrefsDatabase>();
     const std::string uri = "file:" + UriEscape(Utf8(file)) + "?immutable=1";
     std::string problem;
-    if (database->Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX) !=
-            SQLITE_OK ||
+    if (database->Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                                SQLITE_OPEN_NOFOLLOW) != SQLITE_OK ||
         database->QuickCheck(&problem) != SQLITE_OK || !problem.empty()) {
         database->CloseWithoutCheckpoint();
         return nullptr;
@@ -433,12 +498,146 @@ std::unique_ptr<PrefsDatabase> OpenImmutable(const fs::path& file) {
     return database;
 }
 
+// What this game's store declares, as ReadSchema lists it: made once in memory.
+const std::vector<std::string>& OurSchema() {
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> out;
+        PrefsDatabase reference;
+        int32_t id = 0;
+        if (reference.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY) == SQLITE_OK &&
+            reference.Exec(kCreateSchemaSql) == SQLITE_OK)
+            reference.ReadSchema(&id, &out);
+        return out;
+    }();
+    return rows;
+}
+
+enum class Ownership { Fresh, Ours, Foreign };
+
+// Whose database this is, read without writing: an empty one is ours to set up; one with
+// our application id and exactly our table (nothing added: no trigger, view, index or
+// other table) is our store; anything else belongs to some other program. `code` is
+// SQLite's answer when the file could not even be read.
+Ownership CheckOwnership(PrefsDatabase& database, std::string* why, int* code) {
+    int32_t id = 0;
+    std::vector<std::string> rows;
+    *code = database.ReadSchema(&id, &rows);
+    if (*code != SQLITE_OK)
+        return Ownership::Foreign;
+    if (rows.empty() && (id == 0 || id == kApplicationId))
+        return Ownership::Fresh;
+    if (id == kApplicationId && rows == OurSchema())
+        return Ownership::Ours;
+    char idText[16];
+    std::snprintf(idText, sizeof idText, "0x%08x", static_cast<uint32_t>(id));
+    *why = std::string("application id ") + idText + ", ";
+    if (rows.empty()) {
+        *why += "no tables";
+    } else {
+        // "table prefs", "trigger wipe", ...: what it declares, without its SQL.
+        std::string names;
+        for (std::size_t i = 0; i < rows.size() && i < 6; ++i) {
+            const std::size_t first = rows[i].find(' ');
+            const std::size_t second = rows[i].find(' ', first + 1);
+            names += (i == 0 ? "" : ", ") + Printable(rows[i].substr(0, second));
+        }
+        if (rows.size() > 6)
+            names += ", ...";
+        *why += "declares " + names;
+    }
+    return Ownership::Foreign;
+}
+
+OpenedFile OpenFile(const fs::path& file);
+std::unique_ptr<PrefsDatabase> CopyToMemory(PrefsDatabase& from, std::string* problem);
+
+// A store file we may read but not write, in a folder where SQLite cannot make the files
+// it needs to read a write-ahead log: the file and its log are copied into a folder of our
+// own and read there, so changes still in the log are not missed. Falls back to reading
+// the main file alone (`problem` then says what may be missing).
+bool HasWriteAheadLog(const fs::path& file) {
+    std::error_code ec;
+    fs::path wal = file;
+    wal += "-wal";
+    return fs::is_regular_file(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) > 0;
+}
+
+OpenedFile OpenReadOnlyCopy(const fs::path& file, std::string* problem) {
+    std::error_code ec;
+    fs::path wal = file;
+    wal += "-wal";
+    const bool hasWal = HasWriteAheadLog(file);
+    const fs::path base = fs::temp_directory_path(ec);
+    fs::path copyFolder;
+    for (int attempt = 0; !ec && attempt < 100 && copyFolder.empty(); ++attempt) {
+        const fs::path candidate = base / ("spoton-store-copy-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(attempt));
+        if (fs::create_directory(candidate, ec) && !ec)
+            copyFolder = candidate;
+        ec.clear();
+    }
+    if (!copyFolder.empty()) {
+        const fs::path copy = copyFolder / file.filename();
+        fs::path copyWal = copy;
+        copyWal += "-wal";
+        bool copied = fs::copy_file(file, copy, ec) && !ec;
+        if (copied && hasWal)
+            copied = fs::copy_file(wal, copyWal, ec) && !ec;
+        // The copies carry the originals' read-only permissions; SQLite must write them.
+        for (const fs::path& made : {copy, copyWal}) {
+            if (copied && fs::exists(made, ec))
+                fs::permissions(made, fs::perms::owner_read | fs::perms::owner_write, ec);
+        }
+        OpenedFile opened;
+        if (copied)
+            opened = OpenFile(copy);
+        if (opened.state == FileState::Ready) {
+            // Everything read into memory, so the copy can go at once.
+            std::string copyProblem;
+            auto memory = CopyToMemory(*opened.database, &copyProblem);
+            opened.database.reset();
+            fs::remove_all(copyFolder, ec);
+            if (!copyProblem.empty())
+                *problem = copyProblem;
+            return {FileState::ReadOnly, std::move(memory), {}};
+        }
+        opened.database.reset();
+        fs::remove_all(copyFolder, ec);
+        if (opened.state == FileState::Foreign || opened.state == FileState::Damaged)
+            return opened;
+    }
+    if (auto readable = OpenImmutable(file)) {
+        if (hasWal)
+            *problem =
+                "its write-ahead log could not be read, so the latest saved changes may"
+                " be missing";
+        return {FileState::ReadOnly, std::move(readable), {}};
+    }
+    return {FileState::Unavailable, nullptr, "cannot be read"};
+}
+
 OpenedFile OpenFile(const fs::path& file) {
     std::error_code ec;
-    const bool existing = fs::is_regular_file(file, ec);
+    const fs::file_status status = fs::symlink_status(file, ec);
+    // A link at the store's name would have us create or fill some other file.
+    if (fs::is_symlink(status))
+        return {FileState::Unavailable, nullptr,
+                "is a symbolic link, which the store does not follow"};
+    const bool existing = fs::is_regular_file(status);
+    const std::string name = Utf8(file);
+    if (name.size() > kMaxStorePathBytes) {
+        return {FileState::Unavailable, nullptr,
+                "has a path of " + std::to_string(name.size()) +
+                    " bytes, longer than the store can open (at most " +
+                    std::to_string(kMaxStorePathBytes) +
+                    "): use a data folder with a shorter path"};
+    }
     auto database = std::make_unique<PrefsDatabase>();
-    int code = database->Open(Utf8(file),
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    int code = database->Open(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                        SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW);
+    if (code == SQLITE_CANTOPEN_SYMLINK || database->ExtendedCode() == SQLITE_CANTOPEN_SYMLINK)
+        return Refuse(FileState::Unavailable, "is a symbolic link, which the store does not follow",
+                      *database);
     if (code != SQLITE_OK) {
         const bool unreadable = existing && IsUnreadable(file);
         return Refuse(
@@ -471,28 +670,48 @@ OpenedFile OpenFile(const fs::path& file) {
         database->CloseWithoutCheckpoint();
         const int primary = code & 0xff;
         if (existing && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
-            if (auto readable = OpenImmutable(file))
-                return {FileState::ReadOnly, std::move(readable), {}};
+            std::string problem;
+            OpenedFile copy = OpenReadOnlyCopy(file, &problem);
+            if (copy.state == FileState::ReadOnly)
+                copy.reason = problem;
+            if (copy.state != FileState::Unavailable)
+                return copy;
         }
         return {FileState::Unavailable, nullptr, std::move(reason)};
     }
 
-    // Nothing may be written before we know the file is ours: a sound database from some
-    // other program that happens to have a "prefs" table of another layout is set aside
-    // exactly as it was found.
-    bool present = false;
-    code = database->HasTable(&present);
-    if (code == SQLITE_OK && present)
+    // Nothing may be written before we know the file is ours: another program's database
+    // (even one with a "prefs" table, even one carrying our mark but with a trigger or a
+    // view added) is left exactly as it was found.
+    std::string whose;
+    const Ownership owner = CheckOwnership(*database, &whose, &code);
+    if (code != SQLITE_OK) {
+        return Refuse(IsDamage(code) ? FileState::Damaged : FileState::Unavailable,
+                      "cannot be read (" + database->Message() + ")", *database);
+    }
+    if (owner == Ownership::Foreign)
+        return Refuse(FileState::Foreign, whose, *database);
+    const bool present = owner == Ownership::Ours;
+    if (present)
         code = database->Prepare();
     if (code != SQLITE_OK) {
-        const bool foreign = (code & 0xff) == SQLITE_ERROR || IsDamage(code);
-        return Refuse(foreign ? FileState::Damaged : FileState::Unavailable,
-                      (foreign ? "is not a preferences store (" : "cannot be read (") +
-                          database->Message() + ")",
-                      *database);
+        return Refuse(IsDamage(code) ? FileState::Damaged : FileState::Unavailable,
+                      "cannot be read (" + database->Message() + ")", *database);
     }
-    if (database->IsReadOnly())
+    if (database->IsReadOnly()) {
+        // SQLite reads a write-ahead log only through its "-shm" index, and without one (in
+        // a folder where it cannot be made) it silently reads the main file alone: with a
+        // log present, read a copy of both instead.
+        if (HasWriteAheadLog(file)) {
+            database->CloseWithoutCheckpoint();
+            std::string problem;
+            OpenedFile copy = OpenReadOnlyCopy(file, &problem);
+            if (copy.state == FileState::ReadOnly)
+                copy.reason = problem;
+            return copy;
+        }
         return {FileState::ReadOnly, std::move(database), {}};
+    }
 
     // Small pages for a new file: a store holds short rows, and each write copies one whole
     // page into the write-ahead log (no effect on a file that already has content).
@@ -545,6 +764,10 @@ Prefs::Prefs(std::unique_ptr<PrefsDatabase> database, fs::path path, bool persis
       owner_(std::this_thread::get_id()) {}
 
 Prefs::~Prefs() {
+    if (file_ && !TryBackToFile()) {
+        Log::Error("prefs: " + std::to_string(unsaved_.size()) +
+                   " changes of this session could not be saved to " + Quoted(path_));
+    }
     if (persistent_) {
         database_->Checkpoint();
         SyncFolder(path_.parent_path());
@@ -576,12 +799,22 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& directory, std::string_view f
         }
     }
 
-    OpenedFile opened = OpenFile(file);
+    // The folder's own links are resolved here, so that the only link the store refuses to
+    // follow is one at the file's own name (SQLite would refuse one anywhere in the path).
+    fs::path openAt = file;
+    if (!directory.empty()) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(directory, ec);
+        if (!ec)
+            openAt = real / fs::path(fileName);
+    }
+
+    OpenedFile opened = OpenFile(openAt);
     switch (opened.state) {
         case FileState::Ready:
             return std::unique_ptr<Prefs>(new Prefs(std::move(opened.database), file, true, {}));
         case FileState::ReadOnly: {
-            std::string problem;
+            std::string problem = opened.reason;
             auto memory = CopyToMemory(*opened.database, &problem);
             opened.database.reset();
             Warn("store file " + Quoted(file) +
@@ -593,12 +826,16 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& directory, std::string_view f
         case FileState::Unavailable:
             Warn("cannot use store file " + Quoted(file) + ": it " + opened.reason + kInMemory);
             return InMemoryFallback(file, {});
+        case FileState::Foreign:
+            Warn("store file " + Quoted(file) + " is a database of another program (" +
+                 opened.reason + "); it is left untouched" + kInMemory);
+            return InMemoryFallback(file, {});
         case FileState::Damaged:
             break;
     }
 
     const std::string damage = "store file " + Quoted(file) + " is damaged (" + opened.reason + ")";
-    const SetAsideResult aside = SetDamagedFileAside(file, DamagedFileStamp());
+    const SetAsideResult aside = SetDamagedFileAside(openAt, DamagedFileStamp());
     if (aside.movedTo.empty()) {
         Warn(damage + " and could not be moved aside (" + aside.error + "); it was left as it is" +
              kInMemory);
@@ -609,7 +846,7 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& directory, std::string_view f
              kInMemory);
         return InMemoryFallback(file, aside.movedTo);
     }
-    OpenedFile fresh = OpenFile(file);
+    OpenedFile fresh = OpenFile(openAt);
     if (fresh.state != FileState::Ready) {
         Warn(damage + "; moved it to " + Quoted(aside.movedTo) +
              ", but a fresh store could not be started there (it " + fresh.reason + ")" +
@@ -683,11 +920,6 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 void Prefs::Write(std::string_view key, std::variant<int32_t, std::string_view> value) {
     CheckThread();
     int code = database_->Upsert(key, value);
-    if (code == SQLITE_OK) {
-        if (persistent_)
-            PersistToDevice();
-        return;
-    }
     if ((code & 0xff) == SQLITE_TOOBIG) {
         Warn("key '" + Printable(key) + "' or its value is too large to store (" +
              std::to_string(key.size()) + " + " +
@@ -697,18 +929,46 @@ void Prefs::Write(std::string_view key, std::variant<int32_t, std::string_view> 
              " bytes); the key keeps its old value");
         return;
     }
+    if (code == SQLITE_OK && file_) {
+        // Kept in memory while the file refuses writes; every write tries the file again.
+        unsaved_.insert(std::string(key));
+        TryBackToFile();
+        return;
+    }
+    if (code == SQLITE_OK) {
+        if (persistent_)
+            PersistToDevice();
+        return;
+    }
     if (persistent_) {
+        // Once more at once: a write that failed on a passing error usually goes through.
+        if (database_->Upsert(key, value) == SQLITE_OK) {
+            PersistToDevice();
+            return;
+        }
         const std::string reason = database_->Message();
         std::string problem;
         auto memory = CopyToMemory(*database_, &problem);
+        if (!problem.empty()) {
+            // Without every saved value in memory the session would read defaults and could
+            // later write them over the real ones: stay on the file, this write is lost.
+            writeLost_ = true;
+            Log::Error("prefs: cannot write key '" + Printable(key) + "' to store file " +
+                       Quoted(path_) + " (" + reason + "), nor keep it in memory (" + problem +
+                       ")");
+            return;
+        }
+        file_ = std::move(database_);
         database_ = std::move(memory);
         persistent_ = false;
         Warn("cannot write to store file " + Quoted(path_) + " (" + reason +
-             "); from now on changes are kept in memory for this session only" +
-             (problem.empty() ? "" : " (" + problem + ")"));
+             "); changes are kept in memory and saved to the file as soon as it takes writes"
+             " again");
         code = database_->Upsert(key, value);
-        if (code == SQLITE_OK)
+        if (code == SQLITE_OK) {
+            unsaved_.insert(std::string(key));
             return;
+        }
     }
     if (!memoryWriteFailureLogged_) {
         memoryWriteFailureLogged_ = true;
@@ -717,8 +977,45 @@ void Prefs::Write(std::string_view key, std::variant<int32_t, std::string_view> 
     }
 }
 
+bool Prefs::TryBackToFile() {
+    if (!file_)
+        return false;
+    // Every change kept in memory, in one transaction: all of them reach the file or none.
+    int code = file_->Exec("BEGIN IMMEDIATE");
+    for (auto it = unsaved_.begin(); code == SQLITE_OK && it != unsaved_.end(); ++it) {
+        const std::string& key = *it;
+        int copied = SQLITE_OK;
+        const int found = database_->Find(key, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+                copied = file_->Upsert(key, ClampToInt32(sqlite3_column_int64(row, 0)));
+            } else {
+                const std::string bytes = ColumnBytes(row, 0);
+                copied = file_->Upsert(key, std::string_view(bytes));
+            }
+        });
+        code = found == SQLITE_ROW ? copied : found == SQLITE_DONE ? SQLITE_OK : found;
+    }
+    if (code == SQLITE_OK)
+        code = file_->Exec("COMMIT");
+    if (code != SQLITE_OK) {
+        if (file_->InTransaction())
+            file_->Exec("ROLLBACK");
+        return false;
+    }
+    const std::size_t saved = unsaved_.size();
+    unsaved_.clear();
+    database_ = std::move(file_);
+    persistent_ = true;
+    PersistToDevice();
+    Warn("store file " + Quoted(path_) + " takes writes again; the " + std::to_string(saved) +
+         " changes kept in memory meanwhile are saved in it");
+    return true;
+}
+
 void Prefs::Flush() {
     CheckThread();
+    if (file_)
+        TryBackToFile();
     if (!persistent_)
         return;
     const int code = database_->Checkpoint();

@@ -40,14 +40,25 @@
 //   reported with one engine::Log line each and the game plays on:
 //   - Missing folder: created.
 //   - Damaged file (junk bytes, truncated, not a database, fails SQLite's quick_check, cannot
-//     be read): kept beside itself as "progress.db.damaged-YYYYMMDD-HHMMSS[-N]" together with
-//     its -wal/-shm/-journal companions (nothing is overwritten or deleted), and a fresh empty
-//     store is started in its place. DamagedCopyPath() says where the old file went.
-//   - Read-only file or folder: the saved values are read (if at all possible) and changes
-//     are kept in memory for the rest of the session. Logged once, not once per write.
+//     be read; a sound file in another text encoding is not damaged): kept beside itself as
+//     "progress.db.damaged-YYYYMMDD-HHMMSS[-N]" together with its -wal/-shm/-journal companions
+//     (nothing is overwritten or deleted), and a fresh empty store is started in its place.
+//     DamagedCopyPath() says where the old file went.
+//   - Read-only file or folder: the saved values are read (if at all possible, the write-
+//     ahead log included: file and log are copied to a temporary folder and read there) and
+//     changes are kept in memory for the rest of the session. Logged once, not once per
+//     write; the log line says when the write-ahead log could not be read.
 //   - File in use by another process: an in-memory store for this session (see above).
-//   - A write refused later on (disk full, I/O error): from then on the session's values
-//     live in memory, as above. Logged once.
+//   - A write refused later on (disk full, I/O error): tried once more at once; if it still
+//     fails, the session's values live in memory and every later write and Flush tries the
+//     file again, writing everything kept meanwhile in one transaction as soon as it takes
+//     writes. Logged when it starts and when it ends.
+//   - Another program's database at the store's path (not our application id, or not
+//     exactly our table: an added trigger, view, index or table counts): left untouched,
+//     an in-memory store for this session. Checked before anything is written.
+//   - A symbolic link at the store's path: not followed; an in-memory store. A data folder
+//     whose path is too long for SQLite (over 504 bytes with the file name): the same.
+//     CannotSave() tells whether the player should hear that progress is not being saved.
 //   - No file can be used at all (impossible folder): an in-memory store for this session.
 //   IsPersistent() tells whether changes are still going to disk.
 
@@ -55,6 +66,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -123,9 +135,15 @@ class Prefs {
     // memory); empty for OpenInMemory.
     const std::filesystem::path& Path() const { return path_; }
 
-    // True while changes still go to Path(); false for in-memory stores and after a fallback
-    // to memory (read-only or unusable file).
+    // True while changes still go to Path(); false for in-memory stores and while the
+    // session runs in memory (read-only or unusable file, or writes refused for now).
     bool IsPersistent() const { return persistent_; }
+
+    // True when changes made now may not be saved: the store was meant to live in a file
+    // but runs in memory (the file is read-only, in use, another program's, unreachable, or
+    // refuses writes for now), or a write was lost. The game tells the player. False for
+    // OpenInMemory stores, which are meant to forget.
+    bool CannotSave() const { return (!persistent_ && !path_.empty()) || writeLost_; }
 
     // Where a damaged store file found by Open was moved; empty when there was none.
     const std::filesystem::path& DamagedCopyPath() const { return damagedCopyPath_; }
@@ -137,15 +155,22 @@ class Prefs {
     static std::unique_ptr<Prefs> InMemoryFallback(std::filesystem::path path,
                                                    std::filesystem::path damagedCopyPath);
     void Write(std::string_view key, std::variant<int32_t, std::string_view> value);
+    // While the file refuses writes: writes every change kept in memory to it in one
+    // transaction and goes back to it. True when it did.
+    bool TryBackToFile();
     void CheckThread() const;
     void LogReadFailureOnce(int code) const;
 
-    std::unique_ptr<PrefsDatabase> database_;
+    std::unique_ptr<PrefsDatabase> database_;  // where reads and writes go
+    // The store file while it refuses writes (database_ is then a memory copy); else null.
+    std::unique_ptr<PrefsDatabase> file_;
+    std::set<std::string> unsaved_;           // keys written to memory only since then
     std::filesystem::path path_;              // store file; empty for OpenInMemory
     std::filesystem::path damagedCopyPath_;   // see DamagedCopyPath; empty if none
     bool persistent_ = false;                 // see IsPersistent
     bool memoryWriteFailureLogged_ = false;   // a write failed even in memory (logged once)
     bool flushFailureLogged_ = false;         // a Flush failed (logged once)
+    bool writeLost_ = false;                  // a write reached neither file nor memory
     mutable bool readFailureLogged_ = false;  // a read failed (logged once)
     std::thread::id owner_;                   // the thread that opened the store
 };

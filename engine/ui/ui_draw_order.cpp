@@ -27,10 +27,25 @@ std::vector<GameObject*> UiDrawOrder::Collect(const World& world) {
 
 void UiDrawOrder::Collect(const World& world, std::vector<GameObject*>& out) {
     out.clear();
+    bool anyOnTop = false;
     for (const auto& object : world.objects()) {
         if (object->transform().parent() || !object->scene().live())
             continue;
+        const UiRect* rect = object->GetComponent<UiRect>();
+        if (rect && rect->onTop) {
+            anyOnTop = true;
+            continue;
+        }
         Visit(*object, out);
+    }
+    if (!anyOnTop)
+        return;
+    for (const auto& object : world.objects()) {
+        if (object->transform().parent() || !object->scene().live())
+            continue;
+        const UiRect* rect = object->GetComponent<UiRect>();
+        if (rect && rect->onTop)
+            Visit(*object, out);
     }
 }
 

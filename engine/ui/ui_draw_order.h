@@ -6,7 +6,8 @@
 //
 // Only UI objects that can be seen are listed: objects with a UiRect, of a live scene
 // (not one still loading), not being destroyed, active in the hierarchy. An object
-// without a UiRect is not listed but its children still are (in the same place).
+// without a UiRect is not listed but its children still are (in the same place). Root
+// objects whose UiRect is marked onTop come after all others, in creation order.
 
 #include <vector>
 

@@ -56,6 +56,9 @@ class UiRect : public Component {
     // Size in design px added to the span between the anchors. With equal anchors this is
     // the size. Default 100 x 100.
     Vec2 sizeDelta{100.0f, 100.0f};
+    // A root rect drawn above every rect without it (and hit before them), whichever
+    // scene made it first: for notices kept alive across scenes. Default false.
+    bool onTop = false;
 
     // The five layout fields above, as one value.
     struct Placement {

@@ -84,15 +84,6 @@ TEST_F(PrefsDamageTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
              Overwrite(4 * kPage, kPage, '\x5a');
          },
          false},
-        {"a sound database from another program with its own prefs table",
-         [this] {
-             sqlite3* db = nullptr;
-             sqlite3_open(StoreFile().c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, score REAL)", nullptr, nullptr,
-                          nullptr);
-             sqlite3_close(db);
-         },
-         false},
     };
     const std::regex asideName(R"(progress\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
 

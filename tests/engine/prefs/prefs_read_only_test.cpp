@@ -117,42 +117,66 @@ TEST_F(PrefsReadOnlyTest, AFileThatCannotBeReadIsSetAside) {
 
 // The disk fills up mid-session (simulated with a file size limit): the write that no longer
 // fits, and every one after it, is kept in memory and the game plays on.
-TEST_F(PrefsReadOnlyTest, WritesRefusedLaterMoveTheSessionToMemory) {
-    auto store = Prefs::Open(folder_.Path());
-    store->SetInt("coins", 1);
-    store->SetString("car", "green");
-    const fs::path wal = fs::path(StoreFile()) += "-wal";
-    ASSERT_TRUE(fs::exists(wal));
+// The disk fills up for a while (no file may grow), then has room again: the writes made
+// meanwhile are kept in memory, and the first write or flush that the file takes again
+// saves every one of them. Nothing is lost once there is room.
+TEST_F(PrefsReadOnlyTest, WritesRefusedForAWhileAreSavedOnceTheFileTakesThemAgain) {
+    enum class BackBy { NextWrite, Flush, Closing };
+    for (BackBy back : {BackBy::NextWrite, BackBy::Flush, BackBy::Closing}) {
+        SCOPED_TRACE(int(back));
+        fs::remove_all(folder_.Path());
+        fs::create_directories(folder_.Path());
+        auto store = Prefs::Open(folder_.Path());
+        store->SetInt("coins", 1);
+        store->SetString("car", "green");
+        const fs::path wal = fs::path(StoreFile()) += "-wal";
+        ASSERT_TRUE(fs::exists(wal));
+        EXPECT_FALSE(store->CannotSave());
 
-    // No file may grow any more: the next commit cannot append to the write-ahead log.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit full = saved;
-    full.rlim_cur = fs::file_size(wal);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    store->SetInt("coins", 2);
-    store->SetString("car", "yellow");
-    store->SetInt("level", 3);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+        // No file may grow any more: the next commit cannot append to the write-ahead log.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit full = saved;
+        full.rlim_cur = fs::file_size(wal);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        store->SetInt("coins", 2);
+        store->SetString("car", "yellow");
+        store->SetInt("level", 3);
+        store->Flush();  // no room for that either
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(store->CannotSave()) << "the player is to be told";
+        EXPECT_EQ(store->GetInt("coins"), 2);
+        EXPECT_EQ(store->GetString("car"), "yellow");
+        EXPECT_EQ(store->GetInt("level"), 3);
+        std::vector<std::string> log = TakeLog();
+        ASSERT_THAT(log, SizeIs(1)) << "logged once, not once per write";
+        EXPECT_THAT(log[0], HasSubstr("cannot write to store file"));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(store->IsPersistent());
-    EXPECT_EQ(store->GetInt("coins"), 2);
-    EXPECT_EQ(store->GetString("car"), "yellow");
-    EXPECT_EQ(store->GetInt("level"), 3);
-    store->SetInt("level", 4);  // still memory, not logged again
-    const std::vector<std::string> log = TakeLog();
-    ASSERT_THAT(log, SizeIs(1));
-    EXPECT_THAT(log[0], HasSubstr("cannot write to store file"));
-    store.reset();
+        // Room again.
+        if (back == BackBy::NextWrite) {
+            store->SetInt("level", 4);
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_FALSE(store->CannotSave());
+        } else if (back == BackBy::Flush) {
+            store->Flush();
+            EXPECT_TRUE(store->IsPersistent());
+        }
+        store.reset();
+        log = TakeLog();
+        ASSERT_THAT(log, SizeIs(1));
+        EXPECT_THAT(log[0], HasSubstr("takes writes again"));
 
-    // What reached the disk before it filled up is intact; the rest was memory only.
-    store = Prefs::Open(folder_.Path());
-    EXPECT_EQ(store->GetInt("coins"), 1);
-    EXPECT_EQ(store->GetString("car"), "green");
-    EXPECT_FALSE(store->HasKey("level"));
-    EXPECT_THAT(TakeLog(), IsEmpty());
+        store = Prefs::Open(folder_.Path());
+        EXPECT_EQ(store->GetInt("coins"), 2);
+        EXPECT_EQ(store->GetString("car"), "yellow");
+        EXPECT_EQ(store->GetInt("level"), back == BackBy::NextWrite ? 4 : 3);
+        EXPECT_TRUE(store->IsPersistent());
+        store.reset();
+        EXPECT_THAT(TakeLog(), IsEmpty());
+    }
 }
 
 // While the game runs, its store file belongs to it alone.
