@@ -132,4 +132,28 @@ TEST(HostileConsole, StoreGetAnswersWhatTheGameReads) {
     EXPECT_EQ(game.Send("store get CC")["value"], 5);
 }
 
+// A data folder whose path is too long for the store: the game plays in memory, says so in
+// its log with the reason, and shows the player that progress cannot be saved.
+TEST(HostileConsole, ADataFolderPathTooLongToSaveIsToldToThePlayer) {
+    ScratchDir dir;
+    fs::path deep = dir.path();
+    while (deep.string().size() < 520)
+        deep /= std::string(60, 'd');
+    GameChild game(deep);
+    game.Send("frames 2");
+    EXPECT_EQ(game.Send("inspect SaveNoticePanel")["activeInHierarchy"], true);
+    EXPECT_EQ(game.Send("inspect SaveNoticeText")["text"], "Progress cannot be saved right now");
+    bool said = false;
+    for (const auto& line : spoton_fault::StoreLogLines(game.Send("log")))
+        said = said || line.find("shorter path") != std::string::npos;
+    EXPECT_TRUE(said);
+    game.Send("wait 3.5");
+    EXPECT_EQ(game.Send("scene")["name"], "Garage") << "the game plays on";
+    EXPECT_EQ(game.Send("inspect SaveNoticePanel")["activeInHierarchy"], true)
+        << "still up in the garage, above its UI";
+    game.Send("wait 3");
+    EXPECT_EQ(game.Send("inspect SaveNoticePanel")["activeInHierarchy"], false)
+        << "the notice has gone after a few seconds";
+}
+
 }  // namespace

@@ -315,6 +315,6 @@ TEST(KillNine, EveryRelaunchFindsASoundStoreWithEveryAcknowledgedWrite) {
 
 #ifdef SPOTON_LONG_TESTS
 TEST(KillNineLong, EveryRelaunchFindsASoundStoreWithEveryAcknowledgedWrite) {
-    KillAndRelaunch(400, 77);
+    KillAndRelaunch(1000, 77);
 }
 #endif
