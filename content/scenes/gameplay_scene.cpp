@@ -219,8 +219,9 @@ engine::SceneDefinition GamePlayScene() {
                    command(&GameManager::Restart));
             Button(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}}, "Next", palette::kGo,
                    command(&GameManager::OnNext));
-            Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}}, "Double them",
-                   palette::kAccent, command(&GameManager::OnClickDoubleCoins));
+            gm->DoubleCoinsButton =
+                &Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
+                        "Double them", palette::kAccent, command(&GameManager::OnClickDoubleCoins));
         }
         AddCompleteBackdrop(complete);
         complete.SetActive(false);

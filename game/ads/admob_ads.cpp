@@ -395,11 +395,11 @@ void Admob_Ads::PayRewards() {
         if (!*e.flag)
             continue;
         *e.flag = false;
-        if (!e.pay()) {
+        // A reward whose screen is gone is dropped, and the others of this pass are still
+        // paid: a menu reward left pending must not swallow a level skip watched later.
+        if (!e.pay())
             engine::Log::Info(std::string("reward dropped: the screen that asked for ") + e.name +
                               " is gone");
-            return;
-        }
     }
 }
 

@@ -126,8 +126,8 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     const engine::RewardedAd* rewarded() const { return rewardedAd.get(); }
 
   private:
-    // Pays every set flag in the fixed order, clearing each first; stops the pass at the
-    // first reward whose screen is gone (logged).
+    // Pays every set flag in the fixed order, clearing each first; a reward whose screen
+    // is gone is dropped (logged) and the pass goes on with the others.
     void PayRewards();
     static void ClearFlags();
     engine::DisplayAds* Display() const;

@@ -142,6 +142,7 @@ void FinishPoint::StopVehicle() {
         gm->TotalCoinInComplete->text = std::to_string(gm->coinsAmount);
     if (gm->DoubleCoinInComplete)
         gm->DoubleCoinInComplete->text = std::to_string(2 * gm->coinsAmount);
+    gm->OfferDoubleCoins();
     if (gm->LevelCompleted)
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);

@@ -71,6 +71,39 @@ void GameManager::OnStart() {
         ads->InitAdmobRect(ads->adRectId);
 }
 
+void GameManager::OnLateUpdate() {
+    ShowGear();
+}
+
+void GameManager::ShowGear() {
+    // The car's own gearbox decides: the keyboard and the automatic handling reverse
+    // without any gear button, and neutral is a gear of its own.
+    const engine::VehicleController* controller = ControllerOf(SpawnedVehicle);
+    if (!controller)
+        return;
+    const bool neutral = controller->neutral();
+    const bool reverse = !neutral && controller->currentGear() < 0;
+    auto show = [](const engine::Ref<engine::GameObject>& o, bool shown) {
+        if (o && o->activeSelf() != shown)
+            o->SetActive(shown);
+    };
+    show(Gears[0], !neutral && !reverse);
+    show(Gears[1], reverse);
+    show(NeutralGear, neutral);
+}
+
+bool GameManager::MusicOn() const {
+    // A store never seeded (a level loaded without the garage) has music on, as the first
+    // run seeds it.
+    const ProgressStore store = ProgressStore::Of(*this);
+    return !store.HasKey(ProgressStore::kMusic) || store.GetInt(ProgressStore::kMusic) != 0;
+}
+
+void GameManager::PlayMusic() {
+    if (TrackSource && MusicOn())
+        TrackSource->Play();
+}
+
 void GameManager::CreateLevel(int index) {
     if (Levels.empty())
         return;
@@ -107,8 +140,7 @@ void GameManager::LoadLevel() {
     if (LevelCompleted)
         LevelCompleted->SetActive(false);
     SetLevelLabel();
-    if (TrackSource)
-        TrackSource->Play();
+    PlayMusic();
 }
 
 void GameManager::ChangeGear(int value) {
@@ -198,8 +230,7 @@ void GameManager::Restart() {
         DrivingCamera->SetActive(true);
     if (ControllerPanel)
         ControllerPanel->SetActive(true);
-    if (TrackSource)
-        TrackSource->Play();
+    PlayMusic();
 }
 
 void GameManager::OnNext() {
@@ -229,7 +260,7 @@ void GameManager::PlayCurrentTrack() {
         return;
     currentTrack_ = std::clamp(currentTrack_, 0, int(Tracks.size()) - 1);
     TrackSource->clip = Tracks[std::size_t(currentTrack_)];
-    TrackSource->Play();
+    PlayMusic();
 }
 
 void GameManager::StopCurrentTrack() {
@@ -243,8 +274,7 @@ void GameManager::PauseCurrentTrack() {
 }
 
 void GameManager::ResumeCurrentTrack() {
-    if (TrackSource)
-        TrackSource->Play();
+    PlayMusic();
 }
 
 void GameManager::PlayNextTrack() {
@@ -285,7 +315,20 @@ void GameManager::OnClickLevelSkip() {
         ads->ShowRewardedAds();
 }
 
+void GameManager::OfferDoubleCoins() {
+    doubleCoinsOffered_ = true;
+    if (DoubleCoinsButton)
+        DoubleCoinsButton->SetActive(true);
+}
+
 void GameManager::RewardDoubleCoins() {
+    if (!doubleCoinsOffered_) {
+        engine::Log::Info("double coins: nothing on offer (already paid for this win)");
+        return;
+    }
+    doubleCoinsOffered_ = false;
+    if (DoubleCoinsButton)
+        DoubleCoinsButton->SetActive(false);
     PlayEffect(CoinCountShort);
     ProgressStore store = ProgressStore::Of(*this);
     const int balance = store.GetInt(ProgressStore::kCoins);
@@ -303,6 +346,13 @@ void GameManager::RewardSkipLevel() {
     ProgressStore store = ProgressStore::Of(*this);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, currentLevel + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, currentLevel + 1);
+    // The skip is paid from the failed panel, or later (a pending skip paid by the next
+    // video, perhaps while paused): the next level starts at normal speed with neither
+    // panel up, so its skip button cannot be paid a second time.
+    engine().time().SetTimeScale(1.0f);
+    for (auto* panel : {&LevelFailed, &PausePanel})
+        if (*panel)
+            (*panel)->SetActive(false);
     OnNext();
 }
 

@@ -34,6 +34,7 @@ class GameManager : public engine::Component {
     std::vector<engine::TemplateRef> Vehicles;             // scene: by vehicle index
     engine::Ref<engine::GameObject> SpawnedVehicle;        // the vehicle created for the level
     std::array<engine::Ref<engine::GameObject>, 2> Gears;  // scene: [0] forward, [1] reverse
+    engine::Ref<engine::GameObject> NeutralGear;           // scene: the gear indicator's "N"
     engine::Ref<engine::GameObject> LevelCompleted;        // scene: level-complete panel
     engine::Ref<engine::GameObject> LevelFailed;           // scene: level-failed panel
     engine::Ref<engine::GameObject> PausePanel;            // scene: pause panel
@@ -43,28 +44,31 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Text> LevelText;  // scene: "Level N" in the level
     int currentLevel = 0;                 // index of the level being played
     int currentVehicle = 0;               // index of the vehicle being driven
-    engine::Ref<engine::GameObject> DrivingCamera;    // scene: the chase camera
-    engine::Ref<engine::GameObject> ControllerPanel;  // scene: the on-screen controls
-    engine::Ref<engine::Text> LevelNoInComplete;      // scene: complete panel, "Level N"
-    engine::Ref<engine::Text> LevelInFail;            // scene: failed panel, "Level N"
-    engine::Ref<engine::Text> LevelNoInFail;          // scene: failed panel, "Lev N"
-    engine::Ref<engine::Text> LevelNoNextInFail;      // scene: failed panel, "Lev N+1"
-    engine::Ref<engine::Text> TotalCoinInComplete;    // scene: the level's coins
-    engine::Ref<engine::Text> DoubleCoinInComplete;   // scene: twice the level's coins
-    engine::ClipRef DoorOpen;                         // scene
-    engine::ClipRef DoorClose;                        // scene
-    std::vector<engine::ClipRef> GameWin;             // scene: one is picked at random
-    engine::ClipRef WinCelebartion;                   // scene
-    engine::ClipRef LoseAudio;                        // scene
-    engine::ClipRef CoinCountShort;                   // scene
-    engine::Ref<engine::AudioSource> AudioSource;     // scene: every sound effect
-    int coinsAmount = 0;                              // the level's coins, drawn at the win
-    engine::Ref<engine::AudioSource> TrackSource;     // scene: the music
-    std::vector<engine::ClipRef> Tracks;              // scene: the playlist (>= 1 clip)
+    engine::Ref<engine::GameObject> DrivingCamera;      // scene: the chase camera
+    engine::Ref<engine::GameObject> ControllerPanel;    // scene: the on-screen controls
+    engine::Ref<engine::Text> LevelNoInComplete;        // scene: complete panel, "Level N"
+    engine::Ref<engine::Text> LevelInFail;              // scene: failed panel, "Level N"
+    engine::Ref<engine::Text> LevelNoInFail;            // scene: failed panel, "Lev N"
+    engine::Ref<engine::Text> LevelNoNextInFail;        // scene: failed panel, "Lev N+1"
+    engine::Ref<engine::Text> TotalCoinInComplete;      // scene: the level's coins
+    engine::Ref<engine::Text> DoubleCoinInComplete;     // scene: twice the level's coins
+    engine::ClipRef DoorOpen;                           // scene
+    engine::ClipRef DoorClose;                          // scene
+    std::vector<engine::ClipRef> GameWin;               // scene: one is picked at random
+    engine::ClipRef WinCelebartion;                     // scene
+    engine::ClipRef LoseAudio;                          // scene
+    engine::ClipRef CoinCountShort;                     // scene
+    engine::Ref<engine::AudioSource> AudioSource;       // scene: every sound effect
+    int coinsAmount = 0;                                // the level's coins, drawn at the win
+    engine::Ref<engine::AudioSource> TrackSource;       // scene: the music
+    std::vector<engine::ClipRef> Tracks;                // scene: the playlist (>= 1 clip)
+    engine::Ref<engine::GameObject> DoubleCoinsButton;  // scene: the complete panel's offer
 
     void OnCreate() override;
     // Level start (once, before the first frame).
     void OnStart() override;
+    // Keeps the gear indicator on the gear the car is really in (see ShowGear).
+    void OnLateUpdate() override;
 
     // Replaces the level and the vehicle with the level stored in "SelectedLevel" and
     // advances currentLevel by one (called by OnNext, which stores the new level first).
@@ -90,6 +94,11 @@ class GameManager : public engine::Component {
     void OnClickDoubleCoins();
     void OnClickLevelSkip();
     // --- rewards (called by the ad manager once a video earned them)
+    // Opens the double-coins offer for the win just paid (FinishPoint, with coinsAmount
+    // drawn): the offer's button is shown, and one payment is due at most.
+    void OfferDoubleCoins();
+    bool doubleCoinsOffered() const { return doubleCoinsOffered_; }
+    // Pays twice the level's coins once per win; the offer then closes (its button hides).
     void RewardDoubleCoins();
     void RewardSkipLevel();
     void StartCountAdd(int start, int Target, engine::Ref<engine::Text> txt, float duration);
@@ -109,10 +118,16 @@ class GameManager : public engine::Component {
     // Creates vehicle currentVehicle under VehicleSpawnPoint and starts its engine.
     void CreateVehicle();
     void ShowGearForward();
+    // Shows exactly one of the indicators: "N" in neutral, "R" in reverse, else "D".
+    void ShowGear();
     void SetLevelLabel();
+    // The level's music plays only while the player has music on ("Music" not 0).
+    bool MusicOn() const;
+    void PlayMusic();
 
-    int score_ = 0;         // the value the count-up showed last
-    int currentTrack_ = 0;  // playlist position
+    int score_ = 0;                    // the value the count-up showed last
+    int currentTrack_ = 0;             // playlist position
+    bool doubleCoinsOffered_ = false;  // a win's double coins are on offer and not yet paid
 };
 
 }  // namespace game

@@ -15,6 +15,9 @@ ProgressStore ProgressStore::Of(const engine::Component& component) {
 int32_t ProgressStore::GetInt(std::string_view key) const {
     return prefs_->GetInt(key);
 }
+bool ProgressStore::HasKey(std::string_view key) const {
+    return prefs_->HasKey(key);
+}
 void ProgressStore::SetInt(std::string_view key, int32_t value) {
     prefs_->SetInt(key, value);
 }

@@ -52,6 +52,8 @@ class ProgressStore {
     // Empty when the key was never written (or holds an integer).
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
+    // Whether the key was ever written (with either kind of value).
+    bool HasKey(std::string_view key) const;
     // Asks the preferences store to write everything to the device now.
     void Flush();
 

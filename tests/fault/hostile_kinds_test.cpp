@@ -62,6 +62,7 @@ TEST_F(HostileKinds, TextInIntegerKeysReadsAsNothingAndPlayWritesNumbersBack) {
     auto& gm = *game::GameManager::Instance;
     EXPECT_EQ(gm.currentLevel, 0) << "the text \"7\" is not level 8";
     gm.coinsAmount = 300;
+    gm.OfferDoubleCoins();
     store().SetString("CC", "lots");
     gm.RewardDoubleCoins();
     Run(2.0);

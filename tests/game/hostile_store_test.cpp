@@ -57,6 +57,7 @@ TEST_F(HostileStore, ABalanceAtTheLimitDoesNotWrapRound) {
     Enter("GamePlay");
     auto& gm = *game::GameManager::Instance;
     gm.coinsAmount = 500;
+    gm.OfferDoubleCoins();
     gm.RewardDoubleCoins();
     EXPECT_EQ(store().GetInt("CC"), INT_MAX);
     Run(2.0);

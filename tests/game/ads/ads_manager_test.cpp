@@ -113,11 +113,11 @@ TEST_F(Ads, RewardsGoToTheScreenThatAskedInTheFixedOrder) {
     engine::Log::TakeLines();
     ads().OnVideoAdFinish("Interstitial_Android", engine::ShowResult::Finished);
     EXPECT_FALSE(Admob_Ads::IsCoinsDouble) << "cleared before its call";
-    EXPECT_TRUE(Admob_Ads::IsLevelSkip) << "the pass stops at the dropped reward";
-    bool logged = false;
+    EXPECT_FALSE(Admob_Ads::IsLevelSkip) << "the pass goes on past a dropped reward";
+    int dropped = 0;
     for (const auto& l : engine::Log::TakeLines())
-        logged = logged || l.find("reward dropped") != std::string::npos;
-    EXPECT_TRUE(logged);
+        dropped += l.find("reward dropped") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(dropped, 2) << "each reward whose screen is gone has its line";
 }
 
 TEST_F(Ads, DoubleCoinsFinishedPaysOnceSkippedClearsEverything) {
@@ -126,7 +126,8 @@ TEST_F(Ads, DoubleCoinsFinishedPaysOnceSkippedClearsEverything) {
     Enter("GamePlay");
     Run(0.5);
     auto& gm = *game::GameManager::Instance;
-    gm.coinsAmount = 400;
+    gm.coinsAmount = 400;  // a win that paid 400
+    gm.OfferDoubleCoins();
     gm.OnClickDoubleCoins();
     Run(0.05);
     ASSERT_EQ(screen().showingKind(), engine::FullScreenKind::Video) << "the network comes first";

@@ -283,14 +283,19 @@ TEST_F(Level, GearCommands) {
 TEST_F(Level, DoubleCoinsPaysTwiceAndCountsUpOnTheLabel) {
     StartLevel();
     store().SetInt("CC", 500);
-    gm().coinsAmount = 500;
+    gm().coinsAmount = 500;  // the win paid 500
+    gm().OfferDoubleCoins();
+    EXPECT_TRUE(Active(gm().DoubleCoinsButton));
     gm().RewardDoubleCoins();
     EXPECT_EQ(store().GetInt("CC"), 1500);
     EXPECT_EQ(TextOf(gm().TotalCoinInComplete), "500") << "the first frame shows the start";
     EXPECT_EQ(gm().TotalCoinInComplete->color, engine::Color::Green());
+    EXPECT_FALSE(Active(gm().DoubleCoinsButton)) << "the offer hides once paid";
     Run(1.6);
     EXPECT_EQ(TextOf(gm().TotalCoinInComplete), "1000");
     EXPECT_EQ(gm().TotalCoinInComplete->color, engine::Color::White());
+    gm().RewardDoubleCoins();  // a second video for the same win
+    EXPECT_EQ(store().GetInt("CC"), 1500) << "paid once per win";
 }
 
 TEST_F(Level, CountUpFrameByFrame) {
