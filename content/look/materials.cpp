@@ -22,6 +22,10 @@ engine::MaterialRef Shared(std::string_view name, engine::Color color) {
     return m;
 }
 
+bool Exists(std::string_view name) {
+    return Library().find(name) != Library().end();
+}
+
 engine::MaterialRef Paint(engine::Color c) {
     char name[64];
     std::snprintf(name, sizeof name, "Paint %.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a);

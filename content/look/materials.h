@@ -11,6 +11,8 @@ namespace content::look {
 
 // The material named `name`, made with `color` the first time it is asked for.
 engine::MaterialRef Shared(std::string_view name, engine::Color color);
+// Whether the material named `name` was made already.
+bool Exists(std::string_view name);
 // A shared plain material for a colour (obstacles of the same colour share it).
 engine::MaterialRef Paint(engine::Color color);
 

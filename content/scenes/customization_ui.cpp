@@ -1,8 +1,11 @@
 #include "content/scenes/customization_ui.h"
 
 #include "content/audio/sounds.h"
+#include "content/data/json_reader.h"
+#include "content/data/vehicle_data.h"
 #include "content/look/catalogue.h"
 #include "content/look/materials.h"
+#include "content/scenes/vehicle_builder.h"
 #include "content/ui/grid_layout.h"
 #include "content/ui/widgets.h"
 #include "engine/render/sprite_library.h"
@@ -80,12 +83,19 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     shop.ColorChange = Sounds::Get("ColorChange");
     shop.DecalChange = Sounds::Get("DecalChange");
     shop.RimChange = Sounds::Get("RimChange");
-    for (int v = 0; v < vehicleCount; ++v) {
-        // The same shared materials the vehicles draw with (see vehicle_builder.cpp).
-        shop.CarMat.push_back(look::Shared("CarMat" + std::to_string(v), engine::Color::White()));
-        shop.GamePlayCarMat.push_back(
-            look::Shared("GamePlayCarMat" + std::to_string(v), engine::Color::White()));
-        shop.tyreMat.push_back(look::Shared("tyreMat" + std::to_string(v), engine::Color::White()));
+    // The same shared materials the vehicles draw with, made in each vehicle's own colours
+    // if the shop asks first (a car shown later keeps its own paint until it is fitted).
+    std::vector<VehicleData> vehicles;
+    try {
+        vehicles = LoadAllVehicles();
+    } catch (const DataError&) {
+        // Logged when the garage's controller was built.
+    }
+    for (int v = 0; v < vehicleCount && v < int(vehicles.size()); ++v) {
+        const VehicleData& data = vehicles[std::size_t(v)];
+        shop.CarMat.push_back(VehiclePaintMaterial(data, v, VehicleUse::Garage));
+        shop.GamePlayCarMat.push_back(VehiclePaintMaterial(data, v, VehicleUse::GamePlay));
+        shop.tyreMat.push_back(VehicleRimMaterial(v));
     }
     shop.ColorTemplate = ItemTemplate("ColorItem", false);
     shop.DecalTemplate = ItemTemplate("DecalItem", false);

@@ -44,6 +44,14 @@ void MakeShowroomCamera(engine::GameObject& camera) {
     view.RaysCaster.layer = kVehicleLayer;
 }
 
+void AimShowroomCamera(engine::GameObject& camera, engine::GameObject& vehicle) {
+    auto* view = camera.GetComponent<game::MyCamera>();
+    if (!view || view->Rotation.targetObject.get() == &vehicle)
+        return;
+    view->Rotation.targetObject = &vehicle;
+    view->Rotation.Arrange = true;
+}
+
 void BuildShowroomPillars(engine::Scene& s) {
     const auto material = look::Shared("ShowroomPillar", {0.72f, 0.70f, 0.66f, 1});
     material->SetFloat(game::MyCamera::kTransparency, 1.0f);

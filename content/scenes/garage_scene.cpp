@@ -268,17 +268,22 @@ void BuildMenu(engine::Scene& s) {
 
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
     // The browse arrows beside the car; in portrait at the screen's sides, either side of
-    // the car's name.
+    // the car's name. A browse replaces the car on show: the camera follows the new one.
+    GameObject* cameraObject = s.Find("ShowroomCamera");
+    const Ref<GameObject> camera(cameraObject);
+    auto browse = [camera](void (MainMenu::*step)()) {
+        return [camera, step](MainMenu& mm) {
+            (mm.*step)();
+            if (GameObject* c = camera.get(); c && mm.VehicleSpawned)
+                AimShowroomCamera(*c, *mm.VehicleSpawned);
+        };
+    };
     OnPortrait(Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<",
-                      palette::kButton,
-                      Call(
-                          ref, [](MainMenu& mm) { mm.Prev(); }, 1)),
+                      palette::kButton, Call(ref, browse(&MainMenu::Prev), 1)),
                {{0.0f, 1.0f}, {layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {0, 0.5f}});
-    OnPortrait(
-        Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">", palette::kButton,
-               Call(
-                   ref, [](MainMenu& mm) { mm.Next(); }, 1)),
-        {{1.0f, 1.0f}, {-layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {1, 0.5f}});
+    OnPortrait(Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">",
+                      palette::kButton, Call(ref, browse(&MainMenu::Next), 1)),
+               {{1.0f, 1.0f}, {-layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {1, 0.5f}});
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});
@@ -413,6 +418,10 @@ engine::SceneDefinition GarageScene() {
                     }
                 if (open && shop)
                     shop->GetComponent<game::CarCustomManager>()->SpawnColor();
+                // A tried item's buy button ("Price 500") sits where Play is: closing the
+                // shop gives the showroom its own widgets back.
+                if (!open)
+                    ref->ShowVehicleOffer();
             });
         OnPortrait(customize, kPortraitShopButton);
     });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/look/catalogue.h"
 #include "content/look/materials.h"
 #include "content/scenes/driver_figure.h"
 #include "engine/anim/animator.h"
@@ -128,6 +129,27 @@ void Figure(GameObject& obj, bool seated) {
     BuildDriverFigure(obj, seated);
 }
 
+}  // namespace
+
+engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, VehicleUse use) {
+    const std::string name =
+        (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
+    return look::Shared(name, vehicle.color);
+}
+
+engine::MaterialRef VehicleRimMaterial(int index) {
+    // The wheels wear the first rim style until the shop fits another: the rim pictures
+    // carry tyre and rim both, untinted.
+    const std::string name = "tyreMat" + std::to_string(index);
+    const bool made = look::Exists(name);
+    engine::MaterialRef rims = look::Shared(name, engine::Color::White());
+    if (!made && !look::Rims().empty())
+        rims->SetMainTexture(look::Rims().front().texture);
+    return rims;
+}
+
+namespace {
+
 void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use) {
     const float w = d.bodySize.x, h = d.bodySize.y, l = d.bodySize.z;
     const float lowerHeight = (h - d.rideHeight) * 0.5f;
@@ -144,11 +166,9 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
 
     // Paint: the garage car and the driving car each draw with their own shared material,
     // so what is fitted in the garage reaches the level.
-    const std::string paintName =
-        (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
-    const auto paint = look::Shared(paintName, d.color);
+    const auto paint = VehiclePaintMaterial(d, index, use);
     const auto glass = look::Shared("Glass", {0.12f, 0.16f, 0.22f, 1});
-    const auto tyre = look::Shared("tyreMat" + std::to_string(index), {0.12f, 0.12f, 0.13f, 1});
+    const auto tyre = VehicleRimMaterial(index);
 
     GameObject& lower = Child(root, "Body", Vec3(0.0f));
     lower.SetTag(kPlayerTag);

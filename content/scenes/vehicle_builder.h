@@ -9,6 +9,7 @@
 
 #include "content/data/vehicle_data.h"
 #include "engine/core/object_template.h"
+#include "engine/render/material.h"
 
 namespace content {
 
@@ -16,6 +17,13 @@ enum class VehicleUse { Garage, GamePlay };
 
 std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
                                                       VehicleUse use);
+
+// The shared materials vehicle `index` draws with: its paint ("CarMat" + index in the
+// garage, "GamePlayCarMat" + index in the driving scene) and its rims ("tyreMat" +
+// index). Whoever asks first makes them, in the vehicle's own colours: the paint shop
+// holds the same materials before any of these vehicles is built.
+engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, VehicleUse use);
+engine::MaterialRef VehicleRimMaterial(int index);
 
 // Layer of pickable vehicles (the garage's camera taps them).
 inline constexpr int kVehicleLayer = 8;

@@ -85,6 +85,10 @@ void MainMenu::Prev() {
 void MainMenu::ShowCurrent() {
     PlaceVehicle();
     StartRoutine("Indicator", Indicator());
+    ShowVehicleOffer();
+}
+
+void MainMenu::ShowVehicleOffer() {
     ProgressStore store = ProgressStore::Of(*this);
     if (store.GetInt(ProgressStore::Key(ProgressStore::kVehicles, currentIndex)) != 0) {
         Show(UnlockCarInfo, false);

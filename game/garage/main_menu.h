@@ -65,6 +65,10 @@ class MainMenu : public engine::Component {
     void Next();
     void Prev();
     void BuyVehicle(int Index, int Price);
+    // Puts the showroom's widgets back on the vehicle on show (the shop shares its buy
+    // button and price label): owned, Play and no buy button; locked, the vehicle's price
+    // and a buy button for it.
+    void ShowVehicleOffer();
     engine::Routine Indicator();
     void CheckVehicleLocks();
 

@@ -2,7 +2,10 @@
 // paint shop opened and closed, through the garage's own buttons.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game_process.h"
 
@@ -42,4 +45,74 @@ TEST_F(Showroom, TheCoinLabelNeverShowsAWrappedValue) {
         game.Send("frames 1");
     }
     EXPECT_EQ(Inspect("TotalCoins")["text"], std::to_string(limit));
+}
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+// The view direction of an object posed by Euler angles in degrees (pitch about x, then
+// yaw about y, no roll): +z turned.
+std::array<double, 3> Forward(const json& euler) {
+    const double pitch = euler[0].get<double>() * kPi / 180.0;
+    const double yaw = euler[1].get<double>() * kPi / 180.0;
+    return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+}
+}  // namespace
+
+TEST_F(Showroom, AfterEachBrowseTheCameraKeepsTheCarInView) {
+    for (const char* arrow : {"Next", "Next", "Prev", "Next", "Next"}) {
+        SCOPED_TRACE(std::string("after ") + arrow);
+        ASSERT_TRUE(game.Send(std::string("click ") + arrow)["ok"]);
+        game.Send("wait 4.5");
+        const json cam = Inspect("ShowroomCamera");
+        const json car = Inspect("VehicleSpawnPoint")["worldPosition"];
+        double to[3], length = 0;
+        for (int i = 0; i < 3; ++i) {
+            to[i] = car[i].get<double>() - cam["worldPosition"][i].get<double>();
+            length += to[i] * to[i];
+        }
+        length = std::sqrt(length);
+        EXPECT_GT(length, 6.0) << "the camera orbits at its distance";
+        EXPECT_LT(length, 13.0) << "the camera orbits at its distance";
+        const auto f = Forward(cam["localEulerAngles"]);
+        const double cosine = (f[0] * to[0] + f[1] * to[1] + f[2] * to[2]) / length;
+        EXPECT_GT(cosine, std::cos(15.0 * kPi / 180.0)) << "the car is in the middle of the view";
+    }
+}
+
+TEST_F(Showroom, EveryCarShowsItsOwnPaintAndWheels) {
+    const json white = json::array({1.0, 1.0, 1.0, 1.0});
+    std::vector<std::string> paints;
+    for (int shown = 0; shown < 20; ++shown) {
+        const json body = Inspect("Body")["material"];
+        const json wheel = Inspect("WheelFL")["material"];
+        const std::string name = body["name"];
+        if (!paints.empty() && name == paints.front())
+            break;  // round the whole row
+        paints.push_back(name);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(body["mainColor"] == white && body["mainTexture"] == "")
+            << "a plain white body";
+        EXPECT_FALSE(wheel["mainColor"] == white && wheel["mainTexture"] == "")
+            << "plain white wheels";
+        ASSERT_TRUE(game.Send("click Next")["ok"]);
+        game.Send("frames 1");
+    }
+    EXPECT_GT(paints.size(), 2u) << "the whole row was seen";
+}
+
+TEST_F(Showroom, ClosingTheShopAfterTryingAnUnownedPaintGivesPlayBack) {
+    game.Send("store set CC 1000");
+    ASSERT_TRUE(game.Send("click Customize")["ok"]);
+    ASSERT_TRUE(game.Send("click SpawnColor")["ok"]);
+    ASSERT_TRUE(game.Send("click Item3")["ok"]) << "try a paint that is not owned";
+    ASSERT_EQ(Inspect("BuyButton")["active"], true);
+    EXPECT_EQ(Inspect("PriceText")["text"], "Price 500");
+    ASSERT_TRUE(game.Send("click Customize")["ok"]) << "close the shop";
+    EXPECT_EQ(Inspect("BuyButton")["active"], false) << "no price over Play";
+    EXPECT_EQ(game.Send("click BuyButton")["ok"], false);
+    EXPECT_EQ(Inspect("Play")["interactable"], true);
+    EXPECT_TRUE(game.Send("click Play")["ok"]);
+    EXPECT_EQ(Inspect("LevelSelect")["active"], true) << "Play opens the level grid";
+    EXPECT_EQ(game.Send("store get CC")["value"], 1000) << "nothing was bought";
+    EXPECT_EQ(game.Send("store get Color03")["value"], nullptr);
 }
