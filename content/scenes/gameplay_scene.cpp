@@ -91,8 +91,9 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
         guide.ArrowSprites[std::size_t(k)] = look::BayArrowSprite(k);
 
     const engine::Color backing{0.05f, 0.06f, 0.09f, 0.72f};
-    auto& banner =
-        Panel(s, t, "HintBanner", {{0.5f, 0.0f}, {0, 135}, {1060, 150}, {0.5f, 0.0f}}, backing);
+    // Their spots on screen: layout::kHintLine and kCue (screen_layout.h).
+    auto& banner = Panel(s, t, "HintBanner", layout::kHintLine.landscape, backing);
+    OnPortrait(banner, layout::kHintLine.portrait);
     banner.GetComponent<engine::Image>()->raycastTarget = false;
     guide.HintTitle =
         TextOf(Label(s, &banner.transform(), "HintTitle", {{0.5f, 0.0f}, {0, 34}, {1000, 50}}, "",
@@ -102,7 +103,8 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     banner.SetActive(false);
     guide.HintBanner = &banner;
 
-    auto& cue = Panel(s, t, "BayCue", {{0.5f, 0.0f}, {0, 230}, {640, 170}, {0.5f, 0.0f}}, backing);
+    auto& cue = Panel(s, t, "BayCue", layout::kCue.landscape, backing);
+    OnPortrait(cue, layout::kCue.portrait);
     cue.GetComponent<engine::Image>()->raycastTarget = false;
     guide.CueText = TextOf(Label(s, &cue.transform(), "CueText", {{0.5f, 0.0f}, {0, 60}, {620, 80}},
                                  "", 68.0f, palette::kAccent));
@@ -119,6 +121,8 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     arrow.sprite = look::BayArrowSprite(0);
     arrow.raycastTarget = false;
     guide.MarkerArrow = &arrow;
+    guide.markerInsets = {layout::kClearLeft, layout::kClearTop, layout::kClearRight,
+                          layout::kClearBottom};
     Label(s, &marker.transform(), "MarkerLetter", {{0.5f, 0.5f}, {0, -12}, {80, 50}}, "P", 44.0f,
           palette::kAccent);
     guide.MarkerDistance = TextOf(Label(s, &marker.transform(), "MarkerDistance",

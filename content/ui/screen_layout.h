@@ -23,10 +23,10 @@
 //      pause top-right.
 //   5. Touch size: a control or button of the driving screen is at least kMinTouch design
 //      px on each side (at a phone's scale of 1, about 7 mm).
-//   6. Two bands of the driving screen are kept free of controls for messages:
-//      kHintLine under the top row (the level's hint) and kCue at the centre-bottom above
-//      the pedals and the steering (a short cue while driving). Put labels there; they must
-//      not take clicks (a Text passes them through).
+//   6. The upper middle of the driving screen, under the top row, is kept free of
+//      controls for messages: kHintLine (the level's hint) and kCue (the bay cue), and
+//      the clear part of the view (kClear*) for markers. What goes there must not take
+//      clicks (a Text passes them through; an Image needs raycastTarget off).
 
 #include "content/ui/widgets.h"
 
@@ -55,12 +55,20 @@ inline constexpr Place kPrevTrackButton{
     {1, 0}, {-kEdge - 20 - 2 * (kTopButton + 20), 60}, {kTopButton, kTopButton}, {1, 0}};
 
 // --- the driving screen (message bands, see rule 6)
-// Under the top row, centred: one line of text (a 44-52 px font fits).
-inline constexpr Spot kHintLine{{{0.5f, 0}, {0, 210}, {1200, 80}, {0.5f, 0}},
-                                {{0.5f, 0}, {0, 210}, {1000, 80}, {0.5f, 0}}};
-// Centre-bottom: above the steering and pedals in portrait, between them in landscape.
-inline constexpr Spot kCue{{{0.5f, 1}, {0, -100}, {700, 90}, {0.5f, 1}},
-                           {{0.5f, 1}, {0, -470}, {700, 90}, {0.5f, 1}}};
+// Under the top row (which ends 180 px down), centred: the level's hint, a title line and
+// a line of text. Narrower than the gap between the level label and the music buttons is
+// not needed: it starts below both.
+inline constexpr Spot kHintLine{{{0.5f, 0}, {0, 200}, {1060, 150}, {0.5f, 0}},
+                                {{0.5f, 0}, {0, 200}, {1000, 150}, {0.5f, 0}}};
+// The bay cue ("Pull forward" and the distance) under the hint's band, centred: high in
+// the view, clear of the car the chase view frames in the lower middle and of the
+// controls. It shows once the car is in the bay, when the hint has long gone.
+inline constexpr Spot kCue{{{0.5f, 0}, {0, 230}, {640, 170}, {0.5f, 0}},
+                           {{0.5f, 0}, {0, 230}, {640, 170}, {0.5f, 0}}};
+// The clear part of the view between those bands and the controls, as distances in from
+// the screen's edges (left, top, right, bottom), for markers drawn over the 3D view.
+inline constexpr float kClearLeft = 100.0f, kClearTop = 255.0f, kClearRight = 280.0f,
+                       kClearBottom = 515.0f;
 
 // --- the driving screen (controls; corner-anchored, the same in both orientations: at
 // 1080 px of width the left and right groups still keep 120 px apart)

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/design_screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -107,7 +108,15 @@ void BayGuide::OnUpdate() {
     SetActive(Marker, markerShown_);
 }
 
+engine::PixelRect BayGuide::MarkerArea() const {
+    const engine::Vec2 screen = engine::DesignScreen::Size();
+    const engine::Vec2 min(markerInsets.left, markerInsets.top);
+    const engine::Vec2 max(screen.x - markerInsets.right, screen.y - markerInsets.bottom);
+    return engine::PixelRect::FromCorners(min, glm::max(min, max));
+}
+
 void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObject& vehicle) {
+    const engine::PixelRect markerArea = MarkerArea();
     const engine::Camera* camera = engine::Camera::Main(engine().world());
     if (!camera || !Marker)
         return;

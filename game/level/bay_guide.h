@@ -62,9 +62,18 @@ class BayGuide : public engine::Component {
     std::array<std::string, kArrowCount> ArrowSprites;
     // Where the marker's centre may go on the design screen, and where a bay counts as
     // in plain sight: clear of the top row and of the driving controls, by half the
-    // marker's size (design px). A bay seen outside it (under the controls, beyond the
-    // design screen's edge) is pointed to from its edge.
-    engine::PixelRect markerArea{{100.0f, 255.0f}, {1640.0f, 565.0f}};
+    // marker's size. A bay seen outside it (under the controls, beyond the design screen's
+    // edge) is pointed to from its edge. Given as distances in from the design screen's
+    // edges (design px), so the area follows the window's shape (see MarkerArea()).
+    struct Insets {
+        float left = 100.0f;
+        float top = 255.0f;
+        float right = 280.0f;
+        float bottom = 515.0f;
+    };
+    Insets markerInsets;
+    // The area on the current design screen (engine/ui/design_screen.h).
+    engine::PixelRect MarkerArea() const;
 
     void OnUpdate() override;
 
