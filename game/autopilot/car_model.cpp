@@ -91,9 +91,11 @@ PlanPose CarModel::RootFromAxle(const PlanPose& axle) const {
 
 ConvexFootprint CarModel::OutlineAt(const PlanPose& axle, float grow, float floor) const {
     const float f = frontFromAxle + grow, r = rearFromAxle + grow, w = halfWidth + grow;
-    return ConvexFootprint::FromPoints(
-        {axle.At(f, w), axle.At(f, -w), axle.At(-r, -w), axle.At(-r, w)}, floor + bandBottom,
-        floor + bandTop);
+    const float sin = std::sin(axle.yaw), cos = std::cos(axle.yaw);
+    const engine::Vec2 p = axle.position(), ahead(sin, cos), right(cos, -sin);
+    const auto at = [&](float a, float s) { return p + ahead * a + right * s; };
+    return ConvexFootprint::FromConvex({at(f, w), at(f, -w), at(-r, -w), at(-r, w)},
+                                       floor + bandBottom, floor + bandTop);
 }
 
 float CarModel::ReachFromAxle(float grow) const {

@@ -13,11 +13,17 @@ float Cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-float PointSegment(Vec2 p, Vec2 a, Vec2 b) {
+// Squared distance of p to the segment a..b.
+float PointSegment2(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
+    const Vec2 d = p - (a + ab * t);
+    return glm::dot(d, d);
+}
+
+float PointSegment(Vec2 p, Vec2 a, Vec2 b) {
+    return std::sqrt(PointSegment2(p, a, b));
 }
 
 // Overlap of the projections of both outlines on `axis` (negative: a gap).
@@ -106,6 +112,19 @@ ConvexFootprint ConvexFootprint::FromPoints(std::vector<Vec2> points, float bott
     return f;
 }
 
+ConvexFootprint ConvexFootprint::FromConvex(std::vector<Vec2> corners, float bottom, float top) {
+    ConvexFootprint f;
+    f.bottom_ = std::min(bottom, top);
+    f.top_ = std::max(bottom, top);
+    if (corners.size() < 3)
+        return f;
+    if (Cross(corners[0], corners[1], corners[2]) < 0.0f)
+        std::reverse(corners.begin(), corners.end());
+    f.corners_ = std::move(corners);
+    f.Finish();
+    return f;
+}
+
 ConvexFootprint ConvexFootprint::FromPoints3(const std::vector<engine::Vec3>& points, float grow) {
     std::vector<Vec2> flat;
     flat.reserve(points.size());
@@ -125,9 +144,25 @@ void ConvexFootprint::Finish() {
     for (Vec2 p : corners_)
         sum += p;
     centre_ = sum / float(corners_.size());
-    radius_ = 0.0f;
-    for (Vec2 p : corners_)
-        radius_ = std::max(radius_, glm::length(p - centre_));
+    float r2 = 0.0f;
+    lo_ = hi_ = corners_.front();
+    for (Vec2 p : corners_) {
+        const Vec2 d = p - centre_;
+        r2 = std::max(r2, glm::dot(d, d));
+        lo_ = glm::min(lo_, p);
+        hi_ = glm::max(hi_, p);
+    }
+    radius_ = std::sqrt(r2);
+}
+
+float ConvexFootprint::LowerBound(const ConvexFootprint& a, const ConvexFootprint& b) {
+    if (a.empty() || b.empty())
+        return kFar;
+    const float gx = std::max({a.lo_.x - b.hi_.x, b.lo_.x - a.hi_.x, 0.0f});
+    const float gz = std::max({a.lo_.y - b.hi_.y, b.lo_.y - a.hi_.y, 0.0f});
+    const float boxes = std::sqrt(gx * gx + gz * gz);
+    const float circles = glm::length(b.centre_ - a.centre_) - b.radius_ - a.radius_;
+    return std::max(boxes, circles);
 }
 
 bool ConvexFootprint::Contains(Vec2 point) const {
@@ -153,12 +188,17 @@ float ConvexFootprint::SignedDistance(Vec2 point) const {
 float ConvexFootprint::Distance(const ConvexFootprint& a, const ConvexFootprint& b) {
     if (a.empty() || b.empty())
         return kFar;
-    float overlap = std::numeric_limits<float>::max();
-    overlap = SmallestOverlap(a.corners_, b.corners_, overlap);
-    if (overlap >= 0.0f)
-        overlap = SmallestOverlap(b.corners_, a.corners_, overlap);
-    if (overlap >= 0.0f)
-        return -overlap;
+    // Outlines whose bounding boxes are apart are apart themselves: no overlap to measure.
+    const bool boxesApart =
+        a.lo_.x > b.hi_.x || b.lo_.x > a.hi_.x || a.lo_.y > b.hi_.y || b.lo_.y > a.hi_.y;
+    if (!boxesApart) {
+        float overlap = std::numeric_limits<float>::max();
+        overlap = SmallestOverlap(a.corners_, b.corners_, overlap);
+        if (overlap >= 0.0f)
+            overlap = SmallestOverlap(b.corners_, a.corners_, overlap);
+        if (overlap >= 0.0f)
+            return -overlap;
+    }
     // Apart: the nearest points of two convex outlines are a corner of one and an edge of
     // the other.
     float best = std::numeric_limits<float>::max();
@@ -166,11 +206,11 @@ float ConvexFootprint::Distance(const ConvexFootprint& a, const ConvexFootprint&
     for (std::size_t i = 0; i < na; ++i)
         for (std::size_t j = 0; j < nb; ++j) {
             best = std::min(best,
-                            PointSegment(a.corners_[i], b.corners_[j], b.corners_[(j + 1) % nb]));
+                            PointSegment2(a.corners_[i], b.corners_[j], b.corners_[(j + 1) % nb]));
             best = std::min(best,
-                            PointSegment(b.corners_[j], a.corners_[i], a.corners_[(i + 1) % na]));
+                            PointSegment2(b.corners_[j], a.corners_[i], a.corners_[(i + 1) % na]));
         }
-    return best;
+    return std::sqrt(best);
 }
 
 }  // namespace game

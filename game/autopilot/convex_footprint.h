@@ -21,6 +21,9 @@ class ConvexFootprint {
     // margin). Fewer than three distinct points give an empty outline.
     static ConvexFootprint FromPoints(std::vector<engine::Vec2> points, float bottom, float top,
                                       float grow = 0.0f);
+    // An outline whose corners already go round a convex shape in order (either way
+    // round), for the band [bottom, top]: no hull is computed.
+    static ConvexFootprint FromConvex(std::vector<engine::Vec2> corners, float bottom, float top);
     // The hull of 3D points: dropped onto the ground, the band from their heights.
     static ConvexFootprint FromPoints3(const std::vector<engine::Vec3>& points, float grow = 0.0f);
 
@@ -33,6 +36,9 @@ class ConvexFootprint {
     // Bounding circle: the corners' centroid and the largest distance to it, metres.
     engine::Vec2 centre() const { return centre_; }
     float radius() const { return radius_; }
+    // Bounding box (X, Z), metres.
+    engine::Vec2 boundsMin() const { return lo_; }
+    engine::Vec2 boundsMax() const { return hi_; }
 
     // Inside or on the edge.
     bool Contains(engine::Vec2 point) const;
@@ -43,6 +49,8 @@ class ConvexFootprint {
     // when they touch, and minus the depth of the shallowest way apart when they overlap.
     // Either outline empty: a large positive number.
     static float Distance(const ConvexFootprint& a, const ConvexFootprint& b);
+    // A cheap lower bound of Distance (from the bounding boxes and circles), metres.
+    static float LowerBound(const ConvexFootprint& a, const ConvexFootprint& b);
     // Distance of a point to the outline's edge: > 0 outside, < 0 inside (metres).
     float SignedDistance(engine::Vec2 point) const;
 
@@ -57,6 +65,7 @@ class ConvexFootprint {
     float top_ = 0.0f;                   // band top, metres
     engine::Vec2 centre_{0.0f};          // bounding circle centre (X, Z), metres
     float radius_ = 0.0f;                // bounding circle radius, metres
+    engine::Vec2 lo_{0.0f}, hi_{0.0f};   // bounding box (X, Z), metres
 };
 
 }  // namespace game

@@ -11,10 +11,8 @@ float PoseChecker::Clearance(const PlanPose& axle, float cap) const {
     const ConvexFootprint outline = car_.OutlineAt(axle);
     float best = cap;
     for (const ConvexFootprint& b : blockers_) {
-        // The bounding circles already keep them farther apart than the best so far.
-        const float apart =
-            glm::length(b.centre() - outline.centre()) - b.radius() - outline.radius();
-        if (apart >= best)
+        // The bounding boxes or circles already keep them farther apart than the best so far.
+        if (ConvexFootprint::LowerBound(outline, b) >= best)
             continue;
         best = std::min(best, ConvexFootprint::Distance(outline, b));
     }
