@@ -47,7 +47,7 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
     content::RegisterScenes(engine_->scenes());
     console_ = std::make_unique<Console>(*engine_, std::move(advanceFrame));
     RegisterGameCommands(*console_, *engine_);
-    RegisterAutopilotCommands(*console_, *engine_);
+    RegisterAutopilotCommands(*console_, *engine_, !options_.headless);
     RegisterUiCommands(*console_, *engine_);
 }
 

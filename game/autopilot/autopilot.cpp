@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/autopilot/level_map.h"
 #include "game/autopilot/path_planner.h"
+#include "game/autopilot/plan_search.h"
 #include "game/level/game_manager.h"
 #include "game/level/stage_hit.h"
 
@@ -31,9 +32,6 @@ constexpr float kDangerClearance = 0.04f;
 // Clearance an exit from a stage keeps, metres; and how far it clears the zone.
 constexpr float kExitMargin = 0.05f;
 constexpr float kExitClear = 0.3f;
-// A narrower margin is taken only for a drive cheaper by this much, metres (see
-// PlanRequest: a stop to change direction costs 6).
-constexpr float kCheaperBy = 4.0f;
 // Plans that may fail in a row from one place before the autopilot gives up.
 constexpr int kFailuresHere = 2;
 // Speed rolling onto a stage, m/s.
@@ -55,6 +53,8 @@ const char* Autopilot::PhaseName(Phase phase) {
             return "settle";
         case Phase::Plan:
             return "plan";
+        case Phase::Wait:
+            return "wait";
         case Phase::Shift:
             return "shift";
         case Phase::Drive:
@@ -79,6 +79,7 @@ void Autopilot::OnEnable() {
 }
 
 void Autopilot::OnDisable() {
+    DropPlans();
     Release();
     vehicle_ = nullptr;
     phase_ = Phase::Idle;
@@ -94,7 +95,14 @@ void Autopilot::Press(const engine::DriverInputs& inputs) {
         v->SetScriptedInputs(inputs);
 }
 
+void Autopilot::DropPlans() {
+    if (worker_)
+        worker_->Cancel();
+    candidates_.clear();
+}
+
 void Autopilot::Reset(engine::VehicleController* vehicle) {
+    DropPlans();
     Release();
     vehicle_ = vehicle;
     car_ = CarModel::Of(*vehicle);
@@ -174,6 +182,20 @@ void Autopilot::OnPhysicsStep() {
             Press(hold);
             MakePlan();
             break;
+        case Phase::Wait: {
+            // Held on the handbrake: the brake pedal held at a standstill would, with
+            // automatic handling, change direction and drive off backwards.
+            engine::DriverInputs wait;
+            wait.handbrake = true;
+            if (std::fabs(speed) >= kStill)
+                wait.brake = tuning.stopBrake;
+            Press(wait);
+            if (std::optional<PlanAnswer> answer = worker_ ? worker_->Take() : std::nullopt)
+                LegSearched(std::move(*answer));
+            else if (!worker_ || !worker_->busy())
+                phase_ = Phase::Plan;  // (the search was dropped: ask again)
+            break;
+        }
         case Phase::Shift: {
             const PathSegment& seg = path_.segments[segment_];
             // Turn the wheels for the segment's start while standing.
@@ -388,118 +410,121 @@ void Autopilot::MakePlan() {
         if (onFloor(finishFloor) ? std::fabs(s.turnRadians) > 1e-3f : leadsUp)
             stage = int(i);
     }
+    candidates_.clear();
+    finishOnOtherFloor_ = !onFloor(finishFloor);
     if (stage >= 0) {
         const LevelMap::Stage& s = map.stages()[std::size_t(stage)];
         // Onto the middle of the platform, facing the way the zone will hold the car.
         const PlanPose root{s.pose.x, s.pose.z, s.pose.yaw};
-        if (PlanLeg(Leg::Stage, stage, {car_->AxleFromRoot(root)}, floor, map))
-            return;
+        candidates_.push_back(Candidate(Leg::Stage, stage, {car_->AxleFromRoot(root)}, floor, map));
     }
-    if (!onFloor(finishFloor)) {
+    if (!finishOnOtherFloor_)
+        candidates_.push_back(Candidate(Leg::Finish, -1, FinishGoals(map), floor, map));
+    else if (stage < 0) {
         GiveUp("the finish is on another floor and no stage here leads up to it");
         return;
     }
-    if (PlanLeg(Leg::Finish, -1, FinishGoals(map), floor, map))
-        return;
-    // Nothing found from here. Another seed may find a way, but not many times over.
-    ++report_.replans;
-    if (++failedHere_ >= kFailuresHere || report_.plans >= maxPlans)
-        GiveUp("no way to the finish from here (" + report_.problem + ")");
+    StartCandidate();
 }
 
-bool Autopilot::PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, float floor,
-                        const LevelMap& map) {
-    const std::vector<ConvexFootprint> blockers = map.BlockersOn(floor, *car_, stage);
-    const auto area = map.AreaOn(floor, blockers);
-    const PlanPose start = car_->AxleFromRoot(RootPose());
-    const float startClearance = PoseChecker(*car_, blockers, 0.0f).Clearance(start);
-    const float radius = car_->wheelbase / std::tan(glm::radians(car_->lockDegrees * steerUse));
-    ++report_.plans;
-    std::vector<float> tried = margins;
+Autopilot::LegCandidate Autopilot::Candidate(Leg leg, int stage, std::vector<PlanPose> goals,
+                                             float floor, const LevelMap& map) const {
+    LegCandidate c;
+    c.leg = leg;
+    c.stage = stage;
+    c.job.car = *car_;
+    c.job.blockers = map.BlockersOn(floor, *car_, stage);
+    const auto area = map.AreaOn(floor, c.job.blockers);
+    c.job.request.start = car_->AxleFromRoot(RootPose());
+    c.job.request.goals = std::move(goals);
+    c.job.request.areaMin = area.first;
+    c.job.request.areaMax = area.second;
+    c.job.request.turningRadius =
+        car_->wheelbase / std::tan(glm::radians(car_->lockDegrees * steerUse));
+    c.job.request.iterations = planIterations;
+    c.job.request.attempts = planAttempts;
+    c.job.startClearance = PoseChecker(*car_, c.job.blockers, 0.0f).Clearance(c.job.request.start);
+    c.job.margins = margins;
     // Left nearer than every margin (a plan from a tight spot): keep what there is.
-    const float smallest = tried.empty() ? 0.0f : *std::min_element(tried.begin(), tried.end());
-    if (startClearance < smallest)
-        tried.push_back(std::max(startClearance - 0.02f, 0.02f));
-    const int64_t began = profileClock ? profileClock() : 0;
-    bool found = false;
-    // The widest margin that finds a drive wins, unless the next narrower one finds a
-    // clearly cheaper drive (one that saves a stop to change direction, say).
-    std::optional<PlanOutcome> best;
-    float bestMargin = 0.0f;
-    for (std::size_t i = 0; i < tried.size(); ++i) {
-        const float margin = tried[i];
-        if (startClearance < margin)
-            continue;
-        PoseChecker checker(*car_, blockers, margin);
-        PlanRequest request;
-        request.start = start;
-        request.goals = goals;
-        request.areaMin = area.first;
-        request.areaMax = area.second;
-        request.turningRadius = radius;
-        request.seed = seed * 7919u + uint32_t(report_.plans) * 104729u + uint32_t(i);
-        request.iterations = planIterations;
-        request.attempts = planAttempts;
-        // Every margin but the narrowest gives up at its first fruitless search.
-        request.stopAtFailedAttempt = i + 1 < tried.size();
-        PlanOutcome outcome = PathPlanner::Plan(request, checker);
-        if (!outcome.path)
-            continue;
-        if (!best) {
-            best = std::move(outcome);
-            bestMargin = margin;
-            if (best->path->DirectionChanges() == 0)
-                break;
-            continue;  // one more, narrower, for comparison
+    const float smallest =
+        margins.empty() ? 0.0f : *std::min_element(margins.begin(), margins.end());
+    if (c.job.startClearance < smallest)
+        c.job.margins.push_back(std::max(c.job.startClearance - 0.02f, 0.02f));
+    c.job.profileClock = profileClock;
+    if (stage >= 0) {
+        const LevelMap::Stage& s = map.stages()[std::size_t(stage)];
+        c.hit = s.trigger;
+        c.motion = s.motion;
+        c.turns = std::fabs(s.turnRadians) > 1e-3f;
+    }
+    return c;
+}
+
+void Autopilot::StartCandidate() {
+    LegCandidate& c = candidates_.front();
+    ++report_.plans;
+    c.job.seedBase = seed * 7919u + uint32_t(report_.plans) * 104729u;
+    if (!planInBackground) {
+        LegSearched(SearchPlan(c.job));
+        return;
+    }
+    if (!worker_)
+        worker_ = std::make_unique<PlanWorker>();
+    worker_->Start(c.job);
+    phase_ = Phase::Wait;
+    timer_ = 0.0f;
+}
+
+void Autopilot::LegSearched(PlanAnswer answer) {
+    for (const std::string& w : answer.warnings)
+        engine::Log::Warning(w);
+    report_.planNanos += answer.nanos;
+    report_.longestPlanNanos = std::max(report_.longestPlanNanos, answer.nanos);
+    LegCandidate c = std::move(candidates_.front());
+    candidates_.erase(candidates_.begin());
+    if (!answer.path) {
+        report_.problem = c.leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
+        if (!candidates_.empty()) {
+            StartCandidate();
+            return;
         }
-        if (outcome.cost + kCheaperBy < best->cost) {
-            best = std::move(outcome);
-            bestMargin = margin;
+        if (finishOnOtherFloor_) {
+            GiveUp("the finish is on another floor and no stage here leads up to it");
+            return;
         }
-        break;
+        // Nothing found from here. Another seed may find a way, but not many times over.
+        ++report_.replans;
+        if (++failedHere_ >= kFailuresHere || report_.plans >= maxPlans)
+            GiveUp("no way to the finish from here (" + report_.problem + ")");
+        else
+            phase_ = Phase::Plan;
+        return;
     }
-    if (best) {
-        path_ = *best->path;
-        checker_.emplace(*car_, blockers, 0.0f);
-        leg_ = leg;
-        stage_ = stage;
-        stageHit_ = nullptr;
-        stageMotion_ = nullptr;
-        stageTurns_ = false;
-        if (stage >= 0) {
-            stageHit_ = map.stages()[std::size_t(stage)].trigger;
-            stageMotion_ = map.stages()[std::size_t(stage)].motion;
-            stageTurns_ = std::fabs(map.stages()[std::size_t(stage)].turnRadians) > 1e-3f;
-        }
-        report_.margin = bestMargin;
-        report_.smallestMargin = std::min(report_.smallestMargin, bestMargin);
-        report_.plannedLength += path_.Length();
-        report_.plannedDirectionChanges += path_.DirectionChanges();
-        ++report_.legs;
-        found = true;
-    }
-    if (profileClock) {
-        const int64_t took = profileClock() - began;
-        report_.planNanos += took;
-        report_.longestPlanNanos = std::max(report_.longestPlanNanos, took);
-    }
-    if (!found) {
-        report_.problem = leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
-        return false;
-    }
+    candidates_.clear();
+    path_ = std::move(*answer.path);
+    checker_.emplace(*car_, std::move(c.job.blockers), 0.0f);
+    leg_ = c.leg;
+    stage_ = c.stage;
+    stageHit_ = c.hit;
+    stageMotion_ = c.motion;
+    stageTurns_ = c.turns;
+    report_.margin = answer.margin;
+    report_.smallestMargin = std::min(report_.smallestMargin, answer.margin);
+    report_.plannedLength += path_.Length();
+    report_.plannedDirectionChanges += path_.DirectionChanges();
+    ++report_.legs;
     failedHere_ = 0;
     if (path_.empty()) {
         // Already there.
-        if (leg == Leg::Stage) {
+        if (leg_ == Leg::Stage) {
             phase_ = Phase::Ride;
             timer_ = 0.0f;
         } else {
             BeginStop(Phase::Plan);
         }
-        return true;
+        return;
     }
     BeginSegment(0);
-    return true;
 }
 
 void Autopilot::StartExit(int stage) {

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "game/autopilot/car_model.h"
 #include "game/autopilot/drive_path.h"
 #include "game/autopilot/path_follower.h"
+#include "game/autopilot/plan_search.h"
 #include "game/autopilot/pose_checker.h"
 
 namespace engine {
@@ -41,6 +43,7 @@ class VehicleController;
 
 namespace game {
 
+class LevelMap;
 class StageHit;
 
 class Autopilot : public engine::Component {
@@ -48,7 +51,8 @@ class Autopilot : public engine::Component {
     enum class Phase {
         Idle,    // no vehicle to drive (or not in a driving scene)
         Settle,  // the car settles on its springs before the first plan
-        Plan,    // a plan is made in this step
+        Plan,    // a plan is made (or started on the worker thread) in this step
+        Wait,    // standing, waiting for the worker thread's plan
         Shift,   // standing, waiting for the gear of the next segment
         Drive,   // following a segment
         Stop,    // braking to a standstill before planning again
@@ -78,6 +82,11 @@ class Autopilot : public engine::Component {
     float settleSeconds = 0.4f;
     // How segments are driven (see path_follower.h).
     PathFollower::Tuning tuning;
+    // Plan on a worker thread while the car stands and the frames go on (the window), or
+    // in the physics step itself (headless runs: the drive then depends on nothing but
+    // the steps, so the same seed gives the same drive, step for step). Either way a plan
+    // is bounded by iterations, not time, and so is the same plan. Default false.
+    bool planInBackground = false;
     // Profiling only: a clock in nanoseconds; when set, the time spent planning is summed
     // in Report::planNanos. Null in the game (the autopilot itself never reads a clock).
     std::function<int64_t()> profileClock;
@@ -116,16 +125,29 @@ class Autopilot : public engine::Component {
     void Press(const engine::DriverInputs& inputs);
     PlanPose RootPose() const;
     float SpeedMetres() const;
+    // A leg to plan from here: where to, and the search job for it.
+    struct LegCandidate {
+        Leg leg = Leg::Finish;
+        int stage = -1;
+        PlanJob job;
+        engine::Ref<StageHit> hit;             // the stage's zone (Stage legs)
+        engine::Ref<engine::Animator> motion;  // and its motion
+        bool turns = false;                    // that stage is a turntable
+    };
+
     void MakePlan();
-    bool PlanLeg(Leg leg, int stage, const std::vector<PlanPose>& goals, float floor,
-                 const class LevelMap& map);
+    LegCandidate Candidate(Leg leg, int stage, std::vector<PlanPose> goals, float floor,
+                           const LevelMap& map) const;
+    void StartCandidate();
+    void LegSearched(PlanAnswer answer);
+    void DropPlans();
     void StartExit(int stage);
     void BeginSegment(std::size_t segment);
     void BeginStop(Phase next);
     void GiveUp(std::string why);
     void StepDrive(float dt);
     void StepBoard(float dt);
-    std::vector<PlanPose> FinishGoals(const class LevelMap& map) const;
+    std::vector<PlanPose> FinishGoals(const LevelMap& map) const;
 
     Phase phase_ = Phase::Idle;
     Report report_;
@@ -144,8 +166,11 @@ class Autopilot : public engine::Component {
     float timer_ = 0.0f;                              // seconds in the current phase (scaled time)
     float stuckFor_ = 0.0f;                           // seconds pressing the gas without moving
     float boardLeft_ = 0.0f;                          // metres still to roll onto the stage
-    bool shiftAsked_ = false;  // the gear change for the segment was asked for
-    int failedHere_ = 0;       // plans failed in a row since the last found
+    bool shiftAsked_ = false;               // the gear change for the segment was asked for
+    int failedHere_ = 0;                    // plans failed in a row since the last found
+    std::vector<LegCandidate> candidates_;  // legs still to try from here, first on hand
+    bool finishOnOtherFloor_ = false;       // (when planned) the finish is not on this floor
+    std::unique_ptr<PlanWorker> worker_;    // the planning thread, made at its first use
 };
 
 }  // namespace game

@@ -71,15 +71,39 @@ constexpr double kMinStep = 0.02;
 constexpr double kShortcutSpacing = 1.0;
 constexpr int kMostShortcutPoses = 70;
 
-// OMPL's warnings and errors go to the game's log; its progress lines are dropped.
+// Where this thread's plan sends OMPL's complaints, when not to the game's log.
+thread_local std::vector<std::string>* tWarnings = nullptr;
+
+// OMPL's warnings and errors go to the game's log (or the plan's own list, on a worker
+// thread); its progress lines are dropped.
 class PlannerLog : public ompl::msg::OutputHandler {
   public:
     void log(const std::string& text, ompl::msg::LogLevel level, const char*, int) override {
-        if (level >= ompl::msg::LOG_ERROR)
+        if (level < ompl::msg::LOG_WARN)
+            return;
+        if (tWarnings) {
+            tWarnings->push_back("planner: " + text);
+        } else if (level >= ompl::msg::LOG_ERROR) {
             engine::Log::Error("planner: " + text);
-        else if (level >= ompl::msg::LOG_WARN)
+        } else {
             engine::Log::Warning("planner: " + text);
+        }
     }
+};
+
+// Sends this thread's OMPL messages to `sink` while alive (when `sink` is not null).
+class WarningsTo {
+  public:
+    explicit WarningsTo(std::vector<std::string>* sink) : before_(tWarnings) {
+        if (sink)
+            tWarnings = sink;
+    }
+    ~WarningsTo() { tWarnings = before_; }
+    WarningsTo(const WarningsTo&) = delete;
+    WarningsTo& operator=(const WarningsTo&) = delete;
+
+  private:
+    std::vector<std::string>* before_;
 };
 
 void RouteOmplMessages() {
@@ -416,9 +440,14 @@ bool PathPlanner::CurveIsClear(const PlanPose& from, const PlanPose& to, float t
     return ok;
 }
 
-PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& checker) {
+PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& checker,
+                              std::vector<std::string>* warnings) {
     RouteOmplMessages();
+    const WarningsTo sink(warnings);
     PlanOutcome outcome;
+    const auto cancelled = [&request] {
+        return request.cancel && request.cancel->load(std::memory_order_relaxed);
+    };
     const double rho = std::max(double(request.turningRadius), 0.5);
     auto space = std::make_shared<RsSpace>(rho);
     ob::RealVectorBounds bounds(2);
@@ -484,7 +513,7 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
             consider({start, g}, true);
 
     if (!outcome.path) {
-        for (int attempt = 0; attempt < request.attempts; ++attempt) {
+        for (int attempt = 0; attempt < request.attempts && !cancelled(); ++attempt) {
             const uint32_t seed = request.seed * 2654435761u + uint32_t(attempt) * 40503u + 1u;
             samplerSeed = seed;
             auto pdef = std::make_shared<ob::ProblemDefinition>(si);
@@ -499,7 +528,8 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
             planner.setup();
             int count = 0;
             const int limit = std::max(request.iterations, 1);
-            const ob::PlannerTerminationCondition ptc([&count, limit] { return ++count > limit; });
+            const ob::PlannerTerminationCondition ptc(
+                [&count, limit, &cancelled] { return ++count > limit || cancelled(); });
             const ob::PlannerStatus status = planner.solve(ptc);
             if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath()) {
                 if (request.stopAtFailedAttempt && !outcome.path)
@@ -532,6 +562,8 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
         }
     }
     finish();
+    if (cancelled())
+        return PlanOutcome{};
     return outcome;
 }
 

@@ -10,8 +10,10 @@
 // draw comes from generators seeded by the request, so the same request gives the same
 // drive on every run and every machine.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/autopilot/drive_path.h"
@@ -33,6 +35,9 @@ struct PlanRequest {
     // Stop at the first search that finds nothing (before any found a drive): a quick
     // answer for a margin that is probably too wide, with a narrower one to try next.
     bool stopAtFailedAttempt = false;
+    // When set and true, the search stops as soon as it can (nothing is found). May be
+    // null. Set from another thread to cancel a search in progress.
+    const std::atomic<bool>* cancel = nullptr;
     float reverseWeight = 1.3f;        // cost of a metre in reverse, in metres forwards
     float directionChangeCost = 6.0f;  // cost of a stop to change direction, metres
 };
@@ -47,7 +52,10 @@ struct PlanOutcome {
 
 class PathPlanner {
   public:
-    static PlanOutcome Plan(const PlanRequest& request, const PoseChecker& checker);
+    // `warnings`: where the search library's complaints go (may be null: the game's log,
+    // which only the main thread may write).
+    static PlanOutcome Plan(const PlanRequest& request, const PoseChecker& checker,
+                            std::vector<std::string>* warnings = nullptr);
     // Whether the single shortest curve between two rear-axle poses is clear.
     static bool CurveIsClear(const PlanPose& from, const PlanPose& to, float turningRadius,
                              const PoseChecker& checker);

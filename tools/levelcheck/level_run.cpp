@@ -1,9 +1,11 @@
 #include "tools/levelcheck/level_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
@@ -63,12 +65,24 @@ RunResult RunLevel(const RunOptions& options) {
     auto& pilot = gm->gameObject().AddComponent<game::Autopilot>();
     pilot.seed = uint32_t(options.seed);
     pilot.profileClock = options.profileClock;
+    pilot.planInBackground = options.planInBackground;
     auto& recorder = gm->gameObject().AddComponent<DriveRecorder>();
 
     const double frame = double(engine::Engine::kHeadlessFrameNanos) / 1e9;
     double nextTrace = 0.0;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    int64_t frames = 0;
     for (double t = 0.0; t < options.limitSeconds; t += frame) {
+        const Clock::time_point tickStart = Clock::now();
         e.Tick();
+        result.longestFrameNanos = std::max<int64_t>(
+            result.longestFrameNanos,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - tickStart).count());
+        ++frames;
+        if (options.paceFrames)
+            std::this_thread::sleep_until(
+                began + std::chrono::nanoseconds(frames * engine::Engine::kHeadlessFrameNanos));
         if (options.traceSeconds > 0.0 && t >= nextTrace && gm->SpawnedVehicle) {
             nextTrace += options.traceSeconds;
             const engine::Transform& car = gm->SpawnedVehicle->transform();

@@ -13,9 +13,14 @@
 namespace levelcheck {
 
 struct RunOptions {
-    int level = 0;              // level index (0 is level 1)
-    int vehicle = 0;            // vehicle index
-    uint64_t seed = 1;          // the engine's seed and the autopilot's
+    int level = 0;      // level index (0 is level 1)
+    int vehicle = 0;    // vehicle index
+    uint64_t seed = 1;  // the engine's seed and the autopilot's
+    // Plan on a worker thread while the frames go on, as in the window (the drive then
+    // depends on how soon the plans come, so runs may differ); else within the step.
+    bool planInBackground = false;
+    // Frames paced to the wall clock at 60 Hz, as the window's are; else as fast as they go.
+    bool paceFrames = false;
     double limitSeconds = 120;  // seconds after the load before the run counts as lost
     // Profiling only: a nanosecond clock handed to the autopilot (its planning time).
     std::function<int64_t()> profileClock;
@@ -44,6 +49,7 @@ struct RunResult {
     std::string problem;               // the autopilot's last complaint, if it gave up
     std::string phase;                 // the autopilot's phase at the end
     std::string crash;                 // how the run's worker process died, if it did
+    int64_t longestFrameNanos = 0;     // the longest frame's work (wall clock), ns
 };
 
 RunResult RunLevel(const RunOptions& options);

@@ -39,11 +39,11 @@ void PrintRow(const levelcheck::RunResult& r) {
     char clear[16] = "-";
     if (r.smallestClearance < 1e8f)
         std::snprintf(clear, sizeof clear, "%.2f", r.smallestClearance);
-    std::printf("%-5d %-24.24s %-12.12s %-4s %7s %7.1f %4d %7s %6.2f %5d %8.0f  %016llx %s\n",
+    std::printf("%-5d %-24.24s %-12.12s %-4s %7s %7.1f %4d %7s %6.2f %5d %8.0f %8.1f  %016llx %s\n",
                 r.level + 1, r.title.c_str(), r.vehicleName.c_str(), r.won ? "yes" : "NO", time,
                 r.drivenLength, r.directionChanges, clear, r.margin < 1e8f ? r.margin : 0.0f,
-                r.plans, double(r.planNanos) / 1e6, static_cast<unsigned long long>(r.hash),
-                note.c_str());
+                r.plans, double(r.planNanos) / 1e6, double(r.longestFrameNanos) / 1e6,
+                static_cast<unsigned long long>(r.hash), note.c_str());
     std::fflush(stdout);
 }
 
@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
                    "runs at a time, each in a worker process of its own (default: one per core; "
                    "1 runs them in this process)")
         ->check(CLI::Range(1, 256));
+    bool background = false;
+    cli.add_flag("--background", background,
+                 "plan on a worker thread while the frames go on at 60 Hz of real time, as "
+                 "the window does (slow; the hashes then depend on how soon each plan comes)");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetEchoToStderr(false);
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
             options.vehicle = vehicle;
             options.seed = seed;
             options.traceSeconds = trace;
+            options.planInBackground = background;
+            options.paceFrames = background;
             options.profileClock = [] {
                 return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())

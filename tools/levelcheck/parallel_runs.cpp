@@ -43,6 +43,7 @@ Json ToJson(const RunResult& r) {
     j["longestPlanNanos"] = r.longestPlanNanos;
     j["problem"] = r.problem;
     j["phase"] = r.phase;
+    j["longestFrameNanos"] = r.longestFrameNanos;
     return j;
 }
 
@@ -67,6 +68,7 @@ RunResult FromJson(const Json& j) {
     r.longestPlanNanos = j.at("longestPlanNanos").get<int64_t>();
     r.problem = j.at("problem").get<std::string>();
     r.phase = j.at("phase").get<std::string>();
+    r.longestFrameNanos = j.at("longestFrameNanos").get<int64_t>();
     return r;
 }
 
