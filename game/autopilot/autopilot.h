@@ -75,7 +75,7 @@ class Autopilot : public engine::Component {
     // Search iterations per attempt and attempts per margin (see path_planner.h).
     // Defaults 6000 and 3.
     int planIterations = 6000;
-    int planAttempts = 3;
+    int planAttempts = 2;
     // Plans for one vehicle before giving up. Default 6.
     int maxPlans = 6;
     // Seconds the car stands before the first plan (it settles on its springs). Default 0.4.
