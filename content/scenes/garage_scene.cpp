@@ -280,10 +280,10 @@ void BuildMenu(engine::Scene& s) {
     };
     OnPortrait(Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<",
                       palette::kButton, Call(ref, browse(&MainMenu::Prev), 1)),
-               {{0.0f, 1.0f}, {layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {0, 0.5f}});
+               {{0.0f, 1.0f}, {30, kPortraitPlateTop - 65}, {110, 160}, {0, 0.5f}});
     OnPortrait(Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">",
                       palette::kButton, Call(ref, browse(&MainMenu::Next), 1)),
-               {{1.0f, 1.0f}, {-layout::kEdge, kPortraitPlateTop - 65}, {120, 160}, {1, 0.5f}});
+               {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});

@@ -3,6 +3,7 @@
 // under a shown ad at any window shape, on every screen of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -113,6 +114,20 @@ class EveryScreen : public ::testing::TestWithParam<WindowShape> {
         return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
                ads["video"]["showing"] == true;
     }
+    // The driving screen: every button and control is at least 110 design px on each side
+    // (the screen's rule for touch), in window px at this window's scale.
+    void CheckTouchSizes(const std::string& state) {
+        SCOPED_TRACE(state);
+        const WindowShape shape = GetParam();
+        const bool portrait = shape.h > shape.w;
+        const float scale = std::min(float(shape.w) / (portrait ? 1080.0f : 1920.0f),
+                                     float(shape.h) / (portrait ? 1920.0f : 1080.0f));
+        const json ui = Send("ui");
+        for (const json& e : ui["elements"]) {
+            const float w = e["rect"][2], h = e["rect"][3];
+            EXPECT_GE(std::min(w, h) + 0.5f, 110.0f * scale) << e.dump();
+        }
+    }
     // The full-screen ad on show (a still, a rewarded still or a video), checked, then
     // answered as a player would.
     void CheckFullScreenAd(const std::string& state) {
@@ -207,6 +222,7 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
     // Tilt: the level failed, with its ads and the skip video.
     EnterLevel(2, 1);
     Check("driving, tilt", {"OnPause", "Gas", "Brake", "ChangeGear1"});
+    CheckTouchSizes("driving, tilt");
     Send("drive 1 0.7");
     ASSERT_TRUE(WaitFor([&] { return AdShowing(); }, 8.0, 0.25)) << "the car hits something";
     Send("drive 0 0");
@@ -220,6 +236,7 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
     // Steering wheel: level 1 won, with its ads and the double-coins video.
     EnterLevel(1, 0);
     Check("driving, wheel", {"OnPause", "SteeringWheel", "Gas", "Brake"});
+    CheckTouchSizes("driving, wheel");
     Send("drive 1 0");
     ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 15.0, 0.25))
         << "the car reaches the finish";
