@@ -99,9 +99,8 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
         indicator.SetActive(i == 0);
         gm.Gears[std::size_t(i)] = &indicator;
     }
-    auto& neutral =
-        Label(s, &root.transform(), "NeutralGear",
-              {{1.0f, 0.5f}, {-230, -200}, {120, 90}, {1, 0.5f}}, "N", 64.0f, palette::kAccent);
+    auto& neutral = Label(s, &root.transform(), "NeutralGear", layout::GearSlot(3), "N", 64.0f,
+                          palette::kAccent);
     neutral.SetActive(false);
     gm.NeutralGear = &neutral;
     return root;
