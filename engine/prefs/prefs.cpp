@@ -810,6 +810,12 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& directory, std::string_view f
     }
 
     OpenedFile opened = OpenFile(openAt);
+    // A file that could not be opened for writing may have met a passing error (an I/O
+    // error while it was being set up): one more try before the session goes to memory.
+    if (opened.state == FileState::Unavailable || opened.state == FileState::ReadOnly) {
+        opened.database.reset();
+        opened = OpenFile(openAt);
+    }
     switch (opened.state) {
         case FileState::Ready:
             return std::unique_ptr<Prefs>(new Prefs(std::move(opened.database), file, true, {}));

@@ -3,7 +3,8 @@
 // once to count the store's file calls, then again with each call in turn failing (alone,
 // and as a burst of three: the write and its retry and more). After each run the store
 // file is read back: every write the game made (the session's last view of the store) is
-// in it, or the player was told that progress could not be saved.
+// in it, or the player was told that progress could not be saved; and a single failing
+// call loses nothing at all (the store tries again).
 //
 // Also: the disk filling up during a session and clearing again (a win's coins kept in
 // memory meanwhile, the player told, everything saved once there is room).
@@ -110,8 +111,9 @@ class StoreIoFaults : public ::testing::Test {
     }
 
     struct Outcome {
-        bool told = false;  // the player was told
-        bool lost = false;  // some write did not reach the file
+        bool told = false;    // the player was told
+        bool lost = false;    // some write did not reach the file
+        std::string failure;  // the first failed call
     };
     // Runs the session with calls first .. first + burst - 1 failing; checks the promise.
     Outcome FailAt(int64_t first, int64_t burst) {
@@ -128,8 +130,10 @@ class StoreIoFaults : public ::testing::Test {
             EXPECT_TRUE(session.told)
                 << "writes lost without a word\n  the game saw: " << Describe(session.seen)
                 << "\n  the file holds: " << Describe(saved);
+            // One failing call alone is met by trying again: nothing may be lost at all.
+            EXPECT_GT(burst, 1) << "a single failed call lost writes";
         }
-        return {session.told, saved != session.seen};
+        return {session.told, saved != session.seen, failure};
     }
 };
 
@@ -154,11 +158,15 @@ TEST_F(StoreIoFaults, EveryWriteSurvivesAFailingCallOrThePlayerIsTold) {
     for (int64_t i = 1; i <= calls; i += (i <= 6 || i > calls - 4) ? 1 : step)
         picks.push_back(i);
     int told = 0, lost = 0, runs = 0;
+    std::map<std::string, int> lostAt;  // the first failed call of the runs that lost writes
     for (int64_t burst : {1, 3}) {
         for (int64_t first : picks) {
             const Outcome outcome = FailAt(first, burst);
             told += outcome.told ? 1 : 0;
             lost += outcome.lost ? 1 : 0;
+            if (outcome.lost)
+                ++lostAt[outcome.failure +
+                         (burst > 1 ? " (a burst of " + std::to_string(burst) + ")" : "")];
             ++runs;
             if (HasFailure())
                 return;
@@ -168,6 +176,8 @@ TEST_F(StoreIoFaults, EveryWriteSurvivesAFailingCallOrThePlayerIsTold) {
               << " runs (" << picks.size() << " failing calls, alone and in bursts of 3); the"
               << " player was told in " << told << "; writes were lost (all told) in " << lost
               << "\n";
+    for (const auto& [call, count] : lostAt)
+        std::cout << "  lost (told), first failed call " << call << ": " << count << " runs\n";
 }
 
 // The disk fills up in the middle of a session (no file may grow) and clears again: the
