@@ -4,13 +4,24 @@
 // off-screen GL context also the renderer's own counts (draw calls, triangles). Then the
 // CPU time of building the render queue (the batching) for the heaviest level, and of a
 // whole drawn frame when a context can be had. Figures are printed; nothing is asserted.
+//
+// With a context each level's row also counts the UI's draw calls (Dear ImGui's commands
+// of the same frame) and the GPU memory of the renderer's textures, and the program ends
+// with the drawn frame's time over the time the same frame took before the linear light,
+// sky and reflections (`--before-ms=X`, default the figure measured in bench/README.md).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/runners.h"
@@ -68,11 +79,26 @@ int PredictedDrawCalls(const engine::RenderQueue& q) {
 }
 
 int heaviestLevel = 0;
+// The drawn frame of the heaviest level before the new light (ms), see the README.
+double beforeMs = 29.0;
+
+// Draw calls of the UI of the last drawn frame: one per Dear ImGui command.
+int UiDrawCalls() {
+    const ImDrawData* data = ImGui::GetCurrentContext() ? ImGui::GetDrawData() : nullptr;
+    if (!data)
+        return 0;
+    int calls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            calls += cmd.UserCallback ? 0 : 1;
+    return calls;
+}
 
 void PrintLevels() {
-    std::printf("%-6s %9s %8s %8s %8s %7s %10s\n", "level", "renderers", "batches", "shadow",
-                "predict", "drawn", "triangles");
-    int worst = -1;
+    std::printf("%-6s %9s %8s %8s %8s %7s %4s %6s %10s %8s\n", "level", "renderers", "batches",
+                "shadow", "predict", "drawn", "ui", "total", "triangles", "tex MiB");
+    int worst = -1, worstTotal = -1, worstTotalLevel = 0;
+    double mostTextureMiB = 0.0;
     bool gl = true;
     const int levels = int(content::LoadAllLevels().size());
     for (int i = 0; i < levels; ++i) {
@@ -90,22 +116,38 @@ void PrintLevels() {
             worst = predicted;
             heaviestLevel = i;
         }
-        int drawn = -1;
+        int drawn = -1, ui = -1;
         long long triangles = -1;
+        double textureMiB = -1.0;
         if (gl) {
+            // Twice: the first frame of a renderer also draws the sky's cube map once.
             const std::string png = (d.dir / "frame.png").string();
-            gl = !d.shots.Take(*d.game, png).has_value();
+            gl = !d.shots.Take(*d.game, png).has_value() && !d.shots.Take(*d.game, png);
             if (auto* r = d.game->engine().Find<engine::Renderer>()) {
                 drawn = r->stats().drawCalls;
                 triangles = static_cast<long long>(r->stats().triangles);
+                textureMiB = double(r->stats().gpuTextureBytes) / (1024.0 * 1024.0);
+                mostTextureMiB = std::max(mostTextureMiB, textureMiB);
+            }
+            ui = UiDrawCalls();
+            if (drawn + ui > worstTotal) {
+                worstTotal = drawn + ui;
+                worstTotalLevel = i;
             }
         }
-        std::printf("%-6d %9d %8zu %8zu %8d %7d %10lld\n", i + 1, q.rendererCount(),
+        std::printf("%-6d %9d %8zu %8zu %8d %7d %4d %6d %10lld %8.1f\n", i + 1, q.rendererCount(),
                     q.opaque().size() + q.emissive().size() + q.transparent().size(),
-                    q.shadowCasters().size(), predicted, drawn, triangles);
+                    q.shadowCasters().size(), predicted, drawn, ui, drawn + ui, triangles,
+                    textureMiB);
     }
-    std::printf("heaviest: level %d, %d draw calls a frame (budget 60)%s\n\n", heaviestLevel + 1,
+    std::printf("heaviest: level %d, %d draw calls a frame in the scene%s\n", heaviestLevel + 1,
                 worst, gl ? "" : "; no GL context: drawn counts left out");
+    if (gl)
+        std::printf(
+            "heaviest with the UI: level %d, %d draw calls (budget 60); GPU textures at "
+            "most %.1f MiB (budget 64)\n",
+            worstTotalLevel + 1, worstTotal, mostTextureMiB);
+    std::printf("\n");
 }
 
 void BM_RenderQueueBuild(benchmark::State& state) {
@@ -132,12 +174,25 @@ void BM_RendererFrame(benchmark::State& state) {
         return;
     }
     engine::Renderer* r = d.game->engine().Find<engine::Renderer>();
+    std::vector<double> times;  // ms of each frame
+    times.reserve(64);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         r->Render(d.world(), {1280, 720});
         glFinish();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.counters["triangles"] = double(r->stats().triangles);
+    double mean = 0.0;
+    for (double t : times)
+        mean += t / double(times.size());
+    std::printf(
+        "frame of level %d drawn: %.2f ms; before the new light %.2f ms; "
+        "ratio %.2fx (budget 2x)\n",
+        heaviestLevel + 1, mean, beforeMs, beforeMs > 0.0 ? mean / beforeMs : 0.0);
 }
 BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -145,6 +200,16 @@ BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
+    // Our own flag first; Google Benchmark rejects flags it does not know.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--before-ms=", 12) == 0) {
+            beforeMs = std::atof(argv[i] + 12);
+            for (int k = i; k + 1 < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            --i;
+        }
+    }
     PrintLevels();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

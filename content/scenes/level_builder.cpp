@@ -15,6 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 
@@ -109,6 +110,9 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
             auto& lower = obj.AddComponent<engine::BoxCollider>();
             lower.SetSize(body);
             lower.SetCenter({0, clearance + body.y * 0.5f, 0});
+            auto& contact = obj.AddComponent<engine::ContactShadow>();
+            contact.centre = {0, 0.02f, 0};
+            contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
             auto& upper = obj.AddComponent<engine::BoxCollider>();
             upper.SetSize(cabin);
             upper.SetCenter({0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f});

@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/lamp_switch.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text3d.h"
@@ -134,7 +135,9 @@ void Figure(GameObject& obj, bool seated) {
 engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, VehicleUse use) {
     const std::string name =
         (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
-    return look::Shared(name, vehicle.color);
+    engine::MaterialRef paint = look::Shared(name, vehicle.color);
+    paint->SetReflectivity(0.4f);  // a clear coat over the paint
+    return paint;
 }
 
 engine::MaterialRef VehicleRimMaterial(int index) {
@@ -169,6 +172,7 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     const auto paint = VehiclePaintMaterial(d, index, use);
     const auto glass = look::Shared("Glass", {0.12f, 0.16f, 0.22f, 1});
     const auto tyre = VehicleRimMaterial(index);
+    glass->SetReflectivity(0.85f);  // a mirror-like sheen
 
     GameObject& lower = Child(root, "Body", Vec3(0.0f));
     lower.SetTag(kPlayerTag);
@@ -180,6 +184,11 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     const float cabinLength = l * 0.52f;
     SolidBox(cabin, {w * 0.9f, cabinHeight, cabinLength},
              {0, d.rideHeight + lowerHeight + cabinHeight * 0.5f, -l * 0.06f}, glass, true);
+
+    // The shade of the body close to the ground, following the car.
+    auto& contact = root.AddComponent<engine::ContactShadow>();
+    contact.centre = {0, 0.03f, 0};
+    contact.size = {w + 0.35f, l + 0.45f};
 
     auto& controller = root.AddComponent<engine::VehicleController>();
     controller.maxEngineForce = d.engineForce;

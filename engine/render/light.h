@@ -19,8 +19,8 @@ class Light : public Component {
     // Whether objects cast shadows in this light. Default true.
     bool shadows = true;
     // Light that reaches every surface from all around (alpha unused). Default a cool
-    // grey-blue (0.36, 0.39, 0.46).
-    Color ambientColor{0.36f, 0.39f, 0.46f, 1.0f};
+    // grey-blue (0.42, 0.45, 0.50).
+    Color ambientColor{0.42f, 0.45f, 0.50f, 1.0f};
 
     // The unit direction the light travels, world frame (the object's +Z).
     Vec3 direction() const;

@@ -32,6 +32,14 @@ class Material {
         mainColor_ = color;
         ++version_;
     }
+    // How much of the sky the surface reflects, 0 (matte, default) .. 1: a clear coat on
+    // paint, glass. The main colour stays what is seen straight on; the reflection grows
+    // towards grazing angles.
+    float reflectivity() const { return reflectivity_; }
+    void SetReflectivity(float value) {
+        reflectivity_ = value;
+        ++version_;
+    }
     // Named floats; 0 when never set.
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
@@ -46,6 +54,7 @@ class Material {
     std::string name_;
     TextureRef mainTexture_;
     Color mainColor_ = Color::White();
+    float reflectivity_ = 0.0f;
     std::map<std::string, float, std::less<>> floats_;
     uint64_t version_ = 1;
 };

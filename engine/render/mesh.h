@@ -15,14 +15,18 @@ namespace engine {
 
 struct Mesh {
     std::string name;
-    std::vector<Vec3> positions;    // metres, in the object's local frame
-    std::vector<Vec3> normals;      // unit length, one per position
-    std::vector<Vec2> uvs;          // 0..1, one per position
+    std::vector<Vec3> positions;  // metres, in the object's local frame
+    std::vector<Vec3> normals;    // unit length, one per position
+    std::vector<Vec2> uvs;        // 0..1, one per position
+    // Baked ambient occlusion (or a tint) multiplying the light that reaches each vertex,
+    // one per position; empty: white everywhere. The shape builders below fill it.
+    std::vector<Color> colors;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 
     // Axis-aligned bounds of the positions.
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
+    // Adds `other` placed by `transform` (its colours too; white where either has none).
     void Append(const Mesh& other, const Mat4& transform);
 };
 
@@ -42,6 +46,13 @@ Mesh Cone(float baseRadius, float topRadius, float height, int segments = 16);
 Mesh Wheel(float radius, float width, int segments = 18);
 // A flat rectangle in the XZ plane facing +Y (painted lines, plates).
 Mesh Quad(float width, float length);
+
+// Bakes the occlusion of standing on the ground into `mesh.colors`: vertices near the
+// mesh's lowest point get less light (to `darkest` at the very bottom, full light from
+// `reach` metres up, at most half the mesh's height), and faces turned downwards a little
+// less again. Box, RoundedBox, Cone and Cylinder do this with the defaults; Wheel darkens
+// the middle of its faces (the hub) instead.
+void BakeGroundOcclusion(Mesh& mesh, float reach = 0.5f, float darkest = 0.62f);
 }  // namespace meshes
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text3d.h"
@@ -161,6 +162,7 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
     instances_.clear();
     texts_.clear();
     particles_.clear();
+    contactShadows_.clear();
     rendererCount_ = 0;
     culledCount_ = 0;
     if (localBounds_.size() > 4096)
@@ -191,6 +193,9 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
             } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component)) {
                 if (!p->particles().empty())
                     particles_.push_back(p);
+            } else if (const auto* s = dynamic_cast<const ContactShadow*>(component)) {
+                if (s->strength > 0.0f)
+                    contactShadows_.push_back(s);
             }
         }
     }

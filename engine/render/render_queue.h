@@ -1,8 +1,8 @@
 #pragma once
 // What one frame draws, gathered from the live scenes without touching the GPU: the mesh
 // renderers grouped into instanced batches, the transparent ones sorted, the shadow
-// casters, the 3D texts and the particle systems. The renderer builds one every frame;
-// tests and benchmarks build one to count batches without a GL context.
+// casters, the 3D texts, the particle systems and the contact shadows. The renderer builds one
+// every frame; tests and benchmarks build one to count batches without a GL context.
 //
 // Grouping: renderers that share the very same mesh and material (the same pointers) and
 // the same emissive flag and handedness go into one batch, drawn with one instanced draw
@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class ContactShadow;
 class MeshRenderer;
 class ParticleSystem;
 class Text3D;
@@ -70,6 +71,8 @@ class RenderQueue {
     const std::vector<Mat4>& instances() const { return instances_; }
     const std::vector<const Text3D*>& texts() const { return texts_; }
     const std::vector<const ParticleSystem*>& particleSystems() const { return particles_; }
+    // Enabled contact shadows of active objects (one draw call for all of them).
+    const std::vector<const ContactShadow*>& contactShadows() const { return contactShadows_; }
 
     // Mesh renderers that will be drawn this frame (by the camera or into the shadows).
     int rendererCount() const { return rendererCount_; }
@@ -115,6 +118,7 @@ class RenderQueue {
     std::vector<Mat4> instances_;
     std::vector<const Text3D*> texts_;
     std::vector<const ParticleSystem*> particles_;
+    std::vector<const ContactShadow*> contactShadows_;
     int rendererCount_ = 0;
     int culledCount_ = 0;
     Vec3 casterMin_{1.0f}, casterMax_{-1.0f};

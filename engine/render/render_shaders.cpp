@@ -10,7 +10,34 @@ const char* kFragmentPrecision = R"(
 precision highp float;
 precision highp int;
 precision highp sampler2DShadow;
+precision mediump samplerCube;
 #endif
+)";
+
+// Colour handling shared by the fragment stages. Lighting is done on linear values; what
+// reaches the screen goes through a filmic curve (a soft shoulder, so sunlit white paint
+// keeps its shape instead of clipping) and is then encoded for an sRGB display.
+const char* kColorFunctions = R"(
+uniform float uExposure;  // scales linear light before the curve
+vec3 ToLinear(vec3 c) {   // sRGB-encoded 0..1 to linear (a close polynomial fit)
+    c = clamp(c, 0.0, 1.0);
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+vec3 Curve(vec3 x) {
+    return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
+}
+vec3 Filmic(vec3 x) {
+    x *= uExposure;
+    // Mostly by brightness, which keeps a paint's hue (channel by channel a bright orange
+    // would drift towards yellow); the rest channel by channel, so that very bright light
+    // still runs to white instead of clipping in one channel.
+    float l = max(dot(x, vec3(0.2126, 0.7152, 0.0722)), 1e-5);
+    vec3 byBrightness = x * (Curve(vec3(l)).x / l);
+    return clamp(mix(Curve(x), byBrightness, 0.7), 0.0, 1.0);
+}
+vec3 ToDisplay(vec3 linear) {
+    return pow(Filmic(max(linear, vec3(0.0))), vec3(1.0 / 2.2));
+}
 )";
 
 // --- lit meshes
@@ -22,6 +49,7 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;  // baked occlusion (white: open)
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;   // world to shadow-map texture space (0..1)
 uniform float uNormalOffset;  // metres the shadow lookup moves off the surface
@@ -29,6 +57,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec3 vOcclusion;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -36,6 +65,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
+    vOcclusion = aColor.rgb;
     vShadow = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
@@ -46,52 +76,75 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-uniform vec4 uColor;            // main colour; alpha is the opacity
-uniform sampler2D uMainTex;     // white when the material has none
+in vec3 vOcclusion;
+uniform vec4 uColor;            // main colour, linear; alpha is the opacity
+uniform sampler2D uMainTex;     // sRGB texels; white when the material has none
 uniform sampler2DShadow uShadowMap;
+uniform samplerCube uEnvironment;  // the sky as seen from the scene, display colours
 uniform float uShadowStrength;  // 0: no shadows .. 1: full
-uniform float uShadowTexel;     // one texel of the shadow map, texture units
+uniform float uShadowTexel;     // spacing of the soft-shadow taps, texture units
 uniform vec3 uToSun;            // unit vector towards the sun
-uniform vec3 uSunColor;         // colour x intensity
-uniform vec3 uAmbient;
+uniform vec3 uSunColor;         // linear colour x intensity
+uniform vec3 uSkyAmbient;       // linear light from the sky above
+uniform vec3 uGroundAmbient;    // linear light bounced up from the ground
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;         // display colour of the haze at the horizon
 uniform vec2 uFog;              // fog start, fog end (metres)
 uniform int uUnlit;             // 1: a lamp, drawn in its colour
 uniform float uEmissiveBoost;
+uniform float uReflectivity;    // 0: matte .. 1: mirror-like coat (paint, glass)
+uniform float uEnvironmentLight;  // linear brightness of the reflected sky
 layout(location = 0) out vec4 fragColor;
 
 float SunVisibility() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
+    // 3x3 taps, each a bilinear comparison, spread a little wider than a texel apart: a
+    // soft penumbra with no banding.
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
-    return sum / 9.0;
+    // Fades out towards the edge of the map instead of stopping at a line.
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
+    return mix(sum / 9.0, 1.0, fade);
 }
 
 void main() {
-    vec4 base = texture(uMainTex, vUv) * uColor;
+    vec4 texel = texture(uMainTex, vUv);
+    vec4 base = vec4(ToLinear(texel.rgb), texel.a) * uColor;
     vec3 color;
     if (uUnlit == 1) {
         color = base.rgb * uEmissiveBoost;
     } else {
         vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing)
+            n = -n;
         float diffuse = max(dot(n, uToSun), 0.0);
         float visible = diffuse > 0.0 ? mix(1.0, SunVisibility(), uShadowStrength) : 1.0;
         vec3 view = normalize(uCameraPosition - vWorld);
         vec3 halfway = normalize(uToSun + view);
-        float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 40.0) * 0.22 : 0.0;
-        // Sky light from above, a darker bounce from the ground below.
-        vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uSunColor * diffuse * visible) +
-                uSunColor * specular * visible;
+        float shine = mix(24.0, 90.0, uReflectivity);
+        float specular = pow(max(dot(n, halfway), 0.0), shine) * mix(0.06, 0.6, uReflectivity);
+        // Sky light from above, the ground's bounce from below, both kept out of creases.
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * vOcclusion;
+        vec3 sun = uSunColor * (diffuse * visible);
+        color = base.rgb * (ambient + sun * mix(0.75, 1.0, vOcclusion.g)) + sun * specular;
+        if (uReflectivity > 0.0) {
+            // A clear coat: the sky's reflection, stronger at grazing angles.
+            float facing = clamp(dot(n, view), 0.0, 1.0);
+            float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+            float share = uReflectivity * mix(0.08, 1.0, fresnel);
+            vec3 sky = ToLinear(texture(uEnvironment, reflect(-view, n)).rgb) *
+                       uEnvironmentLight * vOcclusion;
+            color = mix(color, sky, share) + sun * specular * share;
+        }
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001),
                       0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(mix(ToDisplay(color), uFogColor, fog), base.a);
 }
 )";
 
@@ -113,7 +166,9 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// --- sky: one triangle over the whole view, coloured by the height of the view ray
+// --- sky: one triangle over the whole view, coloured by the direction of the view ray:
+// a gradient from the horizon up to the zenith, a pale haze along the horizon, the sun's
+// disc with a glow round it, and the ground colour below the horizon. Display colours.
 const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -130,13 +185,62 @@ uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uHaze;        // colour of the band along the horizon
+uniform float uHazeHeight; // how high the band reaches (sine of the elevation)
+uniform vec3 uToSun;       // unit vector towards the sun
+uniform vec3 uSunDisc;     // colour of the disc
+uniform vec2 uSunSize;     // cosine of the disc's angular radius, strength of the glow
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    vec3 color = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
-                              : mix(uHorizon, uGround, clamp(-dir.y * 10.0, 0.0, 1.0));
-    fragColor = vec4(color, 1.0);
+    float up = dir.y;
+    vec3 color = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.6));
+    float haze = exp(-max(up, 0.0) / max(uHazeHeight, 0.001));
+    color = mix(color, uHaze, haze * 0.85);
+    float toward = dot(dir, uToSun);
+    float glow = pow(max(toward, 0.0), 12.0) * 0.18 + pow(max(toward, 0.0), 180.0) * 0.35;
+    float width = (1.0 - uSunSize.x) * 0.25;
+    float disc = smoothstep(uSunSize.x - width, uSunSize.x + width, toward);
+    color += uSunDisc * glow * uSunSize.y * smoothstep(-0.02, 0.04, up);
+    color = mix(color, uSunDisc, disc * smoothstep(-0.01, 0.01, up));
+    if (up < 0.0)
+        color = mix(uHaze, uGround, clamp(-up * 8.0, 0.0, 1.0));
+    fragColor = vec4(min(color, vec3(1.0)), 1.0);
+}
+)";
+
+// --- contact shadows: a soft dark rounded rectangle under each car, darkening what is
+// already drawn (the framebuffer is multiplied by 1 - alpha).
+const char* kContactVertex = R"(
+layout(location = 0) in vec2 aCorner;   // -1..1
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aShape;   // half width, half length, feather (metres), strength
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vLocal = aCorner * (aShape.xy + aShape.z);
+    vShape = aShape;
+    gl_Position = uViewProjection * (model * vec4(vLocal.x, 0.0, vLocal.y, 1.0));
+}
+)";
+
+const char* kContactFragment = R"(
+in vec2 vLocal;
+in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // Signed distance to a rounded rectangle the size of the footprint.
+    float r = min(vShape.x, vShape.y) * 0.45;
+    vec2 q = abs(vLocal) - (vShape.xy - r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float a = 1.0 - smoothstep(-vShape.z, vShape.z, d);
+    fragColor = vec4(0.0, 0.0, 0.0, a * a * vShape.w);
 }
 )";
 
@@ -149,8 +253,8 @@ layout(location = 3) in vec4 aTurn;        // unit quaternion (x, y, z, w)
 uniform mat4 uViewProjection;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-out vec3 vColor;
+uniform vec3 uAmbient;     // linear
+out vec3 vColor;           // linear
 vec3 Turn(vec4 q, vec3 v) {
     return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
 }
@@ -158,7 +262,9 @@ void main() {
     vec3 offset = Turn(aTurn, vec3(aCorner * aCentreSize.w, 0.0));
     vec3 n = Turn(aTurn, vec3(0.0, 0.0, 1.0));
     float diffuse = abs(dot(n, uToSun));
-    vColor = aColor.rgb * (uAmbient + uSunColor * diffuse) * 1.15;
+    vec3 c = clamp(aColor.rgb, 0.0, 1.0);
+    vec3 linear = c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+    vColor = linear * (uAmbient + uSunColor * diffuse) * 1.15;
     gl_Position = uViewProjection * vec4(aCentreSize.xyz + offset, 1.0);
 }
 )";
@@ -167,7 +273,7 @@ const char* kParticleFragment = R"(
 in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor, 1.0);
+    fragColor = vec4(ToDisplay(vColor), 1.0);
 }
 )";
 
@@ -199,14 +305,14 @@ void main() {
 }
 )";
 
-std::string Join(const char* a, const char* b) {
-    return std::string(a) + b;
+std::string Join(const char* a, const char* b, const char* c = "") {
+    return std::string(a) + b + c;
 }
 
 }  // namespace
 
 const ShaderSource& LitShader() {
-    static const std::string fragment = Join(kFragmentPrecision, kLitFragment);
+    static const std::string fragment = Join(kFragmentPrecision, kColorFunctions, kLitFragment);
     static const ShaderSource s{"lit", kLitVertex, fragment.c_str()};
     return s;
 }
@@ -221,7 +327,8 @@ const ShaderSource& SkyShader() {
     return s;
 }
 const ShaderSource& ParticleShader() {
-    static const std::string fragment = Join(kFragmentPrecision, kParticleFragment);
+    static const std::string fragment =
+        Join(kFragmentPrecision, kColorFunctions, kParticleFragment);
     static const ShaderSource s{"particles", kParticleVertex, fragment.c_str()};
     return s;
 }
@@ -230,8 +337,14 @@ const ShaderSource& TextShader() {
     static const ShaderSource s{"text", kTextVertex, fragment.c_str()};
     return s;
 }
+const ShaderSource& ContactShadowShader() {
+    static const std::string fragment = Join(kFragmentPrecision, kContactFragment);
+    static const ShaderSource s{"contact shadows", kContactVertex, fragment.c_str()};
+    return s;
+}
 std::vector<const ShaderSource*> AllRenderShaders() {
-    return {&LitShader(), &DepthShader(), &SkyShader(), &ParticleShader(), &TextShader()};
+    return {&LitShader(),      &DepthShader(), &SkyShader(),
+            &ParticleShader(), &TextShader(),  &ContactShadowShader()};
 }
 
 }  // namespace engine

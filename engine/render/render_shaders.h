@@ -5,7 +5,13 @@
 // 3.00 is used).
 //
 // Vertex inputs (layout locations), shared by the mesh programs: 0 position, 1 normal,
-// 2 texture coordinates, 3..6 the instance's model matrix (four columns).
+// 2 texture coordinates, 3..6 the instance's model matrix (four columns), 7 the vertex
+// colour (baked occlusion).
+//
+// Colour: the lit programs light in linear values (material colours come converted, the
+// textures' sRGB texels are converted as they are read) and write display colours: a
+// filmic curve, then sRGB encoding. The sky is written in display colours directly; fog
+// blends towards the haze colour on the display side, so far things melt into the sky.
 
 #include <vector>
 
@@ -17,14 +23,16 @@ struct ShaderSource {
     const char* fragment;  // fragment stage, without a #version line
 };
 
-// lit: the scene's meshes (sun, ambient, shadows, fog; unlit for lamps); depth: the
-// shadow map; sky: the gradient behind everything; particles: instanced confetti quads;
-// text: 3D text glyphs.
+// lit: the scene's meshes (sun, hemisphere ambient, soft shadows, the sky's reflection on
+// glossy materials, fog; unlit for lamps); depth: the shadow map; sky: the gradient, haze
+// and sun behind everything (and into the reflection cube map); particles: instanced
+// confetti quads; text: 3D text glyphs; contact shadows: soft patches under cars.
 const ShaderSource& LitShader();
 const ShaderSource& DepthShader();
 const ShaderSource& SkyShader();
 const ShaderSource& ParticleShader();
 const ShaderSource& TextShader();
+const ShaderSource& ContactShadowShader();
 std::vector<const ShaderSource*> AllRenderShaders();
 
 }  // namespace engine

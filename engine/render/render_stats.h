@@ -7,15 +7,18 @@
 namespace engine {
 
 struct RenderStats {
-    int drawCalls = 0;        // every draw call of the frame (sky, shadows, scene, text)
-    int shadowDrawCalls = 0;  // of drawCalls: into the shadow map
-    int64_t triangles = 0;    // triangles submitted, all passes, instances counted
-    int renderers = 0;        // mesh renderers drawn (visible and enabled)
-    int batches = 0;          // instanced batches of the camera pass
-    int particles = 0;        // particles drawn
-    int glyphs = 0;           // 3D text glyphs drawn
-    int gpuMeshes = 0;        // meshes with a GPU copy (after the frame)
-    int gpuTextures = 0;      // textures with a GPU copy (after the frame)
+    int drawCalls = 0;            // every draw call of the frame (sky, shadows, scene, text)
+    int shadowDrawCalls = 0;      // of drawCalls: into the shadow map
+    int64_t triangles = 0;        // triangles submitted, all passes, instances counted
+    int renderers = 0;            // mesh renderers drawn (visible and enabled)
+    int batches = 0;              // instanced batches of the camera pass
+    int particles = 0;            // particles drawn
+    int glyphs = 0;               // 3D text glyphs drawn
+    int gpuMeshes = 0;            // meshes with a GPU copy (after the frame)
+    int gpuTextures = 0;          // textures with a GPU copy (after the frame)
+    int64_t gpuTextureBytes = 0;  // GPU memory of every texture the renderer holds:
+                                  // copies with their mip levels, font atlas, shadow map,
+                                  // the sky's cube map (after the frame)
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/gl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/gpu_resource_cache.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -29,14 +31,27 @@ namespace engine {
 namespace {
 
 // Vertex attribute locations (see render_shaders.h).
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3;
-constexpr GLsizei kVertexFloats = 8;  // position, normal, uv
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;
 constexpr GLsizei kMatrixBytes = sizeof(float) * 16;
+// Edge of each face of the sky's cube map (reflections are soft: a small map will do).
+constexpr int kEnvironmentSize = 64;
 
 // The GPU copy of a mesh: interleaved vertices, indices and the vertex layout.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;  // GL objects; 0 when released
     GLsizei indexCount = 0;            // three per triangle
+};
+
+// The GPU copy of a texture and what it occupies there.
+struct GpuTexture {
+    GLuint id = 0;      // 0 when released
+    int64_t bytes = 0;  // texels with their mip levels
+};
+
+// One contact shadow as its shader reads it.
+struct ContactInstance {
+    float model[16];  // quad frame to world (the quad lies in its XZ plane)
+    float shape[4];   // half width, half length, feather (metres), strength 0..1
 };
 
 // One confetti square as the particle shader reads it.
@@ -46,24 +61,41 @@ struct ParticleInstance {
     float turn[4];        // unit quaternion x, y, z, w
 };
 
+uint8_t Byte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// One vertex as the mesh programs read it.
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];  // baked occlusion, 0..255
+};
+static_assert(sizeof(GpuVertex) == 36);
+
 GpuMesh UploadMesh(const Mesh& mesh) {
     GpuMesh g;
-    std::vector<float> data;
-    data.reserve(mesh.positions.size() * kVertexFloats);
+    std::vector<GpuVertex> data;
+    data.reserve(mesh.positions.size());
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         const Vec3 p = mesh.positions[i];
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         const Vec2 t = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        data.push_back({{p.x, p.y, p.z},
+                        {n.x, n.y, n.z},
+                        {t.x, t.y},
+                        {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
     }
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
+    const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kNormal);
@@ -72,6 +104,9 @@ GpuMesh UploadMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
     for (GLuint k = 0; k < 4; ++k) {
         glEnableVertexAttribArray(kModel + k);
         glVertexAttribDivisor(kModel + k, 1);
@@ -106,13 +141,18 @@ GLuint UploadRgba(int width, int height, const uint8_t* pixels) {
     return id;
 }
 
-GLuint UploadTexture(const Texture& t) {
-    return UploadRgba(t.width(), t.height(), t.pixels().data());
+// Bytes of an RGBA8 texture with its full chain of mip levels (a third more).
+int64_t RgbaBytes(int width, int height) {
+    return int64_t(width) * int64_t(height) * 4 * 4 / 3;
 }
 
-void ReleaseTexture(GLuint& id) {
-    glDeleteTextures(1, &id);
-    id = 0;
+GpuTexture UploadTexture(const Texture& t) {
+    return {UploadRgba(t.width(), t.height(), t.pixels().data()), RgbaBytes(t.width(), t.height())};
+}
+
+void ReleaseTexture(GpuTexture& t) {
+    glDeleteTextures(1, &t.id);
+    t = {};
 }
 
 const char* VersionLine() {
@@ -121,6 +161,20 @@ const char* VersionLine() {
 
 void SetColor(GLint location, const Color& c, float scale = 1.0f) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+// An sRGB-encoded channel (how colours are written in the game's data) as linear light.
+float LinearChannel(float c) {
+    c = std::clamp(c, 0.0f, 1.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vec3 Linear(const Color& c, float scale = 1.0f) {
+    return Vec3(LinearChannel(c.r), LinearChannel(c.g), LinearChannel(c.b)) * scale;
+}
+
+void SetVec3(GLint location, const Vec3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
 }
 
 }  // namespace
@@ -133,9 +187,18 @@ struct Renderer::Impl {
     bool ok = false;          // every shader compiled and the buffers exist
     int64_t frame = 0;        // frames rendered; the GPU caches' clock
 
-    ShaderProgram lit, depth, sky, particles, text;  // see render_shaders.h
+    ShaderProgram lit, depth, sky, particles, text, contact;  // see render_shaders.h
     GpuResourceCache<Mesh, GpuMesh> meshes{UploadMesh, ReleaseMesh};
-    GpuResourceCache<Texture, GLuint> textures{UploadTexture, ReleaseTexture};
+    GpuResourceCache<Texture, GpuTexture> textures{[this](const Texture& t) {
+                                                       GpuTexture g = UploadTexture(t);
+                                                       textureBytes += g.bytes;
+                                                       return g;
+                                                   },
+                                                   [this](GpuTexture& g) {
+                                                       textureBytes -= g.bytes;
+                                                       ReleaseTexture(g);
+                                                   }};
+    int64_t textureBytes = 0;               // of the textures' copies above
     GLuint white = 0;                       // 1x1 white texture for materials without one
     GLuint instanceVbo = 0;                 // model matrices of the frame's batches
     GLsizeiptr instanceCapacity = 0;        // bytes allocated in instanceVbo
@@ -150,13 +213,20 @@ struct Renderer::Impl {
     GLuint atlas = 0;                               // copy of the font's atlas; 0 until first text
     std::vector<ParticleInstance> particleScratch;  // reused every frame
     std::vector<TextVertex> textScratch;            // reused every frame
+    GLuint contactVao = 0, contactCorners = 0, contactVbo = 0;  // contact shadow quads
+    GLsizeiptr contactCapacity = 0;                             // bytes allocated in contactVbo
+    std::vector<ContactInstance> contactScratch;                // reused every frame
+    // The sky as seen from the scene, for reflections: drawn once, again only when the
+    // sky or the sun changes (`environmentKey` holds what it was drawn for).
+    GLuint environment = 0, environmentFbo = 0;
+    std::vector<float> environmentKey;
 
     explicit Impl(ImFont* f) : font(f) {
         const char* version = VersionLine();
         for (auto [program, source] :
              {std::pair{&lit, &LitShader()}, std::pair{&depth, &DepthShader()},
               std::pair{&sky, &SkyShader()}, std::pair{&particles, &ParticleShader()},
-              std::pair{&text, &TextShader()}}) {
+              std::pair{&text, &TextShader()}, std::pair{&contact, &ContactShadowShader()}}) {
             if (!program->Build(*source, version)) {
                 error = program->error();
                 Log::Error("renderer: " + error);
@@ -166,6 +236,7 @@ struct Renderer::Impl {
         lit.Use();
         glUniform1i(lit.Uniform("uMainTex"), 0);
         glUniform1i(lit.Uniform("uShadowMap"), 1);
+        glUniform1i(lit.Uniform("uEnvironment"), 2);
         text.Use();
         glUniform1i(text.Uniform("uAtlas"), 0);
         glUseProgram(0);
@@ -176,6 +247,9 @@ struct Renderer::Impl {
         glGenVertexArrays(1, &emptyVao);
         MakeParticleBuffers();
         MakeTextBuffers();
+        MakeContactBuffers();
+        environmentKey.reserve(16);
+        contactScratch.reserve(16);
         ok = true;
     }
 
@@ -193,6 +267,42 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &particleVbo);
         glDeleteVertexArrays(1, &textVao);
         glDeleteBuffers(1, &textVbo);
+        glDeleteVertexArrays(1, &contactVao);
+        glDeleteBuffers(1, &contactCorners);
+        glDeleteBuffers(1, &contactVbo);
+        glDeleteTextures(1, &environment);
+        glDeleteFramebuffers(1, &environmentFbo);
+    }
+
+    // Every texture the renderer holds on the GPU: the textures' copies, the font atlas,
+    // the shadow map and the sky's cube map.
+    int64_t TextureBytes() const {
+        int64_t bytes = textureBytes + int64_t(shadowSize) * shadowSize * 4;
+        if (atlas && font && font->ContainerAtlas)
+            bytes += RgbaBytes(font->ContainerAtlas->TexWidth, font->ContainerAtlas->TexHeight);
+        if (environment)
+            bytes += int64_t(6) * kEnvironmentSize * kEnvironmentSize * 4;
+        return bytes;
+    }
+
+    void MakeContactBuffers() {
+        const float corners[12] = {-1, -1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1};
+        glGenVertexArrays(1, &contactVao);
+        glGenBuffers(1, &contactCorners);
+        glGenBuffers(1, &contactVbo);
+        glBindVertexArray(contactVao);
+        glBindBuffer(GL_ARRAY_BUFFER, contactCorners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, contactVbo);
+        for (GLuint k = 0; k < 5; ++k) {
+            glEnableVertexAttribArray(1 + k);
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ContactInstance),
+                                  reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+            glVertexAttribDivisor(1 + k, 1);
+        }
+        glBindVertexArray(0);
     }
 
     void MakeParticleBuffers() {
@@ -311,10 +421,13 @@ struct Renderer::Impl {
             const GpuMesh& m = meshes.Get(b.mesh, 1, frame);
             const Material* mat = b.material.get();
             const Color c = mat ? mat->mainColor() : Color::White();
-            glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, b.opacity);
+            const Vec3 linear = Linear(c);
+            glUniform4f(lit.Uniform("uColor"), linear.x, linear.y, linear.z, b.opacity);
+            glUniform1f(lit.Uniform("uReflectivity"),
+                        mat && !unlit ? std::clamp(mat->reflectivity(), 0.0f, 1.0f) : 0.0f);
             glActiveTexture(GL_TEXTURE0);
             const TextureRef& tex = mat ? mat->mainTexture() : TextureRef();
-            glBindTexture(GL_TEXTURE_2D, tex ? textures.Get(tex, tex->version(), frame) : white);
+            glBindTexture(GL_TEXTURE_2D, tex ? textures.Get(tex, tex->version(), frame).id : white);
             glFrontFace(b.mirrored ? GL_CW : GL_CCW);
             DrawInstanced(m, b.firstInstance, b.instanceCount);
         }
@@ -322,22 +435,36 @@ struct Renderer::Impl {
     }
 
     void Render(const World& world, Vec2 viewSize);
-    void DrawSky(const Camera& camera, const Mat4& viewProjection);
+    void SetSkyUniforms(const Vec3& toSun);
+    void DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun);
+    void EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 viewSize);
+    void DrawContactShadows(const Mat4& viewProjection);
     void DrawShadows(const ShadowView& view, GLint target, Vec2 viewSize);
     void DrawParticles(const Mat4& viewProjection, const Vec3& toSun, const Vec3& sun,
                        const Vec3& ambient);
     void DrawTexts(const Mat4& viewProjection);
 };
 
-void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+void Renderer::Impl::SetSkyUniforms(const Vec3& toSun) {
+    SetColor(sky.Uniform("uZenith"), settings.skyZenith);
+    SetColor(sky.Uniform("uHorizon"), settings.skyHorizon);
+    SetColor(sky.Uniform("uGround"), settings.skyGround);
+    SetColor(sky.Uniform("uHaze"), settings.skyHaze);
+    glUniform1f(sky.Uniform("uHazeHeight"), settings.hazeHeight);
+    SetVec3(sky.Uniform("uToSun"), toSun);
+    SetColor(sky.Uniform("uSunDisc"), settings.sunDiscColor);
+    glUniform2f(sky.Uniform("uSunSize"),
+                std::cos(glm::radians(std::clamp(settings.sunDiscDegrees, 0.05f, 20.0f))),
+                settings.sunGlow);
+}
+
+void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun) {
     sky.Use();
     glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(viewProjection)));
     const Vec3 eye = camera.transform().position();
     glUniform3f(sky.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    SetColor(sky.Uniform("uZenith"), settings.skyZenith);
-    SetColor(sky.Uniform("uHorizon"), settings.skyHorizon);
-    SetColor(sky.Uniform("uGround"), settings.skyGround);
+    SetSkyUniforms(toSun);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
@@ -345,6 +472,105 @@ void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection) {
     ++stats.drawCalls;
     ++stats.triangles;
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 viewSize) {
+    // What the map shows; redrawn only when one of these changes.
+    float key[17];
+    int k = 0;
+    for (const Color* c :
+         {&settings.skyZenith, &settings.skyHorizon, &settings.skyGround, &settings.skyHaze}) {
+        key[k++] = c->r;
+        key[k++] = c->g;
+        key[k++] = c->b;
+    }
+    key[k++] = settings.hazeHeight;
+    key[k++] = settings.sunGlow;
+    key[k++] = toSun.x;
+    key[k++] = toSun.y;
+    key[k++] = toSun.z;
+    if (environment && environmentKey.size() == std::size(key) &&
+        std::equal(environmentKey.begin(), environmentKey.end(), key))
+        return;
+    environmentKey.assign(std::begin(key), std::end(key));
+    if (!environment) {
+        glGenTextures(1, &environment);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environment);
+        for (GLenum face = 0; face < 6; ++face)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kEnvironmentSize,
+                         kEnvironmentSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &environmentFbo);
+    }
+    // The six faces seen from the origin, each a 90-degree view (the cube map's own
+    // orientation of faces: +X, -X, +Y, -Y, +Z, -Z).
+    static const Vec3 kForward[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                     {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    static const Vec3 kUp[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1},
+                                {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    const Mat4 projection = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, environmentFbo);
+    glViewport(0, 0, kEnvironmentSize, kEnvironmentSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    sky.Use();
+    SetSkyUniforms(toSun);
+    glUniform3f(sky.Uniform("uCameraPosition"), 0.0f, 0.0f, 0.0f);
+    glBindVertexArray(emptyVao);
+    for (GLenum face = 0; face < 6; ++face) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, environment, 0);
+        const Mat4 view = glm::lookAt(Vec3(0.0f), kForward[face], kUp[face]);
+        glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(glm::inverse(projection * view)));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    }
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+}
+
+void Renderer::Impl::DrawContactShadows(const Mat4& viewProjection) {
+    contactScratch.clear();
+    for (const ContactShadow* c : queue.contactShadows()) {
+        const Mat4 model = c->transform().LocalToWorld() * glm::translate(Mat4(1.0f), c->centre);
+        ContactInstance instance;
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+        instance.shape[0] = std::max(c->size.x * 0.5f - c->softness * 0.5f, 0.01f);
+        instance.shape[1] = std::max(c->size.y * 0.5f - c->softness * 0.5f, 0.01f);
+        instance.shape[2] = std::max(c->softness, 0.01f);
+        instance.shape[3] = std::clamp(c->strength, 0.0f, 1.0f);
+        contactScratch.push_back(instance);
+    }
+    if (contactScratch.empty())
+        return;
+    Stream(contactVbo, contactCapacity, contactScratch.data(),
+           GLsizeiptr(contactScratch.size() * sizeof(ContactInstance)));
+    contact.Use();
+    glUniformMatrix4fv(contact.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glEnable(GL_BLEND);
+    // Darkens what is there: colour × (1 − alpha).
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(contactVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(contactScratch.size()));
+    ++stats.drawCalls;
+    stats.triangles += 2 * int64_t(contactScratch.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::Impl::DrawShadows(const ShadowView& view, GLint target, Vec2 viewSize) {
@@ -393,6 +619,7 @@ void Renderer::Impl::DrawParticles(const Mat4& viewProjection, const Vec3& toSun
     glUniform3f(particles.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
     glUniform3f(particles.Uniform("uSunColor"), sun.x, sun.y, sun.z);
     glUniform3f(particles.Uniform("uAmbient"), ambient.x, ambient.y, ambient.z);
+    glUniform1f(particles.Uniform("uExposure"), settings.exposure);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleScratch.size()));
@@ -465,8 +692,11 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     const bool shadows =
         (sun ? sun->shadows : settings.defaultSunShadows) && !queue.shadowCasters().empty();
     const Vec3 toSun = -lightDir;
-    const Vec3 sunRgb = Vec3(sunColor.r, sunColor.g, sunColor.b) * intensity;
-    const Vec3 ambientRgb(ambient.r, ambient.g, ambient.b);
+    // Light in linear units: the colours are written as seen (sRGB), the scales set how
+    // strong the sun and the sky's light are against each other.
+    const Vec3 sunRgb = Linear(sunColor, intensity * settings.sunStrength);
+    const Vec3 ambientRgb = Linear(ambient, settings.ambientStrength);
+    const Vec3 groundRgb = ambientRgb * Linear(settings.groundBounce);
 
     const Mat4 viewProjection = camera->ViewProjectionMatrix();
     const auto& instances = queue.instances();
@@ -481,11 +711,13 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         DrawShadows(shadowView, target, viewSize);
     }
 
+    EnsureEnvironment(toSun, target, viewSize);
+
     const Color& h = settings.skyHorizon;
     glClearColor(h.r, h.g, h.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(*camera, viewProjection);
+    DrawSky(*camera, viewProjection, toSun);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -500,14 +732,20 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
                        glm::value_ptr(toTexture * shadowView.viewProjection));
     glUniform1f(lit.Uniform("uNormalOffset"), shadows ? shadowView.texelSize * 1.5f : 0.0f);
     glUniform1f(lit.Uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
-    glUniform1f(lit.Uniform("uShadowTexel"), shadows ? 1.0f / float(shadowSize) : 0.0f);
-    glUniform3f(lit.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
-    glUniform3f(lit.Uniform("uSunColor"), sunRgb.x, sunRgb.y, sunRgb.z);
-    glUniform3f(lit.Uniform("uAmbient"), ambientRgb.x, ambientRgb.y, ambientRgb.z);
+    glUniform1f(lit.Uniform("uShadowTexel"),
+                shadows ? std::max(settings.shadowSoftness, 0.0f) / float(shadowSize) : 0.0f);
+    SetVec3(lit.Uniform("uToSun"), toSun);
+    SetVec3(lit.Uniform("uSunColor"), sunRgb);
+    SetVec3(lit.Uniform("uSkyAmbient"), ambientRgb);
+    SetVec3(lit.Uniform("uGroundAmbient"), groundRgb);
     glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    SetColor(lit.Uniform("uFogColor"), settings.skyHorizon);
+    SetColor(lit.Uniform("uFogColor"), settings.skyHaze);
     glUniform2f(lit.Uniform("uFog"), settings.fogStart, settings.fogEnd);
     glUniform1f(lit.Uniform("uEmissiveBoost"), settings.emissiveBoost);
+    glUniform1f(lit.Uniform("uExposure"), settings.exposure);
+    glUniform1f(lit.Uniform("uEnvironmentLight"), settings.environmentLight);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, environment);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowDepth : 0);
     if (!shadows) {
@@ -520,6 +758,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
 
     DrawBatches(queue.opaque(), false);
     DrawBatches(queue.emissive(), true);
+    DrawContactShadows(viewProjection);
     DrawParticles(viewProjection, toSun, sunRgb, ambientRgb);
     DrawTexts(viewProjection);
 
@@ -542,6 +781,8 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -551,6 +792,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     textures.Collect(frame, settings.releaseAfterFrames);
     stats.gpuMeshes = int(meshes.size());
     stats.gpuTextures = int(textures.size());
+    stats.gpuTextureBytes = TextureBytes();
 }
 
 Renderer::Renderer(ImFont* font) : impl_(std::make_unique<Impl>(font)) {}
@@ -601,7 +843,7 @@ std::string Renderer::CheckShaders(const char* versionLine) {
 unsigned int Renderer::TextureId(const std::shared_ptr<Texture>& texture) {
     if (!texture || !impl_)
         return 0;
-    return impl_->textures.Get(texture, texture->version(), impl_->frame);
+    return impl_->textures.Get(texture, texture->version(), impl_->frame).id;
 }
 
 }  // namespace engine

@@ -6,14 +6,23 @@
 //
 // One frame (Render), into the framebuffer bound when it is called:
 //   1. the render queue is built (render_queue.h): batches by mesh + material;
-//   2. the sky: a gradient from the horizon to the zenith behind everything;
-//   3. the shadow map of the sun (one 2048² map fitted round the camera's near view,
+//   2. the shadow map of the sun (one 2048² map fitted round the camera's near view,
 //      shadow_view.h), every shadow caster batch drawn instanced into it;
-//   4. opaque batches, lit: main texture × main colour, Lambert + a little specular, the
-//      sun with 3×3 PCF shadows, hemisphere ambient, distance fog;
-//   5. emissive batches (lamps), unlit and bright; particle systems (instanced quads);
-//      3D text labels (one draw for all glyphs);
-//   6. transparent batches, far to near, blended, without depth writes.
+//   3. the sky's cube map for reflections (64² a face), only when the sky or the sun
+//      changed since it was last drawn (the first frame, in practice);
+//   4. the sky: a gradient from the horizon to the zenith, haze along the horizon, the
+//      sun's disc and glow;
+//   5. opaque batches, lit in linear light: main texture × main colour, Lambert + a
+//      little specular, the sun with soft (3×3 bilinear PCF) shadows fading out at the map's edge,
+//      hemisphere ambient (sky above, ground bounce below) under the mesh's baked
+//      occlusion, the sky's reflection on glossy materials (Material::reflectivity);
+//      out through a filmic curve to sRGB display colours, then distance fog;
+//   6. emissive batches (lamps), unlit and bright; contact shadows under cars (one
+//      instanced draw, contact_shadow.h); particle systems (instanced quads); 3D text
+//      labels (one draw for all glyphs);
+//   7. transparent batches, far to near, blended, without depth writes.
+// Edges are smoothed by the framebuffer's multisampling (the window and the screenshot
+// target ask for 4×). The UI drawn afterwards keeps its colours as they are written.
 // With no main camera it only clears to RenderSettings::noCameraColor.
 // GPU copies of meshes and textures are made on first use, remade when a texture's
 // version changes and released when unused for RenderSettings::releaseAfterFrames.

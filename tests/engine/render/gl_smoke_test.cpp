@@ -1,6 +1,7 @@
 // The one test that needs a GL context (SDL's off-screen driver gives one without a
 // display; skipped where none can be had): every shader compiles as desktop GLSL 3.30 and
-// as GLSL ES 3.00, and a frame shows a lit box against the sky, drawn in a few calls.
+// as GLSL ES 3.00, and a frame shows a lit box against the sky, drawn in a few calls; a
+// contact shadow darkens the ground in one more.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
 #include "tests/engine/render/render_fixture.h"
@@ -98,6 +100,9 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
         engine::Renderer renderer;
         ASSERT_TRUE(renderer.ok()) << renderer.error();
         renderer.Render(w.engine.world(), {float(size), float(size)});
+        // The first frame also draws the sky's cube map for reflections, a call a face.
+        EXPECT_EQ(renderer.stats().drawCalls, 5 + 6);
+        renderer.Render(w.engine.world(), {float(size), float(size)});
         std::vector<uint8_t> px(std::size_t(size) * size * 4);
         glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         auto at = [&](int x, int y) { return &px[(std::size_t(y) * size + std::size_t(x)) * 4]; };
@@ -110,11 +115,39 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
         const engine::RenderStats& s = renderer.stats();
         EXPECT_EQ(s.renderers, 3);
         EXPECT_EQ(s.batches, 2) << "the two boxes share one instanced batch";
-        // Sky, two camera batches, two shadow batches (the ground also receives: it casts).
+        // Sky, two camera batches, two shadow batches (the ground also receives: it casts);
+        // the cube map is not drawn again while the sky stays the same.
         EXPECT_EQ(s.drawCalls, 5);
         EXPECT_EQ(s.shadowDrawCalls, 2);
         EXPECT_EQ(s.triangles, 1 + 2 * (2 * 12 + 2));
         EXPECT_EQ(s.gpuMeshes, 2);
+        // The shadow map (2048², four bytes a texel) and the cube map (six 64² faces).
+        EXPECT_EQ(s.gpuTextureBytes, int64_t(2048) * 2048 * 4 + 6 * 64 * 64 * 4);
+
+        // A contact shadow under the first box: one more draw, a darker ground round it.
+        auto brightness = [&] {
+            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int64_t sum = 0;
+            for (int y = 0; y < size / 2; ++y)
+                for (int x = 0; x < size; ++x)
+                    sum += at(x, y)[0] + at(x, y)[1] + at(x, y)[2];
+            return sum;
+        };
+        const int64_t open = brightness();
+        auto& contact = w.scene().Find("Box")->AddComponent<engine::ContactShadow>();
+        contact.centre = {0, -0.49f, 0};
+        contact.size = {1.6f, 1.6f};
+        renderer.Render(w.engine.world(), {float(size), float(size)});
+        EXPECT_EQ(renderer.stats().drawCalls, 6);
+        EXPECT_LT(brightness(), open) << "the patch darkens the ground under the box";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        // A new sky colour redraws the cube map once.
+        renderer.settings().skyZenith = {0.2f, 0.3f, 0.7f, 1};
+        renderer.Render(w.engine.world(), {float(size), float(size)});
+        EXPECT_EQ(renderer.stats().drawCalls, 6 + 6);
+        renderer.Render(w.engine.world(), {float(size), float(size)});
+        EXPECT_EQ(renderer.stats().drawCalls, 6);
     }
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, Winding,
     ::testing::Values(WindingCase{"Box", meshes::Box({1, 2, 3})},
                       WindingCase{"RoundedBox", meshes::RoundedBox({1.8f, 0.6f, 4}, 0.1f, 3)},
+                      WindingCase{"TallRoundedBox", meshes::RoundedBox({1, 3, 1}, 0.2f, 2)},
                       WindingCase{"Cylinder", meshes::Cylinder(0.5f, 1, 12)},
                       WindingCase{"Cone", meshes::Cone(0.2f, 0.02f, 0.7f, 12)},
                       WindingCase{"Wheel", meshes::Wheel(0.3f, 0.22f, 18)},
