@@ -174,6 +174,12 @@ void BM_RendererFrame(benchmark::State& state) {
         return;
     }
     engine::Renderer* r = d.game->engine().Find<engine::Renderer>();
+    // A few frames first: the driver compiles its variants of the shaders for this
+    // framebuffer on first use.
+    for (int i = 0; i < 5; ++i) {
+        r->Render(d.world(), {1280, 720});
+        glFinish();
+    }
     std::vector<double> times;  // ms of each frame
     times.reserve(64);
     for (auto _ : state) {
