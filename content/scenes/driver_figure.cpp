@@ -17,8 +17,8 @@ using engine::Vec3;
 
 // Proportions of the figure, metres. A limb bone sits at its joint and its child at the
 // next joint straight below it (along the bone's −Y).
-constexpr float kHipHeight = 0.84f;      // standing, above the feet
-constexpr float kSeatHipHeight = 0.06f;  // seated, above the seat
+constexpr float kHipHeight = kFigureHipHeight;          // standing, above the feet
+constexpr float kSeatHipHeight = kFigureSeatHipHeight;  // seated, above the seat
 constexpr float kUpperArm = 0.28f;
 constexpr float kLowerArm = 0.26f;
 constexpr float kUpperLeg = 0.42f;

@@ -9,6 +9,12 @@
 
 namespace content {
 
+// The figure's measures, metres: the standing figure's hips above its feet, the seated
+// figure's hips above the seat, and the top of the seated figure's head above the seat.
+inline constexpr float kFigureHipHeight = 0.84f;
+inline constexpr float kFigureSeatHipHeight = 0.06f;
+inline constexpr float kFigureSeatedHeight = 0.90f;
+
 // Builds the figure under `figure`: seated, its origin on the seat (and `figure` placed
 // at the seat in its parent already); standing, its origin between the feet. Every part
 // is one shared unit box scaled to its size, so all figures batch together.

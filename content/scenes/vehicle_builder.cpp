@@ -1,5 +1,6 @@
 #include "content/scenes/vehicle_builder.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/camera/seated_legs.h"
 #include "game/customization/number_plate.h"
 #include "game/level/drive_and_door.h"
 
@@ -243,21 +245,33 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
         doors.Door.push_back(&door);
     }
 
-    GameObject& driver = Child(root, "Driver", {-trackX * 0.45f, d.rideHeight + 0.25f, 0.0f});
+    // The seat: a hand's width above the floor, lower in a low car so that the driver's
+    // head stays under the roof.
+    const float seatY = std::min(d.rideHeight + 0.25f, h - kFigureSeatedHeight - 0.06f);
+    const float seatX = -trackX * 0.45f;
+    GameObject& driver = Child(root, "Driver", {seatX, seatY, 0.0f});
     Figure(driver, true);
     doors.Driver = &driver;
-    GameObject& exitDriver =
-        Child(root, "ExitDriver", {-trackX * 0.45f, d.rideHeight + 0.25f, 0.0f});
+    // The figure that gets out starts where the seated one sat: lowered until its hips
+    // are on the seat, its legs folded to the pedals (SeatedLegs). It turns to the door,
+    // slides out through it, stands up beside the car and steps away towards its back.
+    const float exitY = seatY + kFigureSeatHipHeight - kFigureHipHeight;
+    GameObject& exitDriver = Child(root, "ExitDriver", {seatX, exitY, 0.0f});
     Figure(exitDriver, false);
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "GetOut";
+    const float outside = -w * 0.5f - 0.30f - seatX;  // hips just past the door sill
     clip->keys = {{0.0f, Vec3(0.0f), Vec3(0.0f)},
-                  {1.0f, Vec3(0.0f), Vec3(0, -90, 0)},
-                  {2.2f, Vec3(-w * 0.5f - 0.6f, -(d.rideHeight + 0.25f), 0.2f), Vec3(0, -90, 0)},
-                  {3.0f, Vec3(-w * 0.5f - 1.2f, -(d.rideHeight + 0.25f), -0.6f), Vec3(0, -150, 0)}};
+                  {1.2f, Vec3(0.0f), Vec3(0, -90, 0)},
+                  {2.1f, Vec3(outside, 0.0f, 0.1f), Vec3(0, -90, 0)},
+                  {2.8f, Vec3(outside - 0.3f, -exitY, 0.2f), Vec3(0, -90, 0)},
+                  {3.6f, Vec3(outside - 0.9f, -exitY, -0.6f), Vec3(0, -150, 0)}};
     auto& animator = exitDriver.AddComponent<engine::Animator>();
     animator.clip = clip;
     animator.SetEnabled(false);
+    auto& legs = exitDriver.AddComponent<game::SeatedLegs>();
+    legs.seatedHeight = exitY;
+    legs.standingHeight = 0.0f;
     exitDriver.SetActive(false);
     doors.ExitDriver = &exitDriver;
 

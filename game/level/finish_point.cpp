@@ -4,11 +4,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
+#include "game/camera/vehicle_bounds.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_particles.h"
@@ -56,15 +59,98 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
     }
     if (gm->DrivingCamera)
         gm->DrivingCamera->SetActive(false);
-    if (doors && doors->Camera) {
+    if (doors && doors->Camera && vehicle) {
         doors->Camera->SetActive(true);
-        auto& tweens = engine().Get<engine::Tweens>();
-        tweens.TweenLocalRotation(doors->Camera->transform(), {15, 90, 0}, 3.0f);
-        tweens.TweenLocalPosition(doors->Camera->transform(), {-5.5f, 1, 0}, 3.0f);
+        AimWinCamera(*vehicle, *doors, gm->DrivingCamera.get());
     }
     Invoke("GameWinAudio", 10.0, [this] { GameWinAudio(); });
     StartRoutine("_OpenDoors", _OpenDoors());
     StartRoutine("_CloseDoors", _CloseDoors());
+}
+
+namespace {
+
+// The ground the driver covers getting out, as a box in the car's frame: where the
+// figure's exit clip takes it outside the car's box, widened by the figure's size.
+bool ExitWalkBox(const DriveAndDoor& doors, const engine::Vec3& carMin, const engine::Vec3& carMax,
+                 engine::Vec3& lo, engine::Vec3& hi) {
+    const engine::GameObject* figure = doors.ExitDriver.get();
+    const auto* animator = figure ? figure->GetComponent<engine::Animator>() : nullptr;
+    if (!animator || !animator->clip)
+        return false;
+    constexpr float kRadius = 0.35f, kHeight = 1.9f;  // the standing figure, metres
+    constexpr int kSamples = 32;
+    const engine::Vec3 base = figure->transform().localPosition();
+    const engine::Quat turn = figure->transform().localRotation();
+    bool any = false;
+    for (int i = 0; i <= kSamples; ++i) {
+        engine::Vec3 offset;
+        engine::Quat rotation;
+        animator->clip->Sample(animator->clip->length() * float(i) / kSamples, offset, rotation);
+        const engine::Vec3 p = base + turn * offset;
+        const bool outside = p.x + kRadius < carMin.x || p.x - kRadius > carMax.x ||
+                             p.z + kRadius < carMin.z || p.z - kRadius > carMax.z;
+        if (!outside)
+            continue;
+        const engine::Vec3 a = p - engine::Vec3(kRadius, 0, kRadius);
+        const engine::Vec3 b = p + engine::Vec3(kRadius, kHeight, kRadius);
+        lo = any ? glm::min(lo, a) : a;
+        hi = any ? glm::max(hi, b) : b;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void FinishPoint::AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,
+                               engine::GameObject* drivingCamera) {
+    engine::Transform& lens = doors.Camera->transform();
+    const engine::Transform& car = vehicle.transform();
+    // The glide starts where the player's view was, so the switch is seamless.
+    if (drivingCamera) {
+        const engine::Transform& view = drivingCamera->transform();
+        lens.SetLocalPosition(car.InverseTransformPoint(view.position()));
+        lens.SetLocalRotation(glm::inverse(car.rotation()) * view.rotation());
+    }
+    WinShotQuery query;
+    query.physics = engine().Find<engine::PhysicsWorld>();
+    query.vehicle = &car;
+    if (!VehicleBounds(vehicle, query.boundsMin, query.boundsMax)) {
+        query.boundsMin = engine::Vec3(-1.0f, 0.0f, -2.0f);
+        query.boundsMax = engine::Vec3(1.0f, 1.5f, 2.0f);
+    }
+    query.carLayers = 1u << unsigned(vehicle.layer());
+    for (const engine::Transform* child : car.children())
+        if (child->gameObject().GetComponent<engine::Collider>())
+            query.carLayers |= 1u << unsigned(child->gameObject().layer());
+    if (!ExitWalkBox(doors, query.boundsMin, query.boundsMax, query.avoidMin, query.avoidMax)) {
+        query.avoidMin = engine::Vec3(1.0f);
+        query.avoidMax = engine::Vec3(-1.0f);
+    }
+    query.from = lens.localPosition();
+    if (const auto* camera = doors.Camera->GetComponent<engine::Camera>()) {
+        query.verticalFov = camera->verticalFieldOfView();
+        query.aspect = camera->aspect();
+    }
+    winShot_ = ChooseWinShot(query);
+    auto& tweens = engine().Get<engine::Tweens>();
+    if (!winShot_.glide) {
+        // A glide that would pass through something cuts straight to the spot.
+        tweens.TweenLocalRotation(lens, winShot_.euler, 0.0f);
+        tweens.TweenLocalPosition(lens, winShot_.position, 0.0f);
+        return;
+    }
+    tweens.TweenLocalRotation(lens, winShot_.euler, 3.0f);
+    tweens.TweenLocalPosition(lens, winShot_.via, 1.5f);
+    StartRoutine("_GlideWinCamera", _GlideWinCamera(doors.Camera.get()));
+}
+
+engine::Routine FinishPoint::_GlideWinCamera(engine::Ref<engine::GameObject> lens) {
+    co_await engine::WaitSeconds{1.5};
+    if (lens)
+        engine().Get<engine::Tweens>().TweenLocalPosition(lens->transform(), winShot_.position,
+                                                          1.5f);
 }
 
 engine::Routine FinishPoint::_OpenDoors() {

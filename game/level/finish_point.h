@@ -5,13 +5,20 @@
 // level pays its coins, unlocks the next level and shows the level-complete panel.
 //
 // Times from the entry, on the scaled clock: 1 s doors open, 4 s doors close, 5 s close
-// sound, 6 s celebration, 10 s payment and panel, and a win jingle. The calls and
+// sound, 6 s celebration, 10 s payment and panel, and a win jingle. The camera glides in
+// its first 3 s from where the driving view was to a spot round the car chosen clear of
+// every collider, from which the whole car is seen past the driver getting out. The calls and
 // routines belong to this component and end with its level (restart, next, home).
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/life_token.h"
 #include "engine/core/routine.h"
+#include "game/camera/win_shot.h"
 
 namespace game {
+
+class DriveAndDoor;
 
 class FinishPoint : public engine::Component {
   public:
@@ -25,11 +32,21 @@ class FinishPoint : public engine::Component {
     void CloseDoor();
     engine::Routine _OpenDoors();
     engine::Routine _CloseDoors();
+    // The second leg of the win camera's glide, half way through it.
+    engine::Routine _GlideWinCamera(engine::Ref<engine::GameObject> lens);
 
     bool armed() const { return isTrigger; }
+    // Where the win camera glides to (valid once the sequence has started).
+    const WinShot& winShot() const { return winShot_; }
 
   private:
+    // Shows the car's camera where the driving view was and sends it gliding to a spot
+    // clear of everything that sees the whole car (game/camera/win_shot.h).
+    void AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,
+                      engine::GameObject* drivingCamera);
+
     bool isTrigger = true;  // armed until the first valid entry
+    WinShot winShot_;
 };
 
 }  // namespace game

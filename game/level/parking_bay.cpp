@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/physics/box_collider.h"
+#include "game/camera/vehicle_bounds.h"
 
 namespace game {
 namespace {
@@ -32,27 +32,6 @@ float Turn(const Vec2 (&quad)[4]) {
     return twice >= 0.0f ? 1.0f : -1.0f;
 }
 
-void Grow(const engine::Transform& t, const engine::Transform& root, Vec2& min, Vec2& max,
-          bool& any) {
-    for (const auto& c : t.gameObject().components()) {
-        const auto* box = dynamic_cast<const engine::BoxCollider*>(c.get());
-        if (!box || box->isTrigger())
-            continue;
-        const Vec3 half = box->size() * 0.5f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 local =
-                box->center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                     corner & 4 ? half.z : -half.z);
-            const Vec3 p = root.InverseTransformPoint(t.TransformPoint(local));
-            min = glm::min(min, Vec2(p.x, p.z));
-            max = glm::max(max, Vec2(p.x, p.z));
-            any = true;
-        }
-    }
-    for (const engine::Transform* child : t.children())
-        Grow(*child, root, min, max, any);
-}
-
 // Corners of a rectangle (x, z) of `t`'s frame, in the world's (x, z), counter-clockwise.
 void WorldQuad(const engine::Transform& t, const Vec2& min, const Vec2& max, float y,
                Vec2 (&out)[4]) {
@@ -66,11 +45,12 @@ void WorldQuad(const engine::Transform& t, const Vec2& min, const Vec2& max, flo
 }  // namespace
 
 bool VehicleFootprint(const engine::GameObject& vehicle, Vec2& min, Vec2& max) {
-    min = Vec2(1e9f);
-    max = Vec2(-1e9f);
-    bool any = false;
-    Grow(vehicle.transform(), vehicle.transform(), min, max, any);
-    return any;
+    Vec3 lo, hi;
+    if (!VehicleBounds(vehicle, lo, hi))
+        return false;
+    min = {lo.x, lo.z};
+    max = {hi.x, hi.z};
+    return true;
 }
 
 float QuadOverlapArea(const Vec2 (&a)[4], const Vec2 (&b)[4]) {

@@ -127,19 +127,24 @@ TEST_F(Level, WinSequencePaysAfterTenSecondsAndArmsOnce) {
     EXPECT_EQ(store().GetInt("SelectedLevel"), 4);
 }
 
-TEST_F(Level, DoorsOpenAndCloseAndTheCameraGlidesToTheSide) {
+TEST_F(Level, DoorsOpenAndCloseAndTheCameraGlidesToItsSpot) {
     StartLevel();
     auto* doors = gm().SpawnedVehicle->GetComponent<game::DriveAndDoor>();
     ASSERT_FALSE(doors->Door.empty());
+    const engine::Vec3 view = gm().DrivingCamera->transform().position();
     Finish().OnTriggerEnter(Probe("Player"));
+    const auto& cam = doors->Camera->transform();
+    EXPECT_TRUE(doors->Camera->activeSelf());
+    EXPECT_LT(glm::length(cam.position() - view), 1e-3f) << "takes over where the view was";
     Run(2.05);
     EXPECT_NEAR(doors->Door[0]->transform().localEulerAngles().y, 60.0f, 0.5f) << "open at 2 s";
     Run(3.1);
     EXPECT_NEAR(doors->Door[0]->transform().localEulerAngles().y, 0.0f, 0.5f) << "shut at 5 s";
-    const auto& cam = doors->Camera->transform();
-    EXPECT_NEAR(cam.localPosition().x, -5.5f, 1e-3f);
-    EXPECT_NEAR(cam.localEulerAngles().y, 90.0f, 0.1f);
-    EXPECT_TRUE(doors->Camera->activeSelf());
+    const game::WinShot& shot = Finish().winShot();
+    EXPECT_TRUE(shot.clear);
+    EXPECT_LT(glm::length(cam.localPosition() - shot.position), 1e-3f) << "glided there in 3 s";
+    const engine::Vec3 toCar = gm().SpawnedVehicle->transform().position() - cam.position();
+    EXPECT_GT(glm::dot(glm::normalize(toCar), cam.forward()), 0.95f) << "facing the car";
 }
 
 TEST_F(Level, RestartBeforeTheEndCancelsThePendingWin) {
