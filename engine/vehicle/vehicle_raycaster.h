@@ -7,8 +7,9 @@
 // Box hits are measured exactly: Bullet's ray test against a box is an iterative convex
 // cast whose error grows with the box, a few millimetres on a ground box a few hundred
 // metres wide. That noise in the suspension length is enough to keep a parked car
-// bouncing, so the distance to a box (or a box in a compound) is recomputed in closed
-// form. Other shapes keep Bullet's answer.
+// bouncing, so boxes (and compounds made only of boxes) are measured in closed form, and
+// only other shapes go through Bullet's ray test; each collider the ray's bounds cross is
+// measured once.
 
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
