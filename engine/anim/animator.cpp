@@ -39,7 +39,26 @@ void AnimationClip::Sample(float t, Vec3& position, Quat& rotation) const {
     rotation = QuatFromEuler(keys.back().localEuler);
 }
 
+std::vector<Animator*>& Animator::Enabled() {
+    static std::vector<Animator*> all;
+    return all;
+}
+
+const World* Animator::world() const {
+    return &engine().world();
+}
+
+Animator::~Animator() {
+    std::erase(Enabled(), this);
+}
+
+void Animator::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
 void Animator::OnEnable() {
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end())
+        Enabled().push_back(this);
     if (bound_)
         return;
     bound_ = true;
@@ -61,10 +80,6 @@ void Animator::OnUpdate() {
 void Animator::OnStart() {
     if (!rigBound_)
         Rebind();
-}
-
-void Animator::OnLateUpdate() {
-    RunIkPass();
 }
 
 void Animator::Rebind() {

@@ -7,12 +7,15 @@
 //
 // Humanoid figures: when the object's tree holds the bones of a HumanoidRig
 // (humanoid_rig.h), the animator binds them at its start (or at Rebind) and runs an
-// inverse-kinematics pass every frame. Its order within one frame:
+// inverse-kinematics pass in every frame that is drawn, for every figure that may show in
+// it. The pass only changes where the bones are drawn (nothing of the game's logic or its
+// physics reads them), so a frame that is not drawn (headless) skips it. Its order:
 //   1. the animation: OnUpdate samples the clip onto the object's transform
-//   2. (every other component's OnUpdate; the IK pass runs after them, so it sees where
-//      the frame's gameplay put the figure and its goals)
-//   3. OnLateUpdate: the bones go back to their rest pose (the pose the animation gives
-//      them; clips here move the object, not single bones) …
+//   2. (every other component's OnUpdate and OnLateUpdate; the IK pass runs after them, so
+//      it sees where the frame's gameplay put the figure and its goals)
+//   3. before the frame is drawn (PoseForDrawing, from the renderer): the bones go back to
+//      their rest pose (the pose the animation gives them; clips here move the object,
+//      not single bones) …
 //   4. … every IkGoalProvider on the object sets goals (ik_goal_provider.h) …
 //   5. … and the solve: the head turns towards the look point by the look weight, then
 //      each limb with a weight reaches for its goal (two-bone IK, two_bone_ik.h) in the
@@ -20,6 +23,7 @@
 // Goals and weights stay as set until set again. The pass allocates nothing.
 
 #include <array>
+#include <vector>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/humanoid_rig.h"
@@ -27,6 +31,8 @@
 #include "engine/core/component.h"
 
 namespace engine {
+
+class World;
 
 class Animator : public Component {
   public:
@@ -72,16 +78,32 @@ class Animator : public Component {
     void SetGoalRotation(LimbGoal limb, const Quat& rotation);
     const IkGoal& goal(LimbGoal limb) const { return goals_[std::size_t(limb)]; }
 
-    // One inverse-kinematics pass (steps 3 to 5 above); OnLateUpdate runs it. Does
-    // nothing on a figure that is not humanoid, except asking the providers for goals.
+    // One inverse-kinematics pass (steps 3 to 5 above). Does nothing on a figure that is
+    // not humanoid, except asking the providers for goals.
     void RunIkPass();
+    // The pass of every enabled animator of `world` whose figure may show in the frame
+    // about to be drawn: `mayShow(lo, hi)` answers for world bounds (metres) round the
+    // figure. The renderer calls it once per drawn frame, before it gathers what to draw.
+    template <class MayShow>
+    static void PoseForDrawing(const World& world, MayShow&& mayShow);
+    // Bounds a figure's pose stays within round its animator's object, metres.
+    static constexpr float kFigureReach = 1.5f;
+
+    Animator() = default;
+    ~Animator() override;
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnLateUpdate() override;
 
   private:
+    // Every enabled animator of every world, in the order they were enabled.
+    static std::vector<Animator*>& Enabled();
+    const World* world() const;
+
     IkGoal& Goal(LimbGoal limb) { return goals_[std::size_t(limb)]; }
     void SolveLimb(LimbGoal limb);
 
@@ -95,5 +117,19 @@ class Animator : public Component {
     Vec3 lookPoint_{0.0f};                        // see lookPoint(), world, metres
     std::array<IkGoal, kLimbGoalCount> goals_{};  // by LimbGoal
 };
+
+template <class MayShow>
+void Animator::PoseForDrawing(const World& world, MayShow&& mayShow) {
+    // By index: a pass may enable another animator (a provider adding one).
+    std::vector<Animator*>& all = Enabled();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Animator* a = all[i];
+        if (a->world() != &world)
+            continue;
+        const Vec3 at = a->transform().position();
+        if (mayShow(at - Vec3(kFigureReach), at + Vec3(kFigureReach)))
+            a->RunIkPass();
+    }
+}
 
 }  // namespace engine

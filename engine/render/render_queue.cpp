@@ -80,6 +80,11 @@ bool Drawable(const GameObject& obj) {
 
 }  // namespace
 
+bool RenderQueue::MayShow(const Culling& culling, const Vec3& lo, const Vec3& hi) {
+    return !OutsideView(culling.viewProjection, lo, hi) ||
+           (culling.shadows && ShadesTheView(culling, lo, hi));
+}
+
 void RenderQueue::Bounds(const MeshRef& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     LocalBounds& b = localBounds_[mesh.get()];
     if (b.mesh.expired() || b.mesh.lock() != mesh) {

@@ -55,6 +55,10 @@ class RenderQueue {
         bool shadows = true;  // false: no shadow casters at all
     };
 
+    // Whether something within the world bounds lo..hi may show in the view `culling`
+    // describes: seen by the camera, or able to shade what it sees.
+    static bool MayShow(const Culling& culling, const Vec3& lo, const Vec3& hi);
+
     // Gathers the live scenes' drawable components. `viewer`: the camera position, world
     // metres (the transparent pass is sorted by distance from it). `culling`: null draws
     // everything (every renderer also casts, when it casts shadows).

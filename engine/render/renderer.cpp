@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -678,6 +679,10 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     camera->SetViewSize(viewSize);
     const Vec3 eye = camera->transform().position();
     const RenderQueue::Culling culling = CullingFor(world, *camera, settings);
+    // The figures that may show take their pose for this frame (their IK pass).
+    Animator::PoseForDrawing(world, [&culling](const Vec3& lo, const Vec3& hi) {
+        return RenderQueue::MayShow(culling, lo, hi);
+    });
     queue.Build(world, eye, &culling);
     stats.renderers = queue.rendererCount();
     stats.batches =

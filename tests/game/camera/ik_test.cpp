@@ -87,7 +87,13 @@ class Driver : public spoton_test::CameraFixture {
             driver.transform().SetLocalPosition(kSeat);
             content::BuildDriverFigure(driver, /*seated=*/true);
         }
+        Frame();
+    }
+    // A drawn frame: the frame, then the figures take their pose for the drawing (every
+    // figure here counts as in view).
+    void Frame() {
         e.Tick();
+        engine::Animator::PoseForDrawing(e.world(), [](const Vec3&, const Vec3&) { return true; });
     }
     static constexpr Vec3 kSeat{-0.35f, 0.55f, 0.0f};
     engine::GameObject& vehicle = Object("Vehicle", {3, 0, -2});
@@ -120,7 +126,7 @@ TEST_F(Driver, TheHeadLooksTowardsTheLookTarget) {
 TEST_F(Driver, TheVehicleMovingTakesTheLimbsAlongEveryFrame) {
     vehicle.transform().SetPosition({40, 1, 9});
     vehicle.transform().SetLocalEulerAngles({0, 120, 0});
-    e.Tick();
+    Frame();
     EXPECT_NEAR(glm::distance(Bone(HumanBone::LeftHand), Target(racer().leftHandTarget)), 0.0f,
                 1e-3f);
     EXPECT_NEAR(glm::distance(Bone(HumanBone::RightFoot), Target(racer().rightFootTarget)), 0.0f,
@@ -130,7 +136,7 @@ TEST_F(Driver, TheVehicleMovingTakesTheLimbsAlongEveryFrame) {
 TEST_F(Driver, GoalsOutOfReachStretchTheArmTowardsThem) {
     game::IKRacer& r = racer();
     r.leftHandTarget->transform().SetPosition(driver.transform().position() + Vec3(-3, 0.5f, 2));
-    e.Tick();
+    Frame();
     const Vec3 shoulder = Bone(HumanBone::LeftUpperArm);
     const Vec3 dir = glm::normalize(Target(r.leftHandTarget) - shoulder);
     const Vec3 reached = Bone(HumanBone::LeftHand) - shoulder;
@@ -148,7 +154,7 @@ TEST_F(Driver, WithOnlyTheRightHandTargetNeitherHandIsPlaced) {
         content::BuildDriverFigure(*other, true);
         other->GetComponent<game::IKRacer>()->leftHandTarget = nullptr;
     }
-    e.Tick();
+    Frame();
     const auto& a = *other->GetComponent<engine::Animator>();
     EXPECT_EQ(a.goal(LimbGoal::RightHand).positionWeight, 0.0f);
     EXPECT_EQ(a.goal(LimbGoal::LeftHand).positionWeight, 0.0f);
@@ -157,7 +163,7 @@ TEST_F(Driver, WithOnlyTheRightHandTargetNeitherHandIsPlaced) {
 
 TEST_F(Driver, TurningIkOffReleasesTheRightHandAndTheHeadOnly) {
     racer().enableIK = false;
-    e.Tick();
+    Frame();
     const auto& a = animator();
     EXPECT_EQ(a.goal(LimbGoal::RightHand).positionWeight, 0.0f);
     EXPECT_EQ(a.goal(LimbGoal::RightHand).rotationWeight, 0.0f);
@@ -167,7 +173,7 @@ TEST_F(Driver, TurningIkOffReleasesTheRightHandAndTheHeadOnly) {
     EXPECT_GT(glm::distance(Bone(HumanBone::RightHand), Target(racer().rightHandTarget)), 0.05f)
         << "the right hand hangs at rest";
     racer().enableIK = true;
-    e.Tick();
+    Frame();
     EXPECT_NEAR(glm::distance(Bone(HumanBone::RightHand), Target(racer().rightHandTarget)), 0.0f,
                 1e-3f);
 }
@@ -184,7 +190,7 @@ TEST_F(Driver, SteeringLeftClosesAThirdOfTheLookTargetsGapInAFrameOfANinthOfASec
 
 TEST_F(Driver, TheFigureIsPutBackOnItsSeatEveryFrame) {
     driver.transform().SetLocalPosition({5, 5, 5});
-    e.Tick();
+    Frame();
     EXPECT_EQ(driver.transform().localPosition(), kSeat);
 }
 
@@ -199,7 +205,7 @@ TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
         other.transform().SetLocalPosition(kSeat + Vec3(0.7f, 0, 0));
         content::BuildDriverFigure(other, true);
     }
-    e.Tick();
+    Frame();
     engine::RenderQueue two;
     two.Build(e.world(), Vec3(0, 0, -10));
     // Shirt, skin, trousers and the pedals on one box; the wheel's rim.
@@ -232,3 +238,34 @@ TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
 }
 
 }  // namespace
+
+// The pass only changes how the figure is drawn: a frame that is not drawn leaves the
+// bones where the animation put them, and a drawn frame poses only the figures that may
+// show in it.
+TEST_F(Driver, OnlyADrawnFrameThatMayShowTheFigurePosesIt) {
+    game::IKRacer& r = racer();
+    // Undrawn frames after the targets moved: the hand stays where the last pose put it.
+    const Vec3 before = Bone(HumanBone::LeftHand);
+    r.leftHandTarget->transform().SetPosition(r.leftHandTarget->transform().position() +
+                                              Vec3(0, 0.15f, 0));
+    e.Tick();
+    e.Tick();
+    EXPECT_EQ(Bone(HumanBone::LeftHand), before) << "no drawing, no pass";
+
+    // A drawn frame whose view does not reach the figure: still no pass.
+    int asked = 0;
+    e.Tick();
+    engine::Animator::PoseForDrawing(e.world(), [&](const Vec3& lo, const Vec3& hi) {
+        ++asked;
+        const Vec3 at = driver.transform().position();
+        EXPECT_TRUE(glm::all(glm::lessThan(lo, at)) && glm::all(glm::greaterThan(hi, at)))
+            << "the bounds asked about surround the figure";
+        return false;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Bone(HumanBone::LeftHand), before);
+
+    // One that shows it: the hand reaches the moved target.
+    Frame();
+    EXPECT_NEAR(glm::distance(Bone(HumanBone::LeftHand), Target(r.leftHandTarget)), 0.0f, 1e-3f);
+}

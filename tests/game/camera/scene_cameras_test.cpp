@@ -37,6 +37,11 @@ class Scenes : public spoton_test::GameFixture {
         return *o;
     }
     MyCamera& Showroom() { return *Find("ShowroomCamera").GetComponent<MyCamera>(); }
+    // What a drawn frame does before it draws: the figures take their pose (IK).
+    void PoseFiguresAsDrawn() {
+        engine::Animator::PoseForDrawing(
+            engine.world(), [](const engine::Vec3&, const engine::Vec3&) { return true; });
+    }
     static float Transparency(engine::GameObject& o) {
         return o.GetComponent<engine::MeshRenderer>()->material->GetFloat("_Transparency");
     }
@@ -124,6 +129,7 @@ TEST_F(Scenes, EveryVehiclesDriverHoldsTheWheel) {
     auto& menu = *game::MainMenu::Instance;
     for (std::size_t i = 0; i < menu.Vehicles.size(); ++i) {
         Run(0.1);
+        PoseFiguresAsDrawn();
         engine::GameObject& car = *menu.VehicleSpawned;
         engine::GameObject& driver = car.transform().Find("Driver")->gameObject();
         auto* animator = driver.GetComponent<engine::Animator>();
@@ -151,6 +157,7 @@ TEST_F(Scenes, TheDriverLooksIntoTheTurn) {
     ASSERT_EQ(ik.vehicle(), car.GetComponent<engine::VehicleController>());
     engine.Get<engine::Input>().SetDriveAxes(0.0f, 1.0f);  // full right
     Run(1.5);
+    PoseFiguresAsDrawn();
     EXPECT_NEAR(ik.steer, 1.0f, 1e-3f);
     EXPECT_GT(ik.driverLookTarget->transform().localPosition().x, ik.initialLookX() + 0.9f);
     const engine::Vec3 gaze = car.transform().InverseTransformDirection(
