@@ -34,10 +34,15 @@ GameObject& SchemePanel(engine::Scene& s, GameObject& parent, const char* name) 
 
 void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme) {
     auto& gas = Panel(s, &panel.transform(), "Gas", layout::kGasPedal, kGas);
-    gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas, scheme);
+    // The tilt scheme's pedals keep the mouse that pressed them: on a desktop it drags
+    // sideways from the pedal to tilt.
+    const bool keep = scheme == ControlScheme::Tilt;
+    gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas, scheme)
+        .keepsItsContact = keep;
     Label(s, &gas.transform(), "GasCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "GAS", 40.0f);
     auto& brake = Panel(s, &panel.transform(), "Brake", layout::kBrakePedal, kBrake);
-    brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake, scheme);
+    brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake, scheme)
+        .keepsItsContact = keep;
     Label(s, &brake.transform(), "BrakeCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "BRAKE", 36.0f);
 }
 
@@ -67,9 +72,10 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     Pedals(s, wheelPanel, ControlScheme::SteeringWheel);
 
     GameObject& tiltPanel = SchemePanel(s, root, "TiltControls");
-    tiltPanel.AddComponent<engine::TiltControl>();
-    Label(s, &tiltPanel.transform(), "TiltHint", layout::kTiltHint, "Tilt to steer", 40.0f,
-          palette::kMuted, engine::Text::Alignment::Left);
+    auto& tilt = tiltPanel.AddComponent<engine::TiltControl>();
+    auto& tiltHint = Label(s, &tiltPanel.transform(), "TiltHint", layout::kTiltHint,
+                           tilt.deviceHint, 40.0f, palette::kMuted, engine::Text::Alignment::Left);
+    tilt.hint = tiltHint.GetComponent<engine::Text>();
     Pedals(s, tiltPanel, ControlScheme::Tilt);
 
     GameObject& stickPanel = SchemePanel(s, root, "JoystickControls");

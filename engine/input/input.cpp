@@ -143,6 +143,12 @@ void Input::SetDriveAxes(float throttle, float steer) {
     Feed({EventType::Drive, -1, false, Vec3(clamp(throttle), clamp(steer), 0.0f)});
 }
 
+void Input::SetPadDrive(float throttle, float brake, float steer) {
+    const auto fix = [](float v, float lo) { return v == v ? std::clamp(v, lo, 1.0f) : 0.0f; };
+    Feed({EventType::Pad, -1, false,
+          Vec3(fix(throttle, 0.0f), fix(brake, 0.0f), fix(steer, -1.0f))});
+}
+
 bool Input::GetKey(std::string_view key) const {
     return keys_[std::size_t(CheckedKeyIndex(key))].held;
 }
@@ -242,6 +248,11 @@ bool Input::Apply(const Event& e) {
         case EventType::Drive:
             driveThrottle_ = e.value.x;
             driveSteer_ = e.value.y;
+            return true;
+        case EventType::Pad:
+            padThrottle_ = e.value.x;
+            padBrake_ = e.value.y;
+            padSteer_ = e.value.z;
             return true;
     }
     return true;

@@ -5,11 +5,12 @@
 // Two sides:
 //   - the app feeds events between frames: Press / Release (SDL key events and the
 //     console's `key KEY down|up`), SetPointerPosition / SetPointerButton / AddScroll
-//     (mouse), TouchDown / TouchMove / TouchUp (fingers), SetAcceleration (sensor) and
-//     SetDriveAxes (the console's `drive T S`). Feeding never changes what the current
-//     frame reads.
+//     (mouse), TouchDown / TouchMove / TouchUp (fingers), SetAcceleration (sensor),
+//     SetDriveAxes (the console's `drive T S`) and SetPadDrive (a game controller's stick
+//     and triggers). Feeding never changes what the current frame reads.
 //   - components read the frame's state: GetKey / GetKeyDown / GetKeyUp, the pointer,
-//     touches() and contacts(), acceleration(), driveThrottle() / driveSteer().
+//     touches() and contacts(), acceleration(), driveThrottle() / driveSteer(),
+//     padThrottle() / padBrake() / padSteer().
 //
 // BeginFrame (an EngineModule hook, before any component runs) latches every event fed
 // since the last frame, in the order fed, so a frame reads the same values from its first
@@ -88,6 +89,11 @@ class Input : public EngineModule {
     // the next call. SetDriveAxes(0, 0) lets go. The vehicle reads these exactly as it
     // reads the arrow keys.
     void SetDriveAxes(float throttle, float steer);
+    // The game controllers' driving axes: throttle and brake 0..1 (the triggers), steer
+    // −1 full left .. +1 full right (the left stick, dead zone already applied; see
+    // gamepad.h), each clamped, NaN counting as 0, held until the next call.
+    // SetPadDrive(0, 0, 0) lets go. The vehicle merges them with the keys.
+    void SetPadDrive(float throttle, float brake, float steer);
 
     // --- the frame's state (latched at BeginFrame)
 
@@ -124,6 +130,10 @@ class Input : public EngineModule {
     // The drive axes of this frame, each −1..1 (0 when let go).
     float driveThrottle() const { return driveThrottle_; }
     float driveSteer() const { return driveSteer_; }
+    // The game controllers' axes of this frame (see SetPadDrive).
+    float padThrottle() const { return padThrottle_; }
+    float padBrake() const { return padBrake_; }
+    float padSteer() const { return padSteer_; }
 
     // --- EngineModule
     void BeginFrame() override;
@@ -141,12 +151,13 @@ class Input : public EngineModule {
         Acceleration,
         NoAcceleration,
         Drive,
+        Pad,
     };
     struct Event {
         EventType type;
         int key = -1;       // key index or finger id; −1 when neither
         bool down = false;  // PointerButton: pressed
-        Vec3 value{0.0f};   // position (design px), scroll, acceleration or drive axes
+        Vec3 value{0.0f};   // position (design px), scroll, acceleration, drive or pad axes
     };
     struct ButtonState {
         bool held = false;  // held this frame
@@ -177,6 +188,9 @@ class Input : public EngineModule {
     std::optional<Vec3> acceleration_;           // see acceleration(), m/s²; none by default
     float driveThrottle_ = 0.0f;                 // see driveThrottle(), −1..1
     float driveSteer_ = 0.0f;                    // see driveSteer(), −1..1
+    float padThrottle_ = 0.0f;                   // see padThrottle(), 0..1
+    float padBrake_ = 0.0f;                      // see padBrake(), 0..1
+    float padSteer_ = 0.0f;                      // see padSteer(), −1..1
     std::vector<Event> pending_;                 // fed since the last latch, in order
 };
 

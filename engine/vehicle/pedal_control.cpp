@@ -1,8 +1,29 @@
 #include "engine/vehicle/pedal_control.h"
 
+#include "engine/input/input.h"
+
 namespace engine {
 
 void PedalControl::Refresh(const Input& input, float /*dt*/) {
+    if (keepsItsContact) {
+        if (keeping_) {
+            const Touch* t = input.FindContact(keptContact_);
+            keeping_ = t && t->down();
+        }
+        if (!keeping_) {
+            const PixelRect rect = ScreenRect();
+            for (const Touch& t : input.contacts()) {
+                if (t.phase == TouchPhase::Began && rect.Contains(t.position)) {
+                    keeping_ = true;
+                    keptContact_ = t.id;
+                    break;
+                }
+            }
+        }
+        held_ = keeping_ || AnyContactInside(input);
+        return;
+    }
+    keeping_ = false;
     held_ = AnyContactInside(input);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // An on-screen pedal: the gas pedal, the brake pedal or the handbrake, held while a
-// finger (or the mouse button) is down on its rect. See on_screen_control.h.
+// finger (or the mouse button) is down on its rect. With keepsItsContact, a contact that
+// went down on the pedal holds it until it lifts, wherever it slides: the tilt scheme's
+// pedals, so that on a desktop the mouse can press the gas and drag sideways to steer
+// (tilt_control.h). See on_screen_control.h.
 
 #include "engine/vehicle/on_screen_control.h"
 
@@ -16,6 +19,9 @@ class PedalControl : public OnScreenControl {
 
     // Which pedal this is. Default Gas.
     Pedal pedal = Pedal::Gas;
+    // A contact that pressed the pedal keeps it held until it lifts (see the top).
+    // Default false: sliding off lets go.
+    bool keepsItsContact = false;
 
     // Held this frame (as of the last refresh).
     bool held() const { return held_; }
@@ -25,7 +31,9 @@ class PedalControl : public OnScreenControl {
     void AddTo(DriverInputs& inputs) const override;
 
   private:
-    bool held_ = false;  // see held()
+    bool held_ = false;    // see held()
+    int keptContact_ = 0;  // the contact holding it (keepsItsContact), while keeping_
+    bool keeping_ = false;
 };
 
 }  // namespace engine

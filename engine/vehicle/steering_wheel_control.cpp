@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/vehicle/vehicle_controller.h"
 
 namespace engine {
 
@@ -57,7 +58,13 @@ void SteeringWheelControl::Refresh(const Input& input, float dt) {
 }
 
 void SteeringWheelControl::ApplyRotation() {
-    transform().SetLocalRotation(glm::angleAxis(glm::radians(-wheelAngle_), Vec3(0, 0, 1)));
+    shownAngle_ = wheelAngle_;
+    if (!grabbed_ && wheelAngle_ == 0.0f) {
+        if (const VehicleController* car = VehicleController::ActivePlayer();
+            car && &car->engine() == &engine())
+            shownAngle_ = std::clamp(car->steerInput(), -1.0f, 1.0f) * maxWheelAngle;
+    }
+    transform().SetLocalRotation(glm::angleAxis(glm::radians(-shownAngle_), Vec3(0, 0, 1)));
 }
 
 void SteeringWheelControl::AddTo(DriverInputs& inputs) const {

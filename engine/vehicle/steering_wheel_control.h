@@ -5,9 +5,13 @@
 // holds wherever the finger goes until it lifts; then the wheel turns back to the centre
 // at returnSpeed. Steering asked for: wheelAngle / maxWheelAngle.
 //
-// Drawing: it sets its own transform's local rotation to −wheelAngle degrees about Z
+// Drawing: it sets its own transform's local rotation to −shownAngle degrees about Z
 // (a UI object's positive Z rotation is counter-clockwise on screen), so an image drawn
-// with the object's rotation turns with the finger.
+// with the object's rotation turns with the finger. While no finger holds it and it has
+// turned back to the centre, the picture shows how the active player vehicle is steered
+// by other means (the keys, a game controller, the console): its wheels' steering
+// (VehicleController::steerInput) times maxWheelAngle. That turn is only drawn; the
+// wheel itself asks for nothing then.
 
 #include "engine/core/math.h"
 #include "engine/vehicle/on_screen_control.h"
@@ -30,6 +34,8 @@ class SteeringWheelControl : public OnScreenControl {
 
     // Turn of the wheel, degrees; > 0 clockwise on screen (right). Default 0.
     float wheelAngle() const { return wheelAngle_; }
+    // Turn of the picture, degrees; > 0 clockwise (see the top).
+    float shownAngle() const { return shownAngle_; }
     // Whether a finger or the mouse holds it.
     bool grabbed() const { return grabbed_; }
 
@@ -44,6 +50,7 @@ class SteeringWheelControl : public OnScreenControl {
     void ApplyRotation();
 
     float wheelAngle_ = 0.0f;  // see wheelAngle()
+    float shownAngle_ = 0.0f;  // see shownAngle()
     bool grabbed_ = false;     // see grabbed()
     int contactId_ = 0;        // the grabbing contact's id while grabbed
     bool hasAngle_ = false;    // lastAngle_ holds a valid pointer angle

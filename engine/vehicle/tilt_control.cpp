@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/ui/design_screen.h"
 
 namespace engine {
 
@@ -15,10 +14,24 @@ void TiltControl::Refresh(const Input& input, float /*dt*/) {
         const float length = glm::length(*a);
         tilt_ = length > 1e-3f ? glm::degrees(std::asin(std::clamp(-a->x / length, -1.0f, 1.0f)))
                                : 0.0f;
+        dragging_ = false;
     } else {
-        const float half = 0.5f * DesignScreen::Size().x;
-        const float across = std::clamp((input.pointerPosition().x - half) / half, -1.0f, 1.0f);
-        tilt_ = across * maxTiltAngle;
+        const Touch* mouse = input.FindContact(Input::kMouseId);
+        if (mouse && mouse->phase == TouchPhase::Began) {
+            dragging_ = true;
+            dragStartX_ = mouse->position.x;
+        }
+        if (!mouse || !mouse->down())
+            dragging_ = false;
+        const float span = std::max(1.0f, mouseTiltSpan);
+        tilt_ = dragging_ ? std::clamp((mouse->position.x - dragStartX_) / span, -1.0f, 1.0f) *
+                                maxTiltAngle
+                          : 0.0f;
+    }
+    if (Text* label = hint.get()) {
+        const std::string& wanted = input.acceleration() ? deviceHint : mouseHint;
+        if (label->text != wanted)
+            label->text = wanted;
     }
 }
 

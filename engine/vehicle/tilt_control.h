@@ -2,9 +2,19 @@
 // Steering by tilting the device, for the tilt scheme: turning the phone clockwise (as
 // the player sees its screen, like a steering wheel) steers right. The tilt is the roll
 // of the device about the axis out of its screen, read from the accelerometer (Input's
-// acceleration()). On a device without one (a desktop) the mouse's horizontal position
-// across the screen stands in: the centre is straight ahead, an edge is maxTiltAngle.
-// It needs no rect; put it on the tilt panel. See on_screen_control.h.
+// acceleration()). On a device without one (a desktop) the mouse stands in, by a drag:
+// while its button is held, the sideways distance from where it went down tilts, by
+// maxTiltAngle per mouseTiltSpan; with the button up the device lies level. So a click
+// on the gas pedal drives straight on, and pressing the gas and dragging sideways steers
+// (the tilt scheme's pedals keep the mouse that pressed them, see pedal_control.h). The
+// keys steer in every scheme as well. It needs no rect; put it on the tilt panel. When
+// `hint` is set, its text tells the player which of the two is in use. See
+// on_screen_control.h.
+
+#include <string>
+
+#include "engine/core/life_token.h"
+#include "engine/ui/text.h"
 
 #include "engine/vehicle/on_screen_control.h"
 
@@ -18,6 +28,13 @@ class TiltControl : public OnScreenControl {
     float maxTiltAngle = 25.0f;
     // Tilt either way that still steers straight, degrees (>= 0). Default 3.
     float deadZone = 3.0f;
+    // Sideways mouse drag for maxTiltAngle, design px (> 0). Default 300.
+    float mouseTiltSpan = 300.0f;
+    // A label told how to steer: deviceHint with an accelerometer, mouseHint without.
+    // Default none.
+    Ref<Text> hint;
+    std::string deviceHint = "Tilt to steer";
+    std::string mouseHint = "Hold GAS, drag to steer";
 
     // Device tilt of the last refresh, degrees; > 0 clockwise (right).
     float tiltAngle() const { return tilt_; }
@@ -29,7 +46,9 @@ class TiltControl : public OnScreenControl {
     void AddTo(DriverInputs& inputs) const override;
 
   private:
-    float tilt_ = 0.0f;  // see tiltAngle()
+    float tilt_ = 0.0f;        // see tiltAngle()
+    bool dragging_ = false;    // the mouse button is down (desktop stand-in)
+    float dragStartX_ = 0.0f;  // where it went down, design px
 };
 
 }  // namespace engine

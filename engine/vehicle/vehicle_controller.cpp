@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/on_screen_control.h"
+#include "engine/vehicle/player_inputs.h"
 #include "engine/vehicle/vehicle_raycaster.h"
 
 namespace engine {
@@ -183,21 +184,8 @@ DriverInputs VehicleController::GatherInputs() const {
     DriverInputs in = scripted_;
     if (ActivePlayer() != this)
         return in;
-    if (const Input* input = engine().Find<Input>()) {
-        DriverInputs keys;
-        keys.throttle = (input->GetKey("up") || input->GetKey("w")) ? 1.0f : 0.0f;
-        keys.brake = (input->GetKey("down") || input->GetKey("s")) ? 1.0f : 0.0f;
-        keys.steer = ((input->GetKey("right") || input->GetKey("d")) ? 1.0f : 0.0f) -
-                     ((input->GetKey("left") || input->GetKey("a")) ? 1.0f : 0.0f);
-        keys.handbrake = input->GetKey("space");
-        in.Merge(keys);
-
-        DriverInputs axes;
-        axes.throttle = std::max(0.0f, input->driveThrottle());
-        axes.brake = std::max(0.0f, -input->driveThrottle());
-        axes.steer = input->driveSteer();
-        in.Merge(axes);
-    }
+    if (const Input* input = engine().Find<Input>())
+        in.Merge(PlayerDeviceInputs(*input));
     OnScreenControl::GatherInputs(engine(), in);
     return in;
 }

@@ -10,8 +10,9 @@
 //
 // Each physics step (a PhysicsWorld step listener, before Bullet steps):
 //   1. driver inputs: for the active player vehicle, the Input service's keys (up/w gas,
-//      down/s brake, left/a and right/d steer, space handbrake), its drive axes and the
-//      on-screen controls of the active scheme; for every vehicle, SetScriptedInputs.
+//      down/s brake, left/a and right/d steer, space handbrake), its drive axes, the game
+//      controllers' axes (player_inputs.h) and the on-screen controls of the active
+//      scheme; for every vehicle, SetScriptedInputs.
 //      All merged (driver_inputs.h).
 //   2. steering moves towards input × maxSteerAngle at steerSpeed; the gearbox
 //      (gearbox.h) turns the pedals into drive and brake; a killed engine, neutral or a

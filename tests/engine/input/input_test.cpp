@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/gamepad.h"
 
 namespace {
 
@@ -215,4 +217,48 @@ TEST_F(InputFrames, ReleaseAllLetsGoOfEverything) {
     input.ClearAcceleration();
     e.Tick();
     EXPECT_FALSE(input.acceleration().has_value());
+}
+
+// A game controller's stick and triggers as driving axes.
+struct PadAxisCase {
+    const char* name;
+    bool trigger;
+    int raw;
+    float expected;
+};
+
+class PadAxes : public ::testing::TestWithParam<PadAxisCase> {};
+
+TEST_P(PadAxes, MapRawReadingsWithADeadZoneAndNoJumpAtItsEdge) {
+    const PadAxisCase& c = GetParam();
+    const float v = c.trigger ? engine::Gamepad::Trigger(c.raw) : engine::Gamepad::Stick(c.raw);
+    EXPECT_NEAR(v, c.expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadAxes,
+    ::testing::Values(PadAxisCase{"StickAtRest", false, 0, 0.0f},
+                      PadAxisCase{"WornStickInsideTheZone", false, 6000, 0.0f},
+                      PadAxisCase{"JustBeyondTheZone", false, 6700, 0.0057f},
+                      PadAxisCase{"HalfwayLeft", false, -19661, -0.5f},
+                      PadAxisCase{"FullRight", false, 32767, 1.0f},
+                      PadAxisCase{"FullLeftBeyondTheRange", false, -32768, -1.0f},
+                      PadAxisCase{"TriggerResting", true, 2000, 0.0f},
+                      PadAxisCase{"TriggerFloored", true, 32767, 1.0f},
+                      PadAxisCase{"TriggerNegativeReadsNothing", true, -500, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputPad, DriveAxesAreLatchedAtTheNextFrameAndClamped) {
+    engine::Engine e;
+    auto& input = engine::Input::Install(e);
+    input.SetPadDrive(2.0f, std::nanf(""), -0.25f);
+    EXPECT_EQ(input.padThrottle(), 0.0f) << "not before the next frame";
+    e.Tick();
+    EXPECT_EQ(input.padThrottle(), 1.0f);
+    EXPECT_EQ(input.padBrake(), 0.0f);
+    EXPECT_EQ(input.padSteer(), -0.25f);
+    input.SetPadDrive(0.0f, 0.0f, 0.0f);
+    e.Tick();
+    EXPECT_EQ(input.padThrottle(), 0.0f);
+    EXPECT_EQ(input.padSteer(), 0.0f);
 }

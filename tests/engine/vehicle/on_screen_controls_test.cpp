@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/joystick_control.h"
 #include "engine/vehicle/pedal_control.h"
@@ -158,37 +159,104 @@ TEST_F(Controls, JoystickSteersSidewaysAndDrivesUpAndDown) {
 
 struct TiltCase {
     const char* name;
-    bool accelerometer;
-    float value;  // device roll in degrees (accelerometer), or pointer x in design px
+    float roll;  // device roll, degrees
     float steer;
 };
 
 class Tilting : public Controls, public ::testing::WithParamInterface<TiltCase> {};
 
-TEST_P(Tilting, SteersByTheDeviceOrByTheMouseOnADesktop) {
+TEST_P(Tilting, SteersByTheDevice) {
     const TiltCase& c = GetParam();
     VehicleController::SetControlScheme(ControlScheme::Tilt);
     e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
-    if (c.accelerometer) {
-        const float a = glm::radians(c.value);
-        input.SetAcceleration(9.81f * engine::Vec3(-std::sin(a), std::cos(a), 0.0f));
-    } else {
-        input.SetPointerPosition({c.value, 300.0f});
-    }
+    const float a = glm::radians(c.roll);
+    input.SetAcceleration(9.81f * engine::Vec3(-std::sin(a), std::cos(a), 0.0f));
     e.Tick();
     EXPECT_NEAR(Gathered().steer, c.steer, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Tilting,
-                         ::testing::Values(TiltCase{"Upright", true, 0.0f, 0.0f},
-                                           TiltCase{"WithinDeadZone", true, -2.5f, 0.0f},
-                                           TiltCase{"HalfwayRight", true, 14.0f, 0.5f},
-                                           TiltCase{"BeyondTheLockLeft", true, -60.0f, -1.0f},
-                                           TiltCase{"MouseAtCentre", false, 960.0f, 0.0f},
-                                           TiltCase{"MouseAtRightEdge", false, 1920.0f, 1.0f},
-                                           TiltCase{"MouseQuarterLeft", false, 480.0f,
-                                                    -(12.5f - 3.0f) / 22.0f}),
+                         ::testing::Values(TiltCase{"Upright", 0.0f, 0.0f},
+                                           TiltCase{"WithinDeadZone", -2.5f, 0.0f},
+                                           TiltCase{"HalfwayRight", 14.0f, 0.5f},
+                                           TiltCase{"BeyondTheLockLeft", -60.0f, -1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a desktop the mouse tilts by a drag from where its button went down; hovering (and
+// so reaching for the gas pedal at the screen's right) steers nothing.
+struct MouseTiltCase {
+    const char* name;
+    bool button;  // held from `from` to `to`; else the mouse only moves
+    float from;   // pointer x, design px
+    float to;     // pointer x, design px
+    float steer;
+};
+
+class MouseTilting : public Controls, public ::testing::WithParamInterface<MouseTiltCase> {};
+
+TEST_P(MouseTilting, StandsInForTheDeviceByADrag) {
+    const MouseTiltCase& c = GetParam();
+    VehicleController::SetControlScheme(ControlScheme::Tilt);
+    auto& tilt = e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    input.SetPointerPosition({c.from, 300.0f});
+    if (c.button)
+        input.SetPointerButton(true);
+    e.Tick();
+    input.SetPointerPosition({c.to, 300.0f});
+    e.Tick();
+    EXPECT_NEAR(Gathered().steer, c.steer, 1e-4f);
+    input.SetPointerButton(false);
+    e.Tick();
+    EXPECT_EQ(Gathered().steer, 0.0f) << "let go, the device lies level";
+    EXPECT_EQ(tilt.tiltAngle(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MouseTilting,
+    ::testing::Values(MouseTiltCase{"HoverAtTheRightEdge", false, 960.0f, 1920.0f, 0.0f},
+                      MouseTiltCase{"ClickWithoutDragging", true, 1800.0f, 1800.0f, 0.0f},
+                      MouseTiltCase{"DragOneSpanRight", true, 1000.0f, 1300.0f, 1.0f},
+                      MouseTiltCase{"DragBeyondTheSpanLeft", true, 1700.0f, 900.0f, -1.0f},
+                      MouseTiltCase{"DragHalfASpanLeft", true, 1700.0f, 1550.0f,
+                                    -(12.5f - 3.0f) / 22.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Controls, TheTiltSchemesGasPedalKeepsTheMouseThatPressedItWhileItDragsToSteer) {
+    VehicleController::SetControlScheme(ControlScheme::Tilt);
+    e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    auto& gas = Make<engine::PedalControl>("Gas", {1640, 700}, {200, 300});
+    gas.scheme = ControlScheme::Tilt;
+    gas.keepsItsContact = true;
+    input.SetPointerPosition({1740, 850});
+    input.SetPointerButton(true);
+    e.Tick();
+    DriverInputs in = Gathered();
+    EXPECT_EQ(in.throttle, 1.0f);
+    EXPECT_EQ(in.steer, 0.0f) << "a click on the gas at the right drives straight on";
+    input.SetPointerPosition({1440, 850});  // one span left, well off the pedal
+    e.Tick();
+    in = Gathered();
+    EXPECT_EQ(in.throttle, 1.0f) << "still held";
+    EXPECT_FLOAT_EQ(in.steer, -1.0f);
+    input.SetPointerButton(false);
+    e.Tick();
+    in = Gathered();
+    EXPECT_EQ(in.throttle, 0.0f);
+    EXPECT_EQ(in.steer, 0.0f);
+}
+
+TEST_F(Controls, TheTiltHintSaysHowToSteerOnThisDevice) {
+    VehicleController::SetControlScheme(ControlScheme::Tilt);
+    engine::GameObject& panel = e.scenes().active().CreateObject("Tilt");
+    auto& tilt = panel.AddComponent<engine::TiltControl>();
+    auto& hint = e.scenes().active().CreateObject("Hint").AddComponent<engine::Text>();
+    tilt.hint = &hint;
+    e.Tick();
+    EXPECT_EQ(hint.text, tilt.mouseHint);
+    input.SetAcceleration({0.0f, -9.81f, 0.0f});
+    e.Tick();
+    EXPECT_EQ(hint.text, tilt.deviceHint);
+}
 
 struct SchemeCase {
     ControlScheme scheme;
@@ -251,4 +319,25 @@ TEST_F(Controls, APedalPressedBetweenFramesDrivesInThatFrame) {
     world.input.TouchDown(0, {960, 540});
     world.engine.TickSeconds(0.02);  // one physics step
     EXPECT_EQ(car.lastInputs().throttle, 1.0f);
+}
+
+TEST_F(Controls, TheWheelPictureTurnsWithKeyboardAndControllerSteeringWithoutAddingToIt) {
+    spoton_test::DrivingWorld world;
+    VehicleController& car = spoton_test::BuildTestVehicle(world.scene());
+    auto& wheel =
+        MakeControl<engine::SteeringWheelControl>(world.scene(), "Wheel", {200, 500}, {400, 400});
+    world.engine.RunFor(0.2);
+    world.input.Press("right");
+    world.engine.RunFor(0.6);  // the car's wheels reach full lock
+    EXPECT_FLOAT_EQ(car.lastInputs().steer, 1.0f);
+    EXPECT_FLOAT_EQ(wheel.shownAngle(), wheel.maxWheelAngle) << "drawn turned right";
+    EXPECT_EQ(wheel.wheelAngle(), 0.0f) << "the wheel itself asks for nothing";
+    world.input.Release("right");
+    world.input.SetPadDrive(0.0f, 0.0f, -0.5f);
+    world.engine.RunFor(0.6);
+    EXPECT_FLOAT_EQ(car.lastInputs().steer, -0.5f) << "a controller's stick, not doubled";
+    EXPECT_NEAR(wheel.shownAngle(), -0.5f * wheel.maxWheelAngle, 1.0f);
+    world.input.SetPadDrive(0.0f, 0.0f, 0.0f);
+    world.engine.RunFor(0.6);
+    EXPECT_NEAR(wheel.shownAngle(), 0.0f, 1e-3f);
 }
