@@ -69,6 +69,9 @@ bool GameWindow::Open(bool hidden, std::string* error) {
             *error = why;
         return false;
     };
+    // Controller events also while another window (or none, off screen) has the
+    // keyboard: the game stops ticking while it is not in front anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
     sdlStarted_ = true;
@@ -207,16 +210,41 @@ bool GameWindow::PollEvents(engine::World& world) {
             SDL_GetWindowSize(window_, &ww, &wh);
             input_.Handle(ev, world.engine(), engine::Vec2(float(ww), float(wh)), Fit());
         }
-        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
+            ToggleFullscreen();
 #ifdef SPOTON_DEBUG_AIDS
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F3 && !ev.key.repeat)
             overlay_ = !overlay_;
 #endif
     }
     return open;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (hidden_)
+        return;
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &restoreRect_.x, &restoreRect_.y);
+        SDL_GetWindowSize(window_, &restoreRect_.w, &restoreRect_.h);
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0)
+            return;
+        // The window itself covers the screen, without its frame. This works whether or
+        // not a window manager runs: without one, a fullscreen request is never answered
+        // while SDL reports the screen's size, and the frame would be drawn for a window
+        // that never grew.
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+        fullscreen_ = true;
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, restoreRect_.w, restoreRect_.h);
+        SDL_SetWindowPosition(window_, restoreRect_.x, restoreRect_.y);
+        fullscreen_ = false;
+    }
+    SyncScreen();
 }
 
 void GameWindow::Draw(const engine::World& world) {
@@ -271,6 +299,15 @@ void GameWindow::DrawFrame(const engine::World& world, const engine::WindowFit& 
     }
     painter_.Draw(world, fit, *ImGui::GetBackgroundDrawList());
     engine::AdsPainter(font_).Draw(world.engine(), fit, *ImGui::GetBackgroundDrawList());
+    if (std::optional<engine::PixelRect> focus = input_.focusRect(world.engine())) {
+        // The controller's focus: a ring round the button A would press.
+        const engine::PixelRect r = fit.ToWindow(*focus);
+        const float scale = std::max(fit.scale(), 0.25f);
+        const float pad = 6.0f * scale;
+        ImGui::GetBackgroundDrawList()->AddRect(
+            ImVec2(r.min.x - pad, r.min.y - pad), ImVec2(r.max.x + pad, r.max.y + pad),
+            IM_COL32(255, 214, 64, 255), 12.0f * scale, 0, std::max(3.0f, 8.0f * scale));
+    }
 #ifdef SPOTON_DEBUG_AIDS
     if (overlay_ && renderer_)
         DrawOverlay(renderer_->stats());

@@ -53,6 +53,13 @@ class GameWindow {
     bool paused() const { return !focused_ || minimised_; }
     bool minimised() const { return minimised_; }
 
+    // F11: the window covers the whole screen, and back to the size and place it had.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+
+    // The player's input, with the game controllers.
+    WindowInput& input() { return input_; }
+
     // Polls input; returns false when the window was closed.
     bool PollEvents(engine::World& world);
 
@@ -78,6 +85,8 @@ class GameWindow {
     std::unique_ptr<engine::Renderer> renderer_;
     // The UI painter, kept from frame to frame (made once the font is loaded).
     engine::UiPainter painter_{nullptr};
+    bool fullscreen_ = false;  // F11: the window covers the screen
+    SDL_Rect restoreRect_{};   // where the window was before it covered the screen (points)
     bool focused_ = true;     // the window has the keyboard focus (until told otherwise)
     bool minimised_ = false;  // the window is minimised
 #ifdef SPOTON_DEBUG_AIDS

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/ads/full_screen_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/axes.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/window_fit.h"
+#include "engine/vehicle/vehicle_controller.h"
 
 namespace app {
 namespace {
@@ -56,14 +61,96 @@ void WindowInput::Focus(engine::InputField* field) {
     }
 }
 
-void WindowInput::Click(engine::Engine& e, engine::Vec2 design) {
+void WindowInput::ClickThrough(engine::Engine& e, engine::Vec2 design) {
     if (auto* screen = e.Find<engine::FullScreenAds>(); screen && screen->IsShowing()) {
         screen->ClickAt(design);  // a full-screen ad takes every tap
         return;
     }
-    const engine::UiHit hit = engine::UiHitTest::Raycast(e.world(), design);
-    Focus(FieldAt(hit.target));
     engine::UiHitTest::ClickAt(e.world(), design);
+}
+
+void WindowInput::Click(engine::Engine& e, engine::Vec2 design) {
+    if (auto* screen = e.Find<engine::FullScreenAds>(); !screen || !screen->IsShowing())
+        Focus(FieldAt(engine::UiHitTest::Raycast(e.world(), design).target));
+    ClickThrough(e, design);
+}
+
+bool WindowInput::PressShown(engine::Engine& e, std::string_view name) {
+    for (engine::GameObject* o : e.world().FindAll(name, false)) {
+        auto* button = o->GetComponent<engine::Button>();
+        auto* rect = o->GetComponent<engine::UiRect>();
+        if (!button || !rect || !o->activeInHierarchy() || !button->CanClick())
+            continue;
+        const engine::Vec2 centre = rect->ScreenRect().center();
+        if (engine::UiHitTest::Raycast(e.world(), centre).button != button)
+            continue;  // covered by a panel: the press lands there, as a click would
+        ClickThrough(e, centre);
+        return true;
+    }
+    return false;
+}
+
+bool WindowInput::TogglePause(engine::Engine& e) {
+    return PressShown(e, "OnPause") || PressShown(e, "OnResume");
+}
+
+void WindowInput::FeedPadDrive(engine::Engine& e) const {
+    if (auto* input = e.Find<engine::Input>())
+        input->SetPadDrive(pads_.throttle(), pads_.brake(), pads_.steer());
+}
+
+void WindowInput::PadAxis(engine::Engine& e, const SDL_ControllerAxisEvent& ev) {
+    if (!pads_.Axis(ev))
+        return;
+    FeedPadDrive(e);
+    // Where no car is driven (the garage, the splash) the stick steps the focus too.
+    if (engine::VehicleController::ActivePlayer())
+        return;
+    const float x = pads_.steer(), y = pads_.stickY();
+    const float t = engine::Gamepad::kMenuStepThreshold;
+    if (!stickStepX_ && std::fabs(x) > t)
+        focus_.Step(e, x > 0 ? FocusStep::Right : FocusStep::Left);
+    if (!stickStepY_ && std::fabs(y) > t)
+        focus_.Step(e, y > 0 ? FocusStep::Down : FocusStep::Up);
+    // Back towards the centre re-arms a step (a little inside the threshold, so a stick
+    // held at the threshold does not chatter).
+    stickStepX_ = std::fabs(x) > 0.5f * t;
+    stickStepY_ = std::fabs(y) > 0.5f * t;
+}
+
+void WindowInput::PadButton(engine::Engine& e, const SDL_ControllerButtonEvent& ev) {
+    switch (ev.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            focus_.Step(e, FocusStep::Up);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            focus_.Step(e, FocusStep::Down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            focus_.Step(e, FocusStep::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            focus_.Step(e, FocusStep::Right);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (std::optional<engine::Vec2> at = focus_.ClickPoint(e))
+                Click(e, *at);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            TogglePause(e);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            PressShown(e, "ChangeGear0");  // D
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            PressShown(e, "ChangeGear1");  // N
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            PressShown(e, "ChangeGear2");  // R
+            break;
+        default:
+            break;
+    }
 }
 
 void WindowInput::Handle(const SDL_Event& ev, engine::Engine& e, engine::Vec2 windowPoints,
@@ -83,6 +170,8 @@ void WindowInput::Handle(const SDL_Event& ev, engine::Engine& e, engine::Vec2 wi
                     Focus(nullptr);
                 break;  // typing does not drive the car
             }
+            if (down && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_p))
+                TogglePause(e);
             const std::string name = KeyName(ev.key.keysym.sym);
             if (!input || !engine::Input::IsKeyName(name))
                 break;
@@ -97,7 +186,20 @@ void WindowInput::Handle(const SDL_Event& ev, engine::Engine& e, engine::Vec2 wi
             if (engine::InputField* field = focused_.get())
                 field->Type(ev.text.text);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pads_.Handle(ev))
+                FeedPadDrive(e);  // a controller that went lets go of what it held
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            PadAxis(e, ev.caxis);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            PadButton(e, ev.cbutton);
+            break;
         case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                focus_.Hide();  // the mouse is back
             if (input && ev.motion.which != SDL_TOUCH_MOUSEID)
                 input->SetPointerPosition(
                     ToDesign({float(ev.motion.x), float(ev.motion.y)}, windowPoints, fit));
@@ -107,6 +209,7 @@ void WindowInput::Handle(const SDL_Event& ev, engine::Engine& e, engine::Vec2 wi
             if (ev.button.which == SDL_TOUCH_MOUSEID)
                 break;  // fingers come as finger events
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            focus_.Hide();
             const engine::Vec2 design =
                 ToDesign({float(ev.button.x), float(ev.button.y)}, windowPoints, fit);
             if (ev.button.button == SDL_BUTTON_LEFT) {

@@ -21,8 +21,11 @@
 #include "app/line_reader.h"
 #include "app/runners.h"
 #include "app/ui_commands.h"
+#include "app/window_events.h"
 #include "engine/ads/full_screen_ads.h"
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/device/desktop_platform.h"
 #include "engine/device/device.h"
 #include "engine/render/renderer.h"
 
@@ -138,13 +141,23 @@ int RunWindowed(const RunOptions& options) {
         return 1;
     bool open = true;
     GameApp* appPtr = nullptr;
+    // The window's sound is the real mixer (the silent recorder only when no device at all
+    // opens, not even SDL's dummy one), and its device services are the desktop's: links
+    // in the browser, vibration on the game controllers.
+    std::unique_ptr<engine::AudioBackend> audio = engine::MixerAudioBackend::Open();
+    if (!audio)
+        engine::Log::Warning("audio: the game runs silent");
     // A console frame: events, one 1/60 s step, drawing. Scripts run the same on any machine.
-    GameApp game(options.game, [&] {
-        open = window.PollEvents(appPtr->engine().world()) && open;
-        appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos);
-        window.Draw(appPtr->engine().world());
-    });
+    GameApp game(
+        options.game,
+        [&] {
+            open = window.PollEvents(appPtr->engine().world()) && open;
+            appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos);
+            window.Draw(appPtr->engine().world());
+        },
+        std::move(audio), std::make_unique<engine::DesktopPlatform>());
     appPtr = &game;
+    AddEventCommand(game.console(), window.sdlWindow(), window.input().pads());
     if (window.renderer())
         game.engine().ProvideExternal<engine::Renderer>(window.renderer());
     game.console().AddCommand(

@@ -31,12 +31,29 @@ bool DesktopPlatform::OpensInBrowser(std::string_view url) {
     return false;
 }
 
+std::optional<std::string> DesktopPlatform::BrowserAddress(std::string_view url) {
+    if (OpensInBrowser(url))
+        return std::string(url);
+    constexpr std::string_view kStore = "market://details?id=";
+    if (!StartsWithNoCase(url, kStore) || url.size() == kStore.size())
+        return std::nullopt;
+    const std::string_view id = url.substr(kStore.size());
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_';
+        if (!ok)
+            return std::nullopt;
+    }
+    return std::string(kStoreWebPage) + std::string(id);
+}
+
 void DesktopPlatform::OpenUrl(const std::string& url) {
-    if (!OpensInBrowser(url)) {
+    const std::optional<std::string> address = BrowserAddress(url);
+    if (!address) {
         Log::Warning("device: not available on desktop, not opened: " + url);
         return;
     }
-    if (SDL_OpenURL(url.c_str()) != 0)
+    if (SDL_OpenURL(address->c_str()) != 0)
         Log::Warning(std::string("device: could not open URL: ") + SDL_GetError());
 }
 

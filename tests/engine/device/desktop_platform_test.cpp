@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,37 @@ TEST(DesktopPlatform, OnlyWebUrlsGoToTheBrowser) {
     }
 }
 
-TEST(DesktopPlatform, StorePageIsLoggedAsNotAvailableWithoutTouchingTheSystem) {
+TEST(DesktopPlatform, APhoneStorePageOpensAsTheStoresWebPageAndOddOnesNotAtAll) {
+    struct Case {
+        std::string_view url;
+        std::optional<std::string> address;
+        const char* reason;
+    };
+    const std::string web(engine::DesktopPlatform::kStoreWebPage);
+    const std::vector<Case> cases = {
+        {"https://spoton.example/privacy", "https://spoton.example/privacy",
+         "web pages as they are"},
+        {"market://details?id=com.spoton.game", web + "com.spoton.game", "the game's store page"},
+        {"MARKET://details?id=com.spoton_2.Game", web + "com.spoton_2.Game", "any case of scheme"},
+        {"market://details?id=", std::nullopt, "no identifier"},
+        {"market://details?id=com.x&launch=true", std::nullopt, "more than an identifier"},
+        {"market://details?id=a b", std::nullopt, "a space"},
+        {"market://details?id=a/../b", std::nullopt, "a path"},
+        {"market://search?q=spoton", std::nullopt, "another store link"},
+        {"itms-apps://itunes.example/app/id1", std::nullopt, "another store"},
+        {"mailto:team@spoton.example", std::nullopt, "mail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(engine::DesktopPlatform::BrowserAddress(c.url), c.address) << c.url;
+    }
+}
+
+TEST(DesktopPlatform, ARefusedUrlIsLoggedAsNotAvailableWithoutTouchingTheSystem) {
     // No SDL set up here: the refused URL must never reach it.
     engine::Log::TakeLines();
     engine::DesktopPlatform platform;
-    platform.OpenUrl("market://details?id=com.spoton.game");
+    platform.OpenUrl("file:///etc/passwd");
     const std::vector<std::string> lines = engine::Log::TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("not available on desktop"), std::string::npos) << lines[0];
