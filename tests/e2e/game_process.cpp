@@ -15,7 +15,11 @@
 
 namespace spoton_test {
 
-GameProcess::GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs) {
+GameProcess::GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs)
+    : GameProcess(dataDir, std::move(extraArgs), Launch{}) {}
+
+GameProcess::GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
+                         Launch launch) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0)
         throw std::runtime_error("pipe failed");
@@ -33,7 +37,10 @@ GameProcess::GameProcess(const std::filesystem::path& dataDir, std::vector<std::
         close(toChild[1]);
         close(fromChild[0]);
         close(fromChild[1]);
-        std::vector<std::string> args{SPOTON_BINARY, "--headless", "--data-dir", dataDir.string()};
+        for (const auto& [name, value] : launch.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> args{SPOTON_BINARY, launch.headless ? "--headless" : "--console",
+                                      "--data-dir", dataDir.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,14 @@ class GameProcess {
   public:
     // Starts `spoton --headless --data-dir DIR` plus `extraArgs`.
     GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs = {});
+    // How else to start it: windowed (`spoton --console`, the console on standard input
+    // while the window plays in real time between commands), with more environment.
+    struct Launch {
+        bool headless = true;
+        std::vector<std::pair<std::string, std::string>> environment;  // set in the child
+    };
+    GameProcess(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
+                Launch launch);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
