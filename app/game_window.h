@@ -87,8 +87,8 @@ class GameWindow {
     engine::UiPainter painter_{nullptr};
     bool fullscreen_ = false;  // F11: the window covers the screen
     SDL_Rect restoreRect_{};   // where the window was before it covered the screen (points)
-    bool focused_ = true;     // the window has the keyboard focus (until told otherwise)
-    bool minimised_ = false;  // the window is minimised
+    bool focused_ = true;      // the window has the keyboard focus (until told otherwise)
+    bool minimised_ = false;   // the window is minimised
 #ifdef SPOTON_DEBUG_AIDS
     bool overlay_ = false;  // F3 debug overlay shown
 #endif

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "app/console.h"
-#include "app/window_pads.h"
+#include "app/window_input.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 
 namespace app {
 namespace {
@@ -44,12 +46,16 @@ std::optional<std::string> Push(SDL_Event& ev) {
 }
 
 std::optional<std::string> PadCommand(const Console::Args& a, Console::Json& out,
-                                      const GamePads& pads) {
+                                      WindowInput& input, engine::Engine& e) {
     const std::string_view what = a.words.size() > 1 ? a.words[1] : std::string_view();
     if (what.empty()) {
         out["attached"] = gPad.joystick != nullptr;
         out["rumbles"] = gRumbles.load();
-        out["opened"] = pads.openCount();
+        out["opened"] = input.pads().openCount();
+        if (engine::Button* focused = input.focusedButton(e))
+            out["focus"] = focused->gameObject().name();
+        else
+            out["focus"] = nullptr;
         return std::nullopt;
     }
     if (what == "attach") {
@@ -113,10 +119,11 @@ std::optional<std::string> PadCommand(const Console::Args& a, Console::Json& out
 
 }  // namespace
 
-void AddEventCommand(Console& console, SDL_Window* window, const GamePads& pads) {
+void AddEventCommand(Console& console, SDL_Window* window, WindowInput& input, engine::Engine& e) {
     console.AddCommand(
         "event",
-        [window, &pads](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
+        [window, &input, &e](const Console::Args& a,
+                             Console::Json& out) -> std::optional<std::string> {
             const std::string_view kind = a.words.empty() ? std::string_view() : a.words[0];
             const Uint32 windowId = SDL_GetWindowID(window);
             if (kind == "key" && a.words.size() == 3 &&
@@ -178,7 +185,7 @@ void AddEventCommand(Console& console, SDL_Window* window, const GamePads& pads)
                 return Push(ev);
             }
             if (kind == "pad")
-                return PadCommand(a, out, pads);
+                return PadCommand(a, out, input, e);
             if (kind == "window" && a.words.size() == 1) {
                 int w = 0, h = 0, x = 0, y = 0, dw = 0, dh = 0;
                 SDL_GetWindowSize(window, &w, &h);

@@ -13,19 +13,25 @@
 //   event pad button BUTTON down|up   its button (a, b, x, y, start, dpup, dpdown, ...)
 //   event pad detach                  unplugs it
 //   event pad                         answers `attached`, `rumbles` (vibrations that
-//                                     reached it) and `opened` (controllers the window
-//                                     has open)
+//                                     reached it), `opened` (controllers the window has
+//                                     open) and `focus` (the name of the button the
+//                                     controller's focus is on, null while none shows)
 //   event window                      answers `size` and `position` of the window (points)
 //                                     and `drawable` (px)
 // The events take effect in the next frame (`frames 1`).
 
 #include <SDL.h>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 class Console;
-class GamePads;
+class WindowInput;
 
-void AddEventCommand(Console& console, SDL_Window* window, const GamePads& pads);
+void AddEventCommand(Console& console, SDL_Window* window, WindowInput& input,
+                     engine::Engine& engine);
 
 }  // namespace app

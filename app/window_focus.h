@@ -45,6 +45,8 @@ class MenuFocus {
     // The focused target's rect while the focus is shown, design px.
     std::optional<engine::PixelRect> rect(engine::Engine& engine);
     bool shown() const { return shown_; }
+    // The focused button (null on an ad's control or before the first step).
+    engine::Button* button() const { return onAd_ ? nullptr : button_.get(); }
     void Hide() { shown_ = false; }
 
   private:

@@ -26,6 +26,7 @@
 #include "engine/ui/pixel_rect.h"
 
 namespace engine {
+class Button;
 class Engine;
 class InputField;
 class WindowFit;
@@ -51,6 +52,10 @@ class WindowInput {
     // ring round it).
     std::optional<engine::PixelRect> focusRect(engine::Engine& engine) {
         return focus_.rect(engine);
+    }
+    // The focused button while the focus is shown (null on an ad's control or when hidden).
+    engine::Button* focusedButton(engine::Engine& engine) {
+        return focus_.rect(engine) ? focus_.button() : nullptr;
     }
     const GamePads& pads() const { return pads_; }
 

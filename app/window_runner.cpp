@@ -157,7 +157,7 @@ int RunWindowed(const RunOptions& options) {
         },
         std::move(audio), std::make_unique<engine::DesktopPlatform>());
     appPtr = &game;
-    AddEventCommand(game.console(), window.sdlWindow(), window.input().pads());
+    AddEventCommand(game.console(), window.sdlWindow(), window.input(), game.engine());
     if (window.renderer())
         game.engine().ProvideExternal<engine::Renderer>(window.renderer());
     game.console().AddCommand(

@@ -1,0 +1,356 @@
+// The window as a player gets it: the real game binary in its real window (SDL's
+// off-screen video driver, a real GL context), its sound through SDL's `disk` audio driver
+// into a file this test reads, and real SDL events on SDL's queue (the console's `event`
+// command) for keys, the mouse and a virtual game controller. Between commands the window
+// plays on in real time, as it does for a player.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../e2e/game_process.h"
+
+using nlohmann::json;
+using spoton_test::GameProcess;
+using spoton_test::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Mixed output at or below this RMS (16-bit samples) is silence; music and jingles play
+// in the thousands.
+constexpr double kSilence = 4.0;
+constexpr double kSound = 150.0;
+// The disk driver writes 44.1 kHz 16-bit stereo in real time.
+constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
+
+void SleepFor(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+class WindowPlay : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path audioFile = dir.path() / "audio.raw";
+    fs::path openedFile = dir.path() / "opened.txt";
+    std::unique_ptr<GameProcess> game;
+
+    // Starts the windowed game; links go to a stand-in browser that notes what it was given.
+    void Start(std::vector<std::string> args = {"--no-ad-fill", "--seed", "7"}) {
+        const fs::path bin = dir.path() / "bin";
+        fs::create_directories(bin);
+        {
+            std::ofstream browser(bin / "xdg-open");
+            browser << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << openedFile.string() << "'\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        GameProcess::Launch launch;
+        launch.headless = false;
+        launch.environment = {
+            {"SDL_VIDEODRIVER", "offscreen"},
+            {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", audioFile.string()},
+            {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+        };
+        game = std::make_unique<GameProcess>(dir.path() / "data", std::move(args), launch);
+    }
+    void TearDown() override {
+        if (game) {
+            EXPECT_EQ(game->Send("quit")["ok"], true) << "the window ends cleanly";
+        }
+    }
+
+    json Send(const std::string& line) { return game->Send(line); }
+    json Inspect(const std::string& name) { return Send("inspect " + name); }
+    std::string SceneName() { return Send("scene")["name"].get<std::string>(); }
+
+    // Polls `pred` while the window plays on in real time, for at most `limit` seconds.
+    template <class P>
+    bool WaitFor(P pred, double limit) {
+        for (double t = 0; t < limit; t += 0.05) {
+            if (pred())
+                return true;
+            SleepFor(0.05);
+        }
+        return pred();
+    }
+
+    void ToGarage() {
+        Send("wait 3.5");  // the splash, as a launch shows it
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const json s = Send("scene");
+                return s["name"] == "Garage" && s["loading"] == false;
+            },
+            20.0));
+        Send("wait 0.5");
+    }
+
+    // The window-point centre of a shown element, as the `ui` answer lays it out (waiting
+    // a little for it: a panel may still be on its way).
+    std::pair<int, int> CentreOf(const std::string& name) {
+        json ui;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            ui = Send("ui");
+            for (const json& el : ui["elements"]) {
+                if (el["name"] == name) {
+                    const json& r = el["rect"];
+                    return {int(r[0].get<double>() + r[2].get<double>() / 2),
+                            int(r[1].get<double>() + r[3].get<double>() / 2)};
+                }
+            }
+            SleepFor(0.1);
+        }
+        ADD_FAILURE() << name << " is not on screen: " << ui.dump();
+        return {-100, -100};
+    }
+    // A left click of the mouse on a shown element, through SDL's event queue.
+    void ClickOn(const std::string& name) {
+        const auto [x, y] = CentreOf(name);
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        EXPECT_EQ(Send("event mouse move " + at)["ok"], true);
+        EXPECT_EQ(Send("event mouse down " + at)["ok"], true);
+        Send("frames 2");
+        EXPECT_EQ(Send("event mouse up " + at)["ok"], true);
+        Send("frames 2");
+    }
+    void Key(const std::string& key) {
+        Send("event key " + key + " down");
+        Send("frames 2");
+        Send("event key " + key + " up");
+        Send("frames 2");
+    }
+    void PadButton(const std::string& button) {
+        Send("event pad button " + button + " down");
+        Send("frames 2");
+        Send("event pad button " + button + " up");
+        Send("frames 2");
+    }
+
+    // From the garage into level 1 through the level grid.
+    void EnterLevelOne() {
+        ClickOn("OnPlay");
+        Send("wait 0.5");
+        ClickOn("LevelButton0");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const json s = Send("scene");
+                return s["name"] == "GamePlay" && s["loading"] == false;
+            },
+            15.0));
+        ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["engineRunning"] == true; }, 5.0));
+    }
+
+    std::size_t AudioBytes() const {
+        struct stat st {};
+        return stat(audioFile.c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
+    }
+    // RMS of what the game sent to the speakers over the next `seconds` of real time (the
+    // first tenth left out: what was mixed before the state being listened to).
+    double Listen(double seconds) {
+        const std::size_t skip = kBytesPerSecond / 10;
+        const std::size_t from = AudioBytes() + skip;
+        SleepFor(seconds + 0.1);
+        const std::size_t to = AudioBytes();
+        if (to <= from + 4)
+            return -1.0;  // nothing written: no audio output at all
+        std::ifstream in(audioFile, std::ios::binary);
+        in.seekg(std::streamoff(from & ~std::size_t(3)));
+        std::vector<int16_t> samples((to - from) / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+        samples.resize(std::size_t(in.gcount()) / 2);
+        double sum = 0.0;
+        for (int16_t s : samples)
+            sum += double(s) * double(s);
+        return samples.empty() ? -1.0 : std::sqrt(sum / double(samples.size()));
+    }
+    // Whether a clip whose name starts with `prefix` was started since the last Forget().
+    bool Played(const std::string& prefix) {
+        const json audio = Send("audio");
+        for (const json& source : audio["sources"])
+            for (const json& clip : source["played"])
+                started_.push_back(clip.get<std::string>());
+        for (const std::string& clip : started_)
+            if (clip.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+    void Forget() {
+        Send("audio");
+        started_.clear();
+    }
+    std::vector<std::string> started_;  // clips started since the last Forget()
+    std::vector<std::string> OpenedUrls() {
+        std::vector<std::string> lines;
+        std::ifstream in(openedFile);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowPlay, MusicAndTheWinJingleReachTheSpeakersAndAgainGivesADrivableCar) {
+    Start();
+    ToGarage();
+    EXPECT_GT(Listen(1.0), kSound) << "the garage music is heard";
+    EnterLevelOne();
+    EXPECT_GT(Listen(0.6), kSound) << "the level's music is heard";
+    EXPECT_EQ(Send("autopilot on")["ok"], true);
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 40.0))
+        << "the car reaches the bay";
+    Forget();
+    // The jingle comes with the level-complete panel, ten seconds into the win.
+    ASSERT_TRUE(WaitFor([&] { return Played("GameWin"); }, 40.0))
+        << "started: " << json(started_).dump() << " panel " << Inspect("LevelCompleted").dump()
+        << Send("store get Sound").dump() << Send("audio").dump();
+    EXPECT_GT(Listen(0.5), kSound) << "the win jingle is heard";
+
+    // "Again" on the complete panel: the same level from the start, a car that drives and
+    // no second payment.
+    ASSERT_EQ(Inspect("LevelCompleted")["active"], true);
+    const json coins = Send("store get CC")["value"];
+    ClickOn("Restart#1");  // the complete panel's
+    Send("autopilot off");
+    Send("event key Up down");
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["speed"].get<double>() > 3.0; }, 5.0))
+        << "the fresh car drives: " << Send("vehicle").dump()
+        << Inspect("LevelCompleted")["active"];
+    Send("event key Up up");
+    EXPECT_EQ(Send("vehicle")["kinematic"], false);
+    EXPECT_EQ(Inspect("LevelCompleted")["active"], false) << "no instant result";
+    EXPECT_EQ(Send("store get CC")["value"], coins) << "nothing paid again";
+}
+
+TEST_F(WindowPlay, TheMusicAndSoundSwitchesSilenceTheGame) {
+    Start();
+    ToGarage();
+    ClickOn("MusicSystem0");
+    EXPECT_EQ(Send("store get Music")["value"], 0);
+    EXPECT_LT(Listen(1.0), kSilence) << "music off: the garage is silent";
+    ClickOn("MusicSystem1");
+    EXPECT_GT(Listen(1.0), kSound) << "music on again";
+    ClickOn("MusicSystem0");
+    ClickOn("SoundSystem0");
+    EXPECT_EQ(Send("store get Sound")["value"], 0);
+    EnterLevelOne();
+    EXPECT_EQ(Send("autopilot on")["ok"], true);
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 40.0))
+        << "the car reaches the bay";
+    // The win pauses the music; with the sound off its doors and jingle stay quiet.
+    Forget();
+    EXPECT_LT(Listen(1.5), kSilence) << "sound off: the doors are silent";
+    ASSERT_TRUE(WaitFor([&] { return Inspect("LevelCompleted")["active"] == true; }, 40.0));
+    EXPECT_LT(Listen(0.5), kSilence) << "sound off: no jingle";
+    EXPECT_FALSE(Played("GameWin"));
+}
+
+TEST_F(WindowPlay, EscapeAndPPauseAndResumeTheLevelAsThePauseButtonDoes) {
+    Start();
+    ToGarage();
+    EnterLevelOne();
+    for (const char* key : {"Escape", "P"}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        EXPECT_NEAR(Send("scene")["timeScale"].get<double>(), 0.01, 1e-6);
+        EXPECT_EQ(Inspect("PausePanel")["active"], true);
+        Key(key);
+        EXPECT_EQ(Send("scene")["timeScale"].get<double>(), 1.0);
+        EXPECT_EQ(Inspect("PausePanel")["active"], false);
+    }
+}
+
+TEST_F(WindowPlay, AControllerDrivesShiftsPausesAndFeelsTheCrash) {
+    Start();
+    ToGarage();
+    ASSERT_EQ(Send("event pad attach")["ok"], true);
+    Send("frames 2");
+    EXPECT_EQ(Send("event pad")["opened"], 1) << "opened as it came";
+    EnterLevelOne();
+
+    PadButton("x");
+    EXPECT_EQ(Send("vehicle")["neutral"], true) << "X: neutral";
+    PadButton("y");
+    EXPECT_EQ(Send("vehicle")["neutral"], false) << "Y: drive";
+
+    Send("event pad axis righttrigger 32767");
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["speed"].get<double>() > 5.0; }, 5.0))
+        << "the right trigger is the gas";
+    PadButton("start");
+    EXPECT_NEAR(Send("scene")["timeScale"].get<double>(), 0.01, 1e-6) << "Start pauses";
+    PadButton("start");
+    EXPECT_EQ(Send("scene")["timeScale"].get<double>(), 1.0) << "and resumes";
+
+    Send("event pad axis leftx 32767");  // full lock right: into the cones and the fence
+    ASSERT_TRUE(WaitFor([&] { return Send("device")["vibrations"].get<int>() > 0; }, 15.0))
+        << "the crash";
+    EXPECT_GT(Send("event pad")["rumbles"].get<int>(), 0) << "the controller rumbled";
+
+    ASSERT_EQ(Send("event pad detach")["ok"], true);
+    Send("frames 2");
+    EXPECT_EQ(Send("event pad")["opened"], 0) << "closed as it went";
+}
+
+TEST_F(WindowPlay, AControllerWalksTheMenusAndPressesAButton) {
+    Start();
+    ToGarage();
+    ASSERT_EQ(Send("event pad attach")["ok"], true);
+    Send("frames 2");
+    EXPECT_EQ(Send("event pad")["focus"], nullptr) << "no focus before the controller is used";
+    // The d-pad steps the focus towards Play, by whichever way is farther.
+    const auto [px, py] = CentreOf("OnPlay");
+    for (int step = 0; step < 20 && Send("event pad")["focus"] != "OnPlay"; ++step) {
+        const json focus = Send("event pad")["focus"];
+        if (focus.is_null()) {
+            PadButton("dpdown");
+            continue;
+        }
+        const auto [fx, fy] = CentreOf(focus.get<std::string>());
+        const int dx = px - fx, dy = py - fy;
+        PadButton(std::abs(dx) > std::abs(dy) ? (dx > 0 ? "dpright" : "dpleft")
+                                              : (dy > 0 ? "dpdown" : "dpup"));
+    }
+    ASSERT_EQ(Send("event pad")["focus"], "OnPlay");
+    PadButton("a");
+    Send("wait 0.5");
+    EXPECT_EQ(Inspect("LevelButton0")["activeInHierarchy"], true) << "A opened the level grid";
+}
+
+TEST_F(WindowPlay, LinksAndTheStorePageOpenInTheBrowser) {
+    Start();
+    ToGarage();
+    ClickOn("OpenLink");
+    ASSERT_TRUE(WaitFor([&] { return OpenedUrls().size() >= 1; }, 10.0));
+    EXPECT_EQ(OpenedUrls()[0], "https://spoton.game/privacy");
+    ClickOn("RateUs");
+    ASSERT_TRUE(WaitFor([&] { return OpenedUrls().size() >= 2; }, 10.0));
+    EXPECT_EQ(OpenedUrls()[1], "https://play.google.com/store/apps/details?id=com.spoton.game");
+}
+
+TEST_F(WindowPlay, F11CoversTheScreenAndASecondF11RestoresTheWindow) {
+    Start();
+    Send("frames 2");
+    const json before = Send("event window");
+    Key("F11");
+    const json full = Send("event window");
+    EXPECT_NE(full["size"], before["size"]) << "the window covers the screen";
+    EXPECT_EQ(full["drawable"], full["size"]) << "and the frame is drawn at the size it has";
+    EXPECT_EQ(Send("ui")["size"], full["drawable"]) << "the UI lays out for it";
+    Key("F11");
+    const json back = Send("event window");
+    EXPECT_EQ(back["size"], before["size"]);
+    EXPECT_EQ(back["position"], before["position"]);
+    EXPECT_EQ(Send("ui")["size"], before["drawable"]);
+}
