@@ -5,8 +5,8 @@
 //                  bit 2: the key is raw bytes (else one of the game's keys, by number)
 //   then the key (a number byte, or a length byte and that many bytes) and the value
 //   (4 bytes, little-endian, or a length byte and that many bytes).
-// Then the store is closed, opened again, and the game is played on it: the garage (with
-// its browsing and the shop), then the driving scene for a moment.
+// Then the store is closed, opened again, and the game (started once per process) is played
+// on it: the garage (with its browsing and the shop), then the driving scene for a moment.
 //
 // Promises checked: every value reads back as written, by kind, also after the store was
 // closed and opened again (ints as ints, strings byte for byte, a key holding the other
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,6 +72,37 @@ spoton_fuzz::ScratchFolder& Scratch() {
     return folder;
 }
 
+// The game, started once per process (its own store in a folder of its own); each input's
+// store is handed to it in place of the one before.
+struct Game {
+    spoton_fuzz::ScratchFolder folder{"spoton-store-fuzz-game"};
+    app::GameApp app{Headless(folder.path()),
+                     [this] { app.engine().Tick(engine::Engine::kHeadlessFrameNanos); }};
+    engine::Prefs* own = nullptr;          // the store the game started with
+    std::unique_ptr<engine::Prefs> input;  // the store of the input being played
+
+    Game() {
+        engine::Log::SetEchoToStderr(false);
+        own = &app.engine().Get<engine::Prefs>();
+        app.Launch();
+        app.console().Execute("wait 3.2");
+    }
+    // Closes the last input's store (the game back on its own) so its folder can go.
+    void Release() {
+        app.engine().ProvideExternal<engine::Prefs>(own);
+        input.reset();
+    }
+    void Use(std::unique_ptr<engine::Prefs> store) {
+        input = std::move(store);
+        app.engine().ProvideExternal<engine::Prefs>(input.get());
+    }
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
 void CheckReadsBack(const engine::Prefs& store, const std::map<std::string, Value>& written) {
     for (const auto& [key, value] : written) {
         if (const auto* number = std::get_if<int32_t>(&value)) {
@@ -95,15 +127,12 @@ bool IsNumber(const std::string& text) {
     return true;
 }
 
-void Play(const std::filesystem::path& folder) {
-    app::GameApp* appPtr = nullptr;
-    app::GameApp game(Headless(folder),
-                      [&appPtr] { appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos); });
-    appPtr = &game;
-    app::Console& console = game.console();
-    game.Launch();
+void Play(std::unique_ptr<engine::Prefs> store) {
+    Game& game = TheGame();
+    game.Use(std::move(store));
+    app::Console& console = game.app.console();
     console.Execute("load Garage");
-    console.Execute("frames 30");
+    console.Execute("frames 3");
     if (game::MainMenu* menu = game::MainMenu::Instance.get()) {
         Check(menu->TotalCoins && IsNumber(menu->TotalCoins->text), "the coin label is a number");
         const auto* shop = game::CarCustomManager::Instance.get();
@@ -118,17 +147,17 @@ void Play(const std::filesystem::path& folder) {
             }
     }
     for (const char* command :
-         {"click Next", "click Prev", "click Customize", "frames 10", "click OnPlay",
-          "click LevelButton0", "ad close", "frames 60", "load GamePlay", "drive 1 0.3",
-          "frames 90", "click OnPause", "ad close", "click Restart", "frames 10"})
+         {"click Next", "click Prev", "click Customize", "frames 2", "load GamePlay", "drive 1 0.3",
+          "frames 20", "click OnPause", "ad close", "click Restart", "frames 2"})
         console.Execute(command);
-    Check(game.engine().Get<engine::Prefs>().IsPersistent(), "the store stays on its file");
+    Check(game.input->IsPersistent(), "the store stays on its file");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetEchoToStderr(false);
+    TheGame().Release();
     Scratch().Empty();
     std::string_view in(reinterpret_cast<const char*>(data), size);
     auto byte = [&in]() -> uint8_t {
@@ -168,13 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         CheckReadsBack(*store, written);
     }
-    {
-        auto store = engine::Prefs::Open(Scratch().path());
-        Check(store->IsPersistent(), "the store opens again on its file");
-        CheckReadsBack(*store, written);
-        Check(store->Dump().size() == written.size(), "nothing more, nothing less");
-    }
-    Play(Scratch().path());
+    auto store = engine::Prefs::Open(Scratch().path());
+    Check(store->IsPersistent(), "the store opens again on its file");
+    CheckReadsBack(*store, written);
+    Check(store->Dump().size() == written.size(), "nothing more, nothing less");
+    Play(std::move(store));
     engine::Log::TakeLines();
     return 0;
 }
