@@ -19,6 +19,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_library.h"
@@ -52,6 +53,10 @@ constexpr ui::Place kPortraitLevelsButton{{0.5f, 1.0f}, {-250, -210}, {460, 110}
 constexpr ui::Place kPortraitShopButton{{0.5f, 1.0f}, {250, -210}, {460, 110}, {0.5f, 1.0f}};
 // Portrait: the car's name plate sits above the two rows (its top, from the bottom edge).
 constexpr float kPortraitPlateTop = -490.0f;
+// The showroom camera's picture on an upright screen: moved down a little, clear of the
+// settings column; moved up while the shop is open (engine/render/camera.h).
+constexpr float kShowroomLensShift = -0.12f;
+constexpr float kShowroomLensShiftWhileShopping = 0.35f;
 constexpr engine::UiRect::Placement kPortraitPlate{
     {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, kPortraitPlateTop}, {1000, 130}};
 // ... and while the shop is open, at the top under the top bar.
@@ -153,6 +158,9 @@ void BuildController(engine::Scene& s) {
     auto& camera = s.CreateObject("ShowroomCamera");
     camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
     MakeShowroomCamera(camera);
+    // Upright, the car is drawn below the settings column (and above it while the shop
+    // takes the lower half, see the shop's button).
+    camera.GetComponent<engine::Camera>()->portraitLensShift = kShowroomLensShift;
     BuildShowroomPillars(s);
     BuildShowroomRoom(s);
 
@@ -393,10 +401,13 @@ engine::SceneDefinition GarageScene() {
         // under the top bar and the settings column is put away (the shop and the car need
         // the room).
         const Ref<GameObject> column = arrow("SettingsColumn");
+        engine::GameObject* cameraObject = s.Find("ShowroomCamera");
+        const Ref<engine::Camera> camera(cameraObject ? cameraObject->GetComponent<engine::Camera>()
+                                                      : nullptr);
         auto& customize = Button(
             s, screen ? &screen->transform() : nullptr, "Customize",
             {{0.5f, 1.0f}, {390, -60}, {300, 110}, {0.5f, 1.0f}}, "Paint & rims", palette::kButton,
-            [ref, prev, next, plate, column, &s] {
+            [ref, prev, next, plate, column, camera, &s] {
                 auto* panel = s.Find("CustomizePanel");
                 auto* shop = s.Find("CarCustomManager");
                 if (!panel || !ref)
@@ -410,6 +421,9 @@ engine::SceneDefinition GarageScene() {
                 const bool portrait = engine::DesignScreen::Portrait();
                 if (GameObject* c = column.get())
                     c->SetActive(!(open && portrait));
+                if (engine::Camera* c = camera.get())
+                    c->portraitLensShift =
+                        open ? kShowroomLensShiftWhileShopping : kShowroomLensShift;
                 if (GameObject* p = plate.get())
                     if (auto* rect = p->GetComponent<engine::UiRect>()) {
                         rect->anchoredPosition.x = open ? kPlateShiftWhileShopping : 0.0f;

@@ -34,7 +34,7 @@ float Camera::verticalFieldOfView() const {
 }
 
 float Camera::lensShift() const {
-    return aspect() < 1.0f ? std::clamp(portraitLensShift, 0.0f, 0.5f) : 0.0f;
+    return aspect() < 1.0f ? std::clamp(portraitLensShift, -0.5f, 0.5f) : 0.0f;
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -31,8 +31,9 @@ class Camera : public Component {
     static constexpr float kMaxVerticalFieldOfView = 90.0f;
     // On a portrait view (taller than wide), how far up the picture moves, as a fraction of
     // the view's half height: the point the camera looks at is drawn that much above the
-    // middle, showing more of the ground below it and less sky. 0 to 0.5. Default 0 (a
-    // chase view sets it, so the car and the road ahead fill an upright phone's screen).
+    // middle, showing more of the ground below it and less sky (negative: down). -0.5 to
+    // 0.5. Default 0 (a chase view sets it, so the car and the road ahead fill an upright
+    // phone's screen; the showroom moves the car clear of the menus around it).
     float portraitLensShift = 0.0f;
     // Distance of the near clipping plane, metres. Default 0.1.
     float nearClipPlane = 0.1f;

@@ -142,6 +142,9 @@ TEST_F(Rays, APortraitLensShiftMovesThePictureUpAndRaysFollow) {
     const Vec3 lowRay = camera.ViewportPointToRay({low.x, low.y}).direction;
     EXPECT_NEAR(glm::distance(lowRay, glm::normalize(Vec3(0, -3, 10))), 0.0f, 1e-5f);
 
+    camera.portraitLensShift = -0.9f;  // down, at most half the half height
+    EXPECT_NEAR(camera.WorldToViewportPoint({0, 0, 10}).y, 0.25f, 1e-5f);
+
     camera.SetViewSize({1920, 1080});  // landscape: no shift
     EXPECT_NEAR(camera.WorldToViewportPoint({0, 0, 10}).y, 0.5f, 1e-5f);
 }
