@@ -5,6 +5,7 @@
 // - the coins and the unlock survive a reload and a closed tab;
 // - level 1 won again with two fingers on the screen (gas pedal + steering wheel);
 // - tilt follows dispatched device-orientation events, calibrated on entering a level;
+// - the first tap starts the sound, and a link opens in a new tab;
 // - the page fits the screen at a high pixel ratio, drawn at a capped ratio.
 // Frames advance only on console commands (?manual), so every run plays the same game.
 import fs from 'node:fs';
@@ -27,7 +28,7 @@ function check(name, ok, detail) {
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spoton-web-profile-'));
 const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-              '--window-size=1280,720', '--autoplay-policy=no-user-gesture-required'];
+              '--window-size=1280,720'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
 const browser = await puppeteer.launch({
   executablePath: process.env.SPOTON_CHROMIUM || '/usr/bin/chromium',
@@ -241,6 +242,50 @@ try {
         `tilt ${right.tilt.toFixed(1)}° → x ${right.dx.toFixed(2)} m, ` +
         `tilt ${left.tilt.toFixed(1)}° → x ${left.dx.toFixed(2)} m`);
   await page.close();
+
+  // --- the first tap: sound starts, and the garage's privacy link opens in a new tab
+  // (a fresh browser context: no earlier gesture on this site counts)
+  const fresh = await browser.createBrowserContext();
+  page = await openGame(await fresh.newPage(), '?manual&windowed');
+  await command(page, 'wait 3.5');
+  const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                Module.SDL2.audioContext.state);
+  const link = await elementCentre(page, 'OpenLink');
+  if (check('the privacy link is on screen', link)) {
+    const cdp = await page.target().createCDPSession();
+    const finger = { id: 1, x: link.x, y: link.y };
+    // The tab may open on the finger's touch or on its lift (when the browser allows it
+    // only then); a new tab in front holds back the old tab's input, so it is closed first.
+    let popup = null;
+    const opened = fresh.waitForTarget((t) => t.url().startsWith('https://spoton.game/privacy'),
+                                         { timeout: 15000 }).then((t) => (popup = t), () => null);
+    const closePopup = async () => {
+      if (!popup) return;
+      const p = await popup.page();
+      if (p) await p.close();
+      await page.bringToFront();
+    };
+    await touch(cdp, 'touchStart', [finger]);
+    await Promise.race([opened, new Promise((r) => setTimeout(r, 2000))]);
+    await closePopup();
+    const lifted = touch(cdp, 'touchEnd', []);
+    await command(page, 'frames 2');
+    if (!popup) {
+      await opened;
+      await closePopup();
+    }
+    await lifted;
+    const soundAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
+    // (headless Chromium starts Web Audio unsuspended; a phone's browser waits for the tap)
+    check('after the first tap the sound runs', soundAfter === 'running', `${soundBefore} → ${soundAfter}`);
+    a = await command(page, 'device');
+    check('a tap on the privacy link opens it in a new tab, the game stays',
+          popup !== null && page.url().startsWith(url) &&
+          (a.openedUrls || []).includes('https://spoton.game/privacy'),
+          JSON.stringify(a.openedUrls));
+    await cdp.detach();
+  }
+  await fresh.close();
 
   // --- a phone's screen: pixel ratio 3 is drawn at 2, the page neither scrolls nor zooms
   page = await browser.newPage();
