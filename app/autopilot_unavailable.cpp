@@ -5,7 +5,8 @@
 
 namespace app {
 
-void RegisterAutopilotCommands(Console& console, engine::Engine& /*engine*/) {
+void RegisterAutopilotCommands(Console& console, engine::Engine& /*engine*/,
+                               bool /*planInBackground*/) {
     console.AddCommand("autopilot", NotAvailable("the autopilot is not part of the browser build"));
 }
 
