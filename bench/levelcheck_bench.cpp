@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     options.level = worstLevel;
     options.vehicle = worstVehicle;
     options.planInBackground = true;
-    options.paceFrames = true;
+    options.paceSpeed = 1.0;
     const levelcheck::RunResult r = levelcheck::RunLevel(options);
     engine::Log::TakeLines();
     std::printf(

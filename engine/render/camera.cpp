@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -74,17 +75,46 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     return {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f, local.z};
 }
 
+std::vector<Camera*>& Camera::All() {
+    static std::vector<Camera*> all;
+    return all;
+}
+
+Camera::Camera() {
+    All().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(All(), this);
+}
+
 Camera* Camera::Main(const World& world) {
+    const auto counts = [&world](const Camera* c) {
+        const GameObject& obj = c->gameObject();
+        return &c->engine().world() == &world && c->enabled() && obj.activeInHierarchy() &&
+               !obj.isPendingDestroy() && obj.scene().live();
+    };
     Camera* best = nullptr;
-    for (const auto& obj : world.objects()) {
-        if (!obj->activeInHierarchy() || obj->isPendingDestroy() || !obj->scene().live())
+    int atBest = 0;
+    for (Camera* c : All()) {
+        if (!counts(c))
             continue;
-        for (const auto& c : obj->components()) {
-            auto* camera = dynamic_cast<Camera*>(c.get());
-            if (camera && camera->enabled() && (!best || camera->depth > best->depth))
-                best = camera;
+        if (!best || c->depth > best->depth) {
+            best = c;
+            atBest = 1;
+        } else if (c->depth == best->depth) {
+            ++atBest;
         }
     }
+    if (atBest <= 1)
+        return best;
+    // Cameras of equal depth: the first in the world's order wins, as the world lists
+    // its objects (and each object its components).
+    for (const auto& obj : world.objects())
+        for (const auto& component : obj->components())
+            for (Camera* c : All())
+                if (c == component.get() && counts(c) && c->depth == best->depth)
+                    return c;
     return best;
 }
 

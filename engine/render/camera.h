@@ -15,6 +15,8 @@
 // vertical angle to keep as much of that view's width as it can, up to
 // kMaxVerticalFieldOfView, so the car a chase camera frames stays in the picture.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/ray.h"
@@ -69,10 +71,18 @@ class Camera : public Component {
     // Where a world point lands: x, y in viewport units, z its distance in front (metres).
     Vec3 WorldToViewportPoint(const Vec3& world) const;
 
-    // The main camera of the live scenes, or null when none is active.
+    // The main camera of the live scenes, or null when none is active. Looks at the
+    // cameras only (they keep a list of themselves), not at every object of the world.
     static Camera* Main(const World& world);
 
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
   private:
+    static std::vector<Camera*>& All();  // every camera of every world, oldest first
+
     Vec2 viewSize_{0.0f};  // see viewSize(); (0, 0) until drawn
 };
 

@@ -80,9 +80,11 @@ RunResult RunLevel(const RunOptions& options) {
             result.longestFrameNanos,
             std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - tickStart).count());
         ++frames;
-        if (options.paceFrames)
+        if (options.paceSpeed > 0.0)
             std::this_thread::sleep_until(
-                began + std::chrono::nanoseconds(frames * engine::Engine::kHeadlessFrameNanos));
+                began +
+                std::chrono::nanoseconds(int64_t(
+                    double(frames * engine::Engine::kHeadlessFrameNanos) / options.paceSpeed)));
         if (options.traceSeconds > 0.0 && t >= nextTrace && gm->SpawnedVehicle) {
             nextTrace += options.traceSeconds;
             const engine::Transform& car = gm->SpawnedVehicle->transform();

@@ -19,8 +19,9 @@ struct RunOptions {
     // Plan on a worker thread while the frames go on, as in the window (the drive then
     // depends on how soon the plans come, so runs may differ); else within the step.
     bool planInBackground = false;
-    // Frames paced to the wall clock at 60 Hz, as the window's are; else as fast as they go.
-    bool paceFrames = false;
+    // Frames paced to the wall clock: this many times real time (1: 60 Hz, as the window's
+    // are). 0: as fast as they go.
+    double paceSpeed = 0.0;
     double limitSeconds = 120;  // seconds after the load before the run counts as lost
     // Profiling only: a nanosecond clock handed to the autopilot (its planning time).
     std::function<int64_t()> profileClock;

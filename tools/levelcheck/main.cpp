@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             options.seed = seed;
             options.traceSeconds = trace;
             options.planInBackground = background;
-            options.paceFrames = background;
+            options.paceSpeed = background ? 1.0 : 0.0;
             options.profileClock = [] {
                 return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())

@@ -124,6 +124,9 @@ TEST(AutopilotInBackground, WinsALevelWhileTheFramesGoOn) {
     options.level = 3;  // Round the Corner: a searched plan, not a single curve
     options.vehicle = 3;
     options.planInBackground = true;
+    // Frames at ten times real time: a plan of a tenth of a second keeps the car waiting
+    // a second of game time (unpaced frames could run the level's time out meanwhile).
+    options.paceSpeed = 10.0;
     const levelcheck::RunResult r = levelcheck::RunLevel(options);
     engine::Log::SetEchoToStderr(true);
     EXPECT_TRUE(r.won) << r.problem;
