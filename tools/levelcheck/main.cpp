@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "tools/levelcheck/level_run.h"
 #include "tools/levelcheck/parallel_runs.h"
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
         jobs = 1;
 
     const auto began = std::chrono::steady_clock::now();
+    // Every clip of the game made once, here: the workers start from this process as it
+    // is, so none of them synthesises the sounds of its level again.
+    if (jobs > 1)
+        while (content::SoundBank::Shared().PrebuildStep()) {
+        }
     PrintHeader();
     int notWon = 0;
     levelcheck::RunAll(runs, jobs, [&](const levelcheck::RunResult& r) {
