@@ -103,6 +103,13 @@ TEST_F(Bay, TheFailedPanelCarriesTheHint) {
     EXPECT_TRUE(Inspect("HintInFail")["activeInHierarchy"] == true);
     EXPECT_FALSE(Active("BayCue"));
     EXPECT_FALSE(Active("BayMarker"));
+    EXPECT_FALSE(Active("HintBanner")) << "the panel is up";
+
+    game.Send("wait 8");
+    ASSERT_TRUE(game.Send("click Restart")["ok"]);
+    game.Send("wait 0.2");
+    EXPECT_TRUE(Active("HintBanner")) << "a fresh start shows the hint again";
+    EXPECT_LT(game.Send("level")["time"].get<double>(), 0.5) << "the level's clock starts again";
 }
 
 TEST_F(Bay, TheTargetTurnsGreenWhenTheAutopilotParksOverIt) {
