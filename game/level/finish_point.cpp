@@ -1,5 +1,7 @@
 #include "game/level/finish_point.h"
 
+#include <memory>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -53,6 +55,7 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
             doors->Driver->SetActive(false);
         if (doors->ExitDriver) {
             doors->ExitDriver->SetActive(true);
+            KeepTheWalkClear(*vehicle, *doors);
             if (auto* animator = doors->ExitDriver->GetComponent<engine::Animator>())
                 animator->SetEnabled(true);
         }
@@ -103,6 +106,65 @@ bool ExitWalkBox(const DriveAndDoor& doors, const engine::Vec3& carMin, const en
 
 }  // namespace
 
+namespace {
+// The layers of the car's own colliders.
+uint32_t CarLayers(const engine::GameObject& vehicle) {
+    uint32_t layers = 1u << unsigned(vehicle.layer());
+    for (const engine::Transform* child : vehicle.transform().children())
+        if (child->gameObject().GetComponent<engine::Collider>())
+            layers |= 1u << unsigned(child->gameObject().layer());
+    return layers;
+}
+}  // namespace
+
+void FinishPoint::KeepTheWalkClear(engine::GameObject& vehicle, DriveAndDoor& doors) {
+    engine::GameObject* figure = doors.ExitDriver.get();
+    auto* animator = figure ? figure->GetComponent<engine::Animator>() : nullptr;
+    auto* physics = engine().Find<engine::PhysicsWorld>();
+    if (!animator || !animator->clip || animator->clip->keys.empty() || !physics)
+        return;
+    const engine::AnimationClip& clip = *animator->clip;
+    const engine::Transform& car = vehicle.transform();
+    const engine::Vec3 base = figure->transform().localPosition();
+    const engine::Quat turn = figure->transform().localRotation();
+    const uint32_t notTheCar = engine::PhysicsWorld::kAllLayers & ~CarLayers(vehicle);
+    // The figure's body as three spheres from its hips up (its root is at its feet;
+    // seated, its feet are below the floor and its legs folded), metres.
+    constexpr float kRadius = 0.2f, kHeights[] = {0.8f, 1.2f, 1.55f};
+    constexpr int kSamples = 48;
+    float clearUntil = clip.length();
+    for (int i = 0; i <= kSamples; ++i) {
+        const float t = clip.length() * float(i) / kSamples;
+        engine::Vec3 offset;
+        engine::Quat rotation;
+        clip.Sample(t, offset, rotation);
+        const engine::Vec3 at = base + turn * offset;
+        bool blocked = false;
+        for (float h : kHeights)
+            blocked =
+                blocked || physics->CheckSphere(car.TransformPoint(at + engine::Vec3(0, h, 0)),
+                                                kRadius, notTheCar);
+        if (blocked) {
+            clearUntil = i == 0 ? 0.0f : clip.length() * float(i - 1) / kSamples;
+            break;
+        }
+    }
+    if (clearUntil >= clip.length())
+        return;
+    // No room to get out that far (a wall, a pillar, the car alongside): the figure stops
+    // where it still fits, in the seat if need be.
+    auto shorter = std::make_shared<engine::AnimationClip>();
+    shorter->name = clip.name;
+    for (const engine::AnimationKey& key : clip.keys)
+        if (key.time < clearUntil)
+            shorter->keys.push_back(key);
+    engine::Vec3 offset;
+    engine::Quat rotation;
+    clip.Sample(clearUntil, offset, rotation);
+    shorter->keys.push_back({clearUntil, offset, engine::EulerFromQuat(rotation)});
+    animator->clip = shorter;
+}
+
 void FinishPoint::AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,
                                engine::GameObject* drivingCamera) {
     engine::Transform& lens = doors.Camera->transform();
@@ -120,10 +182,7 @@ void FinishPoint::AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,
         query.boundsMin = engine::Vec3(-1.0f, 0.0f, -2.0f);
         query.boundsMax = engine::Vec3(1.0f, 1.5f, 2.0f);
     }
-    query.carLayers = 1u << unsigned(vehicle.layer());
-    for (const engine::Transform* child : car.children())
-        if (child->gameObject().GetComponent<engine::Collider>())
-            query.carLayers |= 1u << unsigned(child->gameObject().layer());
+    query.carLayers = CarLayers(vehicle);
     if (!ExitWalkBox(doors, query.boundsMin, query.boundsMax, query.avoidMin, query.avoidMax)) {
         query.avoidMin = engine::Vec3(1.0f);
         query.avoidMax = engine::Vec3(-1.0f);

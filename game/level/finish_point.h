@@ -40,6 +40,8 @@ class FinishPoint : public engine::Component {
     const WinShot& winShot() const { return winShot_; }
 
   private:
+    // Cuts the exit figure's walk short where it would run into something.
+    void KeepTheWalkClear(engine::GameObject& vehicle, DriveAndDoor& doors);
     // Shows the car's camera where the driving view was and sends it gliding to a spot
     // clear of everything that sees the whole car (game/camera/win_shot.h).
     void AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,

@@ -1,7 +1,7 @@
 // The win sequence as the camera films it, on every level with the real car parked in the
 // real bay: the camera's spot is clear of every collider, the whole car is in its view
 // with nothing in the way, the driver getting out never stands between the lens and the
-// car, and no figure's head or body shows through the roof.
+// car nor walks into anything, and no figure's head or body shows through the roof.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -115,6 +115,13 @@ class WinCamera : public spoton_test::GameFixture {
             ASSERT_FALSE(physics.CheckSphere(eye, 0.1f)) << at << ": the lens is inside something";
             if (t < 3.6)
                 ExpectUnderTheRoof(*Doors().ExitDriver, at);
+            for (const char* part : {"Hips/Spine", "Hips/Spine/Head"}) {
+                const engine::Transform* bone = Doors().ExitDriver->transform().Find(part);
+                ASSERT_NE(bone, nullptr);
+                ASSERT_FALSE(
+                    physics.CheckSphere(bone->TransformPoint({0, 0.15f, 0}), 0.1f, notTheCar))
+                    << at << ": the driver walks into something (" << part << ")";
+            }
             // Whatever of the driver stands outside the car must not come between.
             for (const Box& part : Parts(*Doors().ExitDriver)) {
                 if (OverXz(part, lo, hi))
