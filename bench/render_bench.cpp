@@ -192,6 +192,7 @@ void BM_RendererFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.counters["triangles"] = double(r->stats().triangles);
+    state.counters["smoothed"] = r->stats().smoothedEdges ? 1 : 0;
     double mean = 0.0;
     for (double t : times)
         mean += t / double(times.size());

@@ -26,6 +26,14 @@ bool Exists(std::string_view name) {
     return Library().find(name) != Library().end();
 }
 
+engine::MaterialRef CarPaint(engine::Color c) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Car paint %.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a);
+    engine::MaterialRef m = Shared(name, c);
+    m->SetReflectivity(0.3f);
+    return m;
+}
+
 engine::MaterialRef Paint(engine::Color c) {
     char name[64];
     std::snprintf(name, sizeof name, "Paint %.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a);

@@ -15,5 +15,8 @@ engine::MaterialRef Shared(std::string_view name, engine::Color color);
 bool Exists(std::string_view name);
 // A shared plain material for a colour (obstacles of the same colour share it).
 engine::MaterialRef Paint(engine::Color color);
+// A shared car paint for a colour: the plain colour under a clear coat that reflects the
+// sky (parked cars of the same colour share it).
+engine::MaterialRef CarPaint(engine::Color color);
 
 }  // namespace content::look

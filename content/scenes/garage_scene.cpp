@@ -153,8 +153,8 @@ void BuildController(engine::Scene& s) {
     // Indoors the lamp strips light the room from everywhere: more even light than
     // outside, less of it from the one direction.
     auto& light = sun.AddComponent<engine::Light>();
-    light.ambientColor = {0.52f, 0.53f, 0.56f, 1.0f};
-    light.intensity = 0.8f;
+    light.ambientColor = {0.44f, 0.45f, 0.48f, 1.0f};
+    light.intensity = 0.65f;
     auto& camera = s.CreateObject("ShowroomCamera");
     camera.transform().SetLocalPose({-4.2f, 2.0f, 5.6f}, {12, 143, 0});
     MakeShowroomCamera(camera);

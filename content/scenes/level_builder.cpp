@@ -129,7 +129,7 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
                                                         -o.size.z * 0.05f)));
                                 return mesh;
                             }),
-                 paint);
+                 look::CarPaint(o.color));
             break;
         }
         default:

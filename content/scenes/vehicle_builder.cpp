@@ -138,7 +138,7 @@ engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, 
     const std::string name =
         (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
     engine::MaterialRef paint = look::Shared(name, vehicle.color);
-    paint->SetReflectivity(0.4f);  // a clear coat over the paint
+    paint->SetReflectivity(0.3f);  // a clear coat over the paint
     return paint;
 }
 

@@ -12,8 +12,8 @@ class World;
 
 class Light : public Component {
   public:
-    // Colour of the sunlight (alpha unused). Default warm white (1, 0.96, 0.9).
-    Color color{1.0f, 0.96f, 0.9f, 1.0f};
+    // Colour of the sunlight (alpha unused). Default warm white (1, 0.98, 0.95).
+    Color color{1.0f, 0.98f, 0.95f, 1.0f};
     // Multiplier of `color` on a surface facing the sun. Default 1.
     float intensity = 1.0f;
     // Whether objects cast shadows in this light. Default true.

@@ -33,17 +33,18 @@ struct RenderSettings {
     // towards −Z and a little +X: shadows fall towards the chase camera's side), colour,
     // intensity, ambient light and shadows.
     Vec3 defaultSunDirection = glm::normalize(Vec3(0.45f, -0.80f, 0.40f));
-    Color defaultSunColor{1.0f, 0.96f, 0.9f, 1.0f};
+    Color defaultSunColor{1.0f, 0.98f, 0.95f, 1.0f};
     float defaultSunIntensity = 1.0f;
     Color defaultAmbient{0.42f, 0.45f, 0.50f, 1.0f};
     bool defaultSunShadows = true;
 
     // Lighting is linear: the sun's colour × intensity × sunStrength on a surface facing
-    // it, the ambient colour × ambientStrength from the sky above, that × groundBounce
-    // from the ground below. Defaults 2.8, 1.8 and (0.62, 0.60, 0.58).
+    // it, the ambient colour × ambientStrength from the sky above, that × groundBounce (a
+    // linear multiplier per channel, not a colour) from the ground below. Defaults 2.8,
+    // 1.8 and (0.58, 0.56, 0.54).
     float sunStrength = 2.8f;
     float ambientStrength = 1.8f;
-    Color groundBounce{0.62f, 0.60f, 0.58f, 1.0f};
+    Color groundBounce{0.58f, 0.56f, 0.54f, 1.0f};
     // Brightness of the sky reflected by glossy materials (Material::reflectivity),
     // linear multiplier. Default 1.1.
     float environmentLight = 1.1f;
@@ -63,6 +64,10 @@ struct RenderSettings {
     float fogEnd = 400.0f;
     // Brightness multiplier of emissive renderers (lamps), linear. Default 2.4.
     float emissiveBoost = 2.4f;
+    // When the framebuffer drawn into has no multisampling (a driver that offers none),
+    // the frame is drawn off screen and its edges are smoothed by their luminance on the
+    // way in. Default true.
+    bool smoothEdgesWithoutMultisampling = true;
     // GPU copies of meshes and textures not drawn for this many frames are released.
     // Default 600 (10 s at 60 frames per second).
     int releaseAfterFrames = 600;

@@ -133,13 +133,18 @@ void main() {
         vec3 sun = uSunColor * (diffuse * visible);
         color = base.rgb * (ambient + sun * mix(0.75, 1.0, vOcclusion.g)) + sun * specular;
         if (uReflectivity > 0.0) {
-            // A clear coat: the sky's reflection, stronger at grazing angles.
+            // A clear coat: the sky's reflection, stronger at grazing angles. On a lightly
+            // reflecting coat (paint) the reflection takes on the surface's own hue, so a
+            // red car stays red instead of going pink under a pale sky; on glass it is the
+            // sky's own colour.
             float facing = clamp(dot(n, view), 0.0, 1.0);
             float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
-            float share = uReflectivity * mix(0.08, 1.0, fresnel);
-            vec3 sky = ToLinear(texture(uEnvironment, reflect(-view, n)).rgb) *
+            float share = uReflectivity * (fresnel + uReflectivity * 0.25);
+            float peak = max(max(base.r, base.g), max(base.b, 1e-4));
+            vec3 tint = mix(base.rgb / peak, vec3(1.0), uReflectivity * uReflectivity);
+            vec3 sky = ToLinear(texture(uEnvironment, reflect(-view, n)).rgb) * tint *
                        uEnvironmentLight * vOcclusion;
-            color = mix(color, sky, share) + sun * specular * share;
+            color = mix(color, sky, share);
         }
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001),
@@ -305,6 +310,47 @@ void main() {
 }
 )";
 
+// --- smoothing of edges when the framebuffer has no multisampling: the frame drawn off
+// screen, then blended along the direction of its strongest luminance edge.
+const char* kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;  // one pixel, texture units
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec3 nw = texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    vec3 m = texture(uFrame, vUv).rgb;
+    float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uFrame, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uFrame, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
+                               texture(uFrame, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 std::string Join(const char* a, const char* b, const char* c = "") {
     return std::string(a) + b + c;
 }
@@ -342,9 +388,14 @@ const ShaderSource& ContactShadowShader() {
     static const ShaderSource s{"contact shadows", kContactVertex, fragment.c_str()};
     return s;
 }
+const ShaderSource& EdgeSmoothShader() {
+    static const std::string fragment = Join(kFragmentPrecision, kSmoothFragment);
+    static const ShaderSource s{"edge smoothing", kSmoothVertex, fragment.c_str()};
+    return s;
+}
 std::vector<const ShaderSource*> AllRenderShaders() {
-    return {&LitShader(),      &DepthShader(), &SkyShader(),
-            &ParticleShader(), &TextShader(),  &ContactShadowShader()};
+    return {&LitShader(),  &DepthShader(),         &SkyShader(),       &ParticleShader(),
+            &TextShader(), &ContactShadowShader(), &EdgeSmoothShader()};
 }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ const ShaderSource& SkyShader();
 const ShaderSource& ParticleShader();
 const ShaderSource& TextShader();
 const ShaderSource& ContactShadowShader();
+// The frame's edges smoothed by their luminance (when the framebuffer has no multisampling).
+const ShaderSource& EdgeSmoothShader();
 std::vector<const ShaderSource*> AllRenderShaders();
 
 }  // namespace engine

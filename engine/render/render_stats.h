@@ -18,7 +18,9 @@ struct RenderStats {
     int gpuTextures = 0;          // textures with a GPU copy (after the frame)
     int64_t gpuTextureBytes = 0;  // GPU memory of every texture the renderer holds:
                                   // copies with their mip levels, font atlas, shadow map,
-                                  // the sky's cube map (after the frame)
+                                  // the sky's cube map, the off-screen frame of
+                                  // edge smoothing with its depth (after the frame)
+    bool smoothedEdges = false;   // drawn off screen and smoothed (no multisampling)
 };
 
 }  // namespace engine

@@ -188,7 +188,7 @@ struct Renderer::Impl {
     bool ok = false;          // every shader compiled and the buffers exist
     int64_t frame = 0;        // frames rendered; the GPU caches' clock
 
-    ShaderProgram lit, depth, sky, particles, text, contact;  // see render_shaders.h
+    ShaderProgram lit, depth, sky, particles, text, contact, smooth;  // see render_shaders.h
     GpuResourceCache<Mesh, GpuMesh> meshes{UploadMesh, ReleaseMesh};
     GpuResourceCache<Texture, GpuTexture> textures{[this](const Texture& t) {
                                                        GpuTexture g = UploadTexture(t);
@@ -221,13 +221,18 @@ struct Renderer::Impl {
     // sky or the sun changes (`environmentKey` holds what it was drawn for).
     GLuint environment = 0, environmentFbo = 0;
     std::vector<float> environmentKey;
+    // The frame drawn off screen for edge smoothing, when the framebuffer drawn into has
+    // no multisampling (made on first need, remade when the view's size changes).
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameSize[2] = {0, 0};
 
     explicit Impl(ImFont* f) : font(f) {
         const char* version = VersionLine();
         for (auto [program, source] :
              {std::pair{&lit, &LitShader()}, std::pair{&depth, &DepthShader()},
               std::pair{&sky, &SkyShader()}, std::pair{&particles, &ParticleShader()},
-              std::pair{&text, &TextShader()}, std::pair{&contact, &ContactShadowShader()}}) {
+              std::pair{&text, &TextShader()}, std::pair{&contact, &ContactShadowShader()},
+              std::pair{&smooth, &EdgeSmoothShader()}}) {
             if (!program->Build(*source, version)) {
                 error = program->error();
                 Log::Error("renderer: " + error);
@@ -240,6 +245,8 @@ struct Renderer::Impl {
         glUniform1i(lit.Uniform("uEnvironment"), 2);
         text.Use();
         glUniform1i(text.Uniform("uAtlas"), 0);
+        smooth.Use();
+        glUniform1i(smooth.Uniform("uFrame"), 0);
         glUseProgram(0);
 
         const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -273,6 +280,50 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &contactVbo);
         glDeleteTextures(1, &environment);
         glDeleteFramebuffers(1, &environmentFbo);
+        DeleteFrameTarget();
+    }
+
+    void DeleteFrameTarget() {
+        glDeleteFramebuffers(1, &frameFbo);
+        glDeleteTextures(1, &frameColor);
+        glDeleteRenderbuffers(1, &frameDepth);
+        frameFbo = frameColor = frameDepth = 0;
+        frameSize[0] = frameSize[1] = 0;
+    }
+
+    // The off-screen frame of `w` x `h` pixels; false when the driver cannot make one.
+    bool EnsureFrameTarget(int w, int h) {
+        if (frameFbo && frameSize[0] == w && frameSize[1] == h)
+            return true;
+        DeleteFrameTarget();
+        glGenTextures(1, &frameColor);
+        glBindTexture(GL_TEXTURE_2D, frameColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &frameDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenFramebuffers(1, &frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (!complete) {
+            Log::Warning("renderer: the off-screen frame for edge smoothing is incomplete");
+            DeleteFrameTarget();
+            return false;
+        }
+        frameSize[0] = w;
+        frameSize[1] = h;
+        return true;
     }
 
     // Every texture the renderer holds on the GPU: the textures' copies, the font atlas,
@@ -283,6 +334,8 @@ struct Renderer::Impl {
             bytes += RgbaBytes(font->ContainerAtlas->TexWidth, font->ContainerAtlas->TexHeight);
         if (environment)
             bytes += int64_t(6) * kEnvironmentSize * kEnvironmentSize * 4;
+        // The off-screen frame: colour and depth, four bytes a pixel each.
+        bytes += int64_t(frameSize[0]) * frameSize[1] * 8;
         return bytes;
     }
 
@@ -677,6 +730,17 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         return;
     }
     camera->SetViewSize(viewSize);
+    // Without multisampling in the framebuffer, the frame goes off screen first and its
+    // edges are smoothed on the way in.
+    const GLint finalTarget = target;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const bool smoothing = settings.smoothEdgesWithoutMultisampling && samples <= 1 &&
+                           EnsureFrameTarget(int(viewSize.x), int(viewSize.y));
+    if (smoothing) {
+        target = GLint(frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    }
     const Vec3 eye = camera->transform().position();
     const RenderQueue::Culling culling = CullingFor(world, *camera, settings);
     // The figures that may show take their pose for this frame (their IK pass).
@@ -701,7 +765,8 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     // strong the sun and the sky's light are against each other.
     const Vec3 sunRgb = Linear(sunColor, intensity * settings.sunStrength);
     const Vec3 ambientRgb = Linear(ambient, settings.ambientStrength);
-    const Vec3 groundRgb = ambientRgb * Linear(settings.groundBounce);
+    const Vec3 groundRgb = ambientRgb * Vec3(settings.groundBounce.r, settings.groundBounce.g,
+                                             settings.groundBounce.b);
 
     const Mat4 viewProjection = camera->ViewProjectionMatrix();
     const auto& instances = queue.instances();
@@ -779,6 +844,22 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+
+    if (smoothing) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
+        glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        smooth.Use();
+        glUniform2f(smooth.Uniform("uTexel"), 1.0f / viewSize.x, 1.0f / viewSize.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, frameColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    }
+    stats.smoothedEdges = smoothing;
 
     // Leave the state the UI drawer expects.
     glDisable(GL_DEPTH_TEST);

@@ -100,8 +100,11 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
         engine::Renderer renderer;
         ASSERT_TRUE(renderer.ok()) << renderer.error();
         renderer.Render(w.engine.world(), {float(size), float(size)});
-        // The first frame also draws the sky's cube map for reflections, a call a face.
-        EXPECT_EQ(renderer.stats().drawCalls, 5 + 6);
+        // The first frame also draws the sky's cube map for reflections, a call a face. The
+        // framebuffer has no multisampling: the frame is drawn off screen and its edges are
+        // smoothed on the way in, one more call.
+        EXPECT_EQ(renderer.stats().drawCalls, 5 + 6 + 1);
+        EXPECT_TRUE(renderer.stats().smoothedEdges);
         renderer.Render(w.engine.world(), {float(size), float(size)});
         std::vector<uint8_t> px(std::size_t(size) * size * 4);
         glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -115,14 +118,16 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
         const engine::RenderStats& s = renderer.stats();
         EXPECT_EQ(s.renderers, 3);
         EXPECT_EQ(s.batches, 2) << "the two boxes share one instanced batch";
-        // Sky, two camera batches, two shadow batches (the ground also receives: it casts);
-        // the cube map is not drawn again while the sky stays the same.
-        EXPECT_EQ(s.drawCalls, 5);
+        // Sky, two camera batches, two shadow batches (the ground also receives: it casts),
+        // the smoothing; the cube map is not drawn again while the sky stays the same.
+        EXPECT_EQ(s.drawCalls, 5 + 1);
         EXPECT_EQ(s.shadowDrawCalls, 2);
-        EXPECT_EQ(s.triangles, 1 + 2 * (2 * 12 + 2));
+        EXPECT_EQ(s.triangles, 1 + 2 * (2 * 12 + 2) + 1);
         EXPECT_EQ(s.gpuMeshes, 2);
-        // The shadow map (2048², four bytes a texel) and the cube map (six 64² faces).
-        EXPECT_EQ(s.gpuTextureBytes, int64_t(2048) * 2048 * 4 + 6 * 64 * 64 * 4);
+        // The shadow map (2048², four bytes a texel), the cube map (six 64² faces) and the
+        // off-screen frame (colour and depth).
+        EXPECT_EQ(s.gpuTextureBytes,
+                  int64_t(2048) * 2048 * 4 + 6 * 64 * 64 * 4 + int64_t(size) * size * 8);
 
         // A contact shadow under the first box: one more draw, a darker ground round it.
         auto brightness = [&] {
@@ -138,16 +143,43 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
         contact.centre = {0, -0.49f, 0};
         contact.size = {1.6f, 1.6f};
         renderer.Render(w.engine.world(), {float(size), float(size)});
-        EXPECT_EQ(renderer.stats().drawCalls, 6);
+        EXPECT_EQ(renderer.stats().drawCalls, 6 + 1);
         EXPECT_LT(brightness(), open) << "the patch darkens the ground under the box";
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
         // A new sky colour redraws the cube map once.
         renderer.settings().skyZenith = {0.2f, 0.3f, 0.7f, 1};
         renderer.Render(w.engine.world(), {float(size), float(size)});
-        EXPECT_EQ(renderer.stats().drawCalls, 6 + 6);
+        EXPECT_EQ(renderer.stats().drawCalls, 7 + 6);
         renderer.Render(w.engine.world(), {float(size), float(size)});
-        EXPECT_EQ(renderer.stats().drawCalls, 6);
+        EXPECT_EQ(renderer.stats().drawCalls, 7);
+
+        // Into a multisampled framebuffer the frame goes straight, and is the same.
+        GLuint msFbo = 0, ms[2] = {0, 0};
+        glGenFramebuffers(1, &msFbo);
+        glGenRenderbuffers(2, ms);
+        glBindRenderbuffer(GL_RENDERBUFFER, ms[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, size, size);
+        glBindRenderbuffer(GL_RENDERBUFFER, ms[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, size, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms[1]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            renderer.Render(w.engine.world(), {float(size), float(size)});
+            EXPECT_FALSE(renderer.stats().smoothedEdges);
+            EXPECT_EQ(renderer.stats().drawCalls, 6);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_GT(box[0], 2 * box[1]) << "the red box, multisampled";
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(2, ms);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
