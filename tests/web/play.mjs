@@ -5,7 +5,8 @@
 // - the coins and the unlock survive a reload and a closed tab;
 // - level 1 won again with two fingers on the screen (gas pedal + steering wheel);
 // - tilt follows dispatched device-orientation events, calibrated on entering a level;
-// - the first tap starts the sound, and a link opens in a new tab;
+// - a crash vibrates through navigator.vibrate;
+// - the first tap starts the sound and goes fullscreen, and a link opens in a new tab;
 // - the page fits the screen at a high pixel ratio, drawn at a capped ratio.
 // Frames advance only on console commands (?manual), so every run plays the same game.
 import fs from 'node:fs';
@@ -241,6 +242,26 @@ try {
         Math.abs(right.dx) > 0.2 && Math.abs(left.dx) > 0.2 && right.tilt > 10 && left.tilt < -10,
         `tilt ${right.tilt.toFixed(1)}° → x ${right.dx.toFixed(2)} m, ` +
         `tilt ${left.tilt.toFixed(1)}° → x ${left.dx.toFixed(2)} m`);
+
+  // --- a crash shakes the phone: the game's vibration reaches navigator.vibrate
+  await page.evaluate(() => {
+    window.vibrations = [];
+    Object.defineProperty(navigator, 'vibrate', {
+      configurable: true, value: (ms) => { window.vibrations.push(ms); return true; },
+    });
+  });
+  await orient(60, -10);
+  // Full lock for a moment, then straight on into the side wall.
+  await command(page, 'drive 1 1');
+  await command(page, 'wait 1.5');
+  await command(page, 'drive 1 0');
+  await command(page, 'wait 5');
+  await command(page, 'drive 0 0');
+  await command(page, 'wait 1');
+  const shaken = await page.evaluate(() => window.vibrations);
+  a = await command(page, 'device');
+  check('a crash into the wall vibrates the phone', shaken.length > 0 && a.vibrations > 0,
+        `navigator.vibrate(${shaken.join(', ')}), device vibrations ${a.vibrations}`);
   await page.close();
 
   // --- the first tap: sound starts, and the garage's privacy link opens in a new tab
@@ -304,6 +325,16 @@ try {
         fit.s.css[0] === fit.w && fit.s.css[1] === fit.h && fit.s.canvas[0] === 2 * fit.w &&
         fit.s.canvas[1] === 2 * fit.h && fit.scrollW <= fit.w && fit.scrollH <= fit.h,
         `css ${fit.s.css}, canvas ${fit.s.canvas}, page ${fit.w}x${fit.h}, scroll ${fit.scrollW}x${fit.scrollH}`);
+  // The first tap asks for fullscreen (and landscape, which a desktop browser refuses).
+  const cdp = await page.target().createCDPSession();
+  await touch(cdp, 'touchStart', [{ id: 1, x: 400, y: 180 }]);
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 })
+      .catch(() => {});
+  const full = await page.evaluate(() => document.fullscreenElement &&
+                                         document.fullscreenElement.tagName);
+  check('the first tap goes fullscreen', full === 'HTML', String(full));
+  await cdp.detach();
   await page.close();
 } catch (e) {
   check('the run ends without an exception', false, e.stack || String(e));
