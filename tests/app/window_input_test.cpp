@@ -3,11 +3,19 @@
 // typing goes into the field the player clicked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "../game/game_fixture.h"
+#include "app/window_focus.h"
 #include "app/window_input.h"
 #include "engine/ads/full_screen_ads.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/window_fit.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -87,4 +95,63 @@ TEST_F(WindowEvents, TypingGoesIntoTheClickedField) {
     Key(SDLK_BACKSPACE, true);
     Key(SDLK_RETURN, true);
     EXPECT_EQ(store().GetString("NumberPlate0"), "GO 4");
+}
+
+TEST_F(WindowEvents, EscapeAndPPauseAndResumeTheLevelButNotWhileTyping) {
+    store().RunFirstRunSeeding(nullptr);
+    Enter("GamePlay");
+    Run(0.5);
+    auto* pausePanel = engine.world().Find("PausePanel", true);
+    ASSERT_NE(pausePanel, nullptr);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_p}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        Key(key, true);
+        Key(key, false);
+        Run(0.05);
+        EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.01f) << "paused as the pause button does";
+        EXPECT_TRUE(pausePanel->activeInHierarchy());
+        Key(key, true);
+        Key(key, false);
+        Run(0.05);
+        EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "and resumed by the panel's button";
+        EXPECT_FALSE(pausePanel->activeInHierarchy());
+    }
+}
+
+TEST_F(WindowEvents, TheFocusWalksOnlyTheButtonsAClickWouldReach) {
+    store().RunFirstRunSeeding(nullptr);
+    Enter("GamePlay");
+    Run(0.5);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const app::MenuFocus::Target& t : app::MenuFocus::Targets(engine))
+            out.push_back(t.button ? t.button->gameObject().name() : "ad");
+        return out;
+    };
+    std::vector<std::string> driving = names();
+    EXPECT_NE(std::find(driving.begin(), driving.end(), "OnPause"), driving.end());
+    EXPECT_EQ(std::find(driving.begin(), driving.end(), "OnResume"), driving.end())
+        << "the hidden pause panel's buttons take no focus";
+    ASSERT_TRUE(app::WindowInput::TogglePause(engine));
+    Run(0.05);
+    std::vector<std::string> paused = names();
+    EXPECT_EQ(std::find(paused.begin(), paused.end(), "OnPause"), paused.end())
+        << "covered by the pause panel";
+    EXPECT_NE(std::find(paused.begin(), paused.end(), "OnResume"), paused.end());
+
+    // Step the focus onto Resume and press it where a click would.
+    app::MenuFocus focus;
+    EXPECT_FALSE(focus.ClickPoint(engine)) << "hidden until the first step";
+    focus.Step(engine, app::FocusStep::Up);
+    for (int i = 0;
+         i < 6 && focus.button() && focus.button()->gameObject().name() != std::string("OnResume");
+         ++i)
+        focus.Step(engine, app::FocusStep::Up);
+    ASSERT_NE(focus.button(), nullptr);
+    ASSERT_EQ(focus.button()->gameObject().name(), "OnResume");
+    const std::optional<engine::Vec2> at = focus.ClickPoint(engine);
+    ASSERT_TRUE(at);
+    engine::UiHitTest::ClickAt(engine.world(), *at);
+    Run(0.05);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
 }
