@@ -20,7 +20,9 @@ void PedalControl::Refresh(const Input& input, float /*dt*/) {
                 }
             }
         }
-        held_ = keeping_ || AnyContactInside(input);
+        // Only a contact that went down on it: the mouse dragging from the gas to steer
+        // passes over the brake without pressing it.
+        held_ = keeping_;
         return;
     }
     keeping_ = false;

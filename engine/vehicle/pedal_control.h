@@ -1,8 +1,9 @@
 #pragma once
 // An on-screen pedal: the gas pedal, the brake pedal or the handbrake, held while a
-// finger (or the mouse button) is down on its rect. With keepsItsContact, a contact that
-// went down on the pedal holds it until it lifts, wherever it slides: the tilt scheme's
-// pedals, so that on a desktop the mouse can press the gas and drag sideways to steer
+// finger (or the mouse button) is down on its rect. With keepsItsContact, only a contact
+// that goes down on the pedal presses it, and holds it until it lifts, wherever it slides
+// (sliding onto the pedal presses nothing): the tilt scheme's pedals, so that on a desktop
+// the mouse can press the gas and drag sideways across the brake to steer
 // (tilt_control.h). See on_screen_control.h.
 
 #include "engine/vehicle/on_screen_control.h"

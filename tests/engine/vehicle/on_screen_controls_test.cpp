@@ -227,16 +227,21 @@ TEST_F(Controls, TheTiltSchemesGasPedalKeepsTheMouseThatPressedItWhileItDragsToS
     auto& gas = Make<engine::PedalControl>("Gas", {1640, 700}, {200, 300});
     gas.scheme = ControlScheme::Tilt;
     gas.keepsItsContact = true;
+    auto& brake = Make<engine::PedalControl>("Brake", {1400, 800}, {200, 200});
+    brake.pedal = engine::PedalControl::Pedal::Brake;
+    brake.scheme = ControlScheme::Tilt;
+    brake.keepsItsContact = true;
     input.SetPointerPosition({1740, 850});
     input.SetPointerButton(true);
     e.Tick();
     DriverInputs in = Gathered();
     EXPECT_EQ(in.throttle, 1.0f);
     EXPECT_EQ(in.steer, 0.0f) << "a click on the gas at the right drives straight on";
-    input.SetPointerPosition({1440, 850});  // one span left, well off the pedal
+    input.SetPointerPosition({1440, 850});  // one span left, over the brake
     e.Tick();
     in = Gathered();
     EXPECT_EQ(in.throttle, 1.0f) << "still held";
+    EXPECT_EQ(in.brake, 0.0f) << "dragged over, the brake is not pressed";
     EXPECT_FLOAT_EQ(in.steer, -1.0f);
     input.SetPointerButton(false);
     e.Tick();
