@@ -51,6 +51,8 @@ std::optional<MenuFocus::Target> MenuFocus::Current(engine::Engine& /*engine*/,
 }
 
 void MenuFocus::Step(engine::Engine& e, FocusStep step) {
+    if (shown_)
+        rect(e);  // a focus whose button went away moves to the nearest one first
     const std::vector<Target> targets = Targets(e);
     shown_ = true;
     if (targets.empty())
@@ -109,15 +111,28 @@ std::optional<engine::PixelRect> MenuFocus::rect(engine::Engine& e) {
     if (!shown_)
         return std::nullopt;
     const std::vector<Target> targets = Targets(e);
-    if (std::optional<Target> t = Current(e, targets))
+    if (std::optional<Target> t = Current(e, targets)) {
+        adRect_ = t->rect;  // where the focus is, for when its button goes away
         return t->rect;
+    }
     if (targets.empty())
         return std::nullopt;
-    // The focused button went away (a panel closed): the first target takes the focus.
-    button_ = targets.front().button;
-    onAd_ = button_.get() == nullptr;
-    adRect_ = targets.front().rect;
-    return targets.front().rect;
+    // The focused button went away (a panel closed or opened): the target nearest to
+    // where it was takes the focus.
+    const Target* nearest = &targets.front();
+    float best = std::numeric_limits<float>::max();
+    for (const Target& t : targets) {
+        const engine::Vec2 d = t.rect.center() - adRect_.center();
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = &t;
+        }
+    }
+    button_ = nearest->button;
+    onAd_ = nearest->button == nullptr;
+    adRect_ = nearest->rect;
+    return nearest->rect;
 }
 
 }  // namespace app

@@ -8,7 +8,8 @@
 // Targets: every button that is active, enabled and interactable and that a click at the
 // centre of its rect would reach (nothing drawn over it takes the click first). The list is
 // made afresh at each step, so panels coming and going never leave the focus on a button
-// that is gone; a focus whose button went away moves to the first target.
+// that is gone; a focus whose button went away moves to the target nearest to where it
+// was.
 //
 // The focus is shown (a ring the window draws round rect()) from the first step until the
 // mouse is used again.
@@ -53,7 +54,8 @@ class MenuFocus {
     std::optional<Target> Current(engine::Engine& engine, const std::vector<Target>& targets);
 
     engine::Ref<engine::Button> button_;  // the focused button, or null
-    engine::PixelRect adRect_{};          // the focused ad control (button_ null)
+    engine::PixelRect adRect_{};          // the focused rect as last seen (the ad control's
+                                          // when button_ is null)
     bool onAd_ = false;
     bool shown_ = false;
 };
