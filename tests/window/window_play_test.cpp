@@ -5,6 +5,7 @@
 // plays on in real time, as it does for a player.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -67,7 +68,10 @@ class WindowPlay : public ::testing::Test {
     }
     void TearDown() override {
         if (game) {
-            EXPECT_EQ(game->Send("quit")["ok"], true) << "the window ends cleanly";
+            EXPECT_EQ(game->Send("quit")["ok"], true);
+            const int status = game->CloseAndWait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "the window ends cleanly (no sanitizer report): status " << status;
         }
     }
 
