@@ -185,7 +185,11 @@ struct Walker {
     // Walks the curve from a to b; false at the first pose nearer than the margin.
     // `lastValid` gets the fraction of the curve that was clear.
     bool Walk(const ob::State* a, const ob::State* b, double* lastValid = nullptr) const {
-        RsSpace::ReedsSheppPath path = space.reedsShepp(a, b);
+        return Walk(a, b, space.reedsShepp(a, b), lastValid);
+    }
+    // The same along a curve already worked out for a..b.
+    bool Walk(const ob::State* a, const ob::State* b, RsSpace::ReedsSheppPath path,
+              double* lastValid = nullptr) const {
         const double total = path.length();  // in turning radii
         if (total <= 1e-9)
             return Valid(b);
@@ -321,10 +325,8 @@ struct CurveCost {
     int last = 0;
 };
 
-CurveCost CostOfCurve(const RsSpace& space, const ob::State* a, const ob::State* b, double rho,
-                      const PlanRequest& r) {
+CurveCost CostOfCurve(const RsSpace::ReedsSheppPath& path, double rho, const PlanRequest& r) {
     CurveCost c;
-    const RsSpace::ReedsSheppPath path = space.reedsShepp(a, b);
     for (int i = 0; i < 5; ++i) {
         const double len = path.length_[i];
         if (path.type_[i] == RsSpace::RS_NOP || std::fabs(len) * rho < kShortestPiece)
@@ -354,11 +356,25 @@ std::vector<const ob::State*> Cheapest(const Walker& w, const std::vector<const 
     std::vector<std::array<std::pair<int, int>, 2>> from(
         n, {std::make_pair(-1, -1), std::make_pair(-1, -1)});
     best[0] = {0.0f, 0.0f};
+    // For each pose, the ways in from every earlier pose, cheapest first: the first clear
+    // one for each direction of arrival is the best (and the same one a scan of every way
+    // in would keep), so only the dearer ways are never walked.
+    struct WayIn {
+        float cost;
+        int from;      // the earlier pose
+        int fromSlot;  // how that pose was reached
+        int slot;      // how this way arrives
+        RsSpace::ReedsSheppPath curve;
+    };
+    std::vector<WayIn> ways;
+    ways.reserve(n);
     for (std::size_t j = 1; j < n; ++j) {
+        ways.clear();
         for (std::size_t i = 0; i < j; ++i) {
             if (best[i][0] == kNone && best[i][1] == kNone)
                 continue;
-            const CurveCost c = CostOfCurve(w.space, in[i], in[j], w.rho, r);
+            const RsSpace::ReedsSheppPath curve = w.space.reedsShepp(in[i], in[j]);
+            const CurveCost c = CostOfCurve(curve, w.rho, r);
             const int endSlot = c.last < 0 ? 1 : 0;
             float bestHere = kNone;
             int bestSlot = -1;
@@ -374,12 +390,20 @@ std::vector<const ob::State*> Cheapest(const Walker& w, const std::vector<const 
                     bestSlot = d;
                 }
             }
-            if (bestSlot < 0 || bestHere >= best[j][std::size_t(endSlot)])
+            if (bestSlot >= 0)
+                ways.push_back({bestHere, int(i), bestSlot, endSlot, curve});
+        }
+        std::stable_sort(ways.begin(), ways.end(),
+                         [](const WayIn& a, const WayIn& b) { return a.cost < b.cost; });
+        for (const WayIn& way : ways) {
+            if (best[j][std::size_t(way.slot)] != kNone)
+                continue;  // a cheaper clear way arrives the same way
+            if (!w.Walk(in[std::size_t(way.from)], in[j], way.curve))
                 continue;
-            if (!w.Walk(in[i], in[j]))
-                continue;
-            best[j][std::size_t(endSlot)] = bestHere;
-            from[j][std::size_t(endSlot)] = {int(i), bestSlot};
+            best[j][std::size_t(way.slot)] = way.cost;
+            from[j][std::size_t(way.slot)] = {way.from, way.fromSlot};
+            if (best[j][0] != kNone && best[j][1] != kNone)
+                break;
         }
     }
     int slot = best[n - 1][0] <= best[n - 1][1] ? 0 : 1;
