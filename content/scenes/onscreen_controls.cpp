@@ -87,8 +87,8 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
 
     switcher.panels = {&buttons, &wheelPanel, &tiltPanel, &stickPanel};
 
-    // Gears: the column at the right edge, drive (ChangeGear0) lowest, then neutral and
-    // reverse, with the indicator above them.
+    // Gears: the row above the pedals, R N D from the left (ChangeGear0 is D), with the
+    // indicator to their left.
     engine::Ref<game::GameManager> ref(&gm);
     const char* captions[3] = {"D", "N", "R"};
     for (int value : {2, 1, 0}) {

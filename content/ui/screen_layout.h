@@ -19,7 +19,7 @@
 //      complete and failed panels.
 //   4. The driving controls hug the screen's edges (kEdge in from them) and leave the
 //      middle of the view to the road: steering bottom-left, pedals bottom-right, the
-//      gear column at the right edge above the pedals, the level label top-left, music and
+//      gear row right above the pedals, the level label top-left, music and
 //      pause top-right.
 //   5. Touch size: a control or button of the driving screen is at least kMinTouch design
 //      px on each side (at a phone's scale of 1, about 7 mm).
@@ -67,8 +67,9 @@ inline constexpr Spot kCue{{{0.5f, 0}, {0, 230}, {640, 170}, {0.5f, 0}},
                            {{0.5f, 0}, {0, 230}, {640, 170}, {0.5f, 0}}};
 // The clear part of the view between those bands and the controls, as distances in from
 // the screen's edges (left, top, right, bottom), for markers drawn over the 3D view.
-inline constexpr float kClearLeft = 100.0f, kClearTop = 255.0f, kClearRight = 280.0f,
-                       kClearBottom = 515.0f;
+// (Half the bay marker's 150 px beyond the top row and the gear row.)
+inline constexpr float kClearLeft = 100.0f, kClearTop = 255.0f, kClearRight = 120.0f,
+                       kClearBottom = 565.0f;
 
 // --- the driving screen (controls; corner-anchored, the same in both orientations: at
 // 1080 px of width the left and right groups still keep 120 px apart)
@@ -80,14 +81,17 @@ inline constexpr Place kSteerRight{{0, 1}, {kEdge + 240, -kBottom}, {200, 200}, 
 inline constexpr Place kSteeringWheel{{0, 1}, {kEdge, -kBottom}, {380, 380}, {0, 1}};
 inline constexpr Place kJoystick{{0, 1}, {kEdge, -kBottom}, {320, 320}, {0, 1}};
 inline constexpr Place kTiltHint{{0, 1}, {kEdge, -kBottom}, {600, 70}, {0, 1}};
-// The gear column at the right edge, above the gas pedal: `slot` 0 is the lowest button
-// (D), 1 N, 2 R; slot 3 is the gear indicator above them.
+// The gear row along the bottom edge, right above the pedals (R over the brake, D over
+// the gas): `slot` 0 is D (the rightmost), 1 N, 2 R; slot 3 is the gear indicator to the
+// left of R. Low in the view, it leaves the band where bays sit ahead of the car to the
+// road.
 inline constexpr float kGearButtonHeight = 110.0f;
+inline constexpr float kGearRowBottom = kBottom + 300 + 20;  // above the gas pedal
 inline constexpr Place GearSlot(int slot) {
-    return {{1, 1},
-            {-kEdge, -kBottom - 300 - 20 - float(slot) * (kGearButtonHeight + 10)},
-            {120, slot < 3 ? kGearButtonHeight : 90.0f},
-            {1, 1}};
+    if (slot >= 3)
+        return {{1, 1}, {-kEdge - 3 * 155 - 10, -kGearRowBottom - 10}, {120, 90}, {1, 1}};
+    return {
+        {1, 1}, {-kEdge - float(slot) * 155, -kGearRowBottom}, {130, kGearButtonHeight}, {1, 1}};
 }
 
 }  // namespace content::ui::layout
