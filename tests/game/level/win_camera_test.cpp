@@ -95,8 +95,8 @@ class WinCamera : public spoton_test::GameFixture {
             }
     }
 
-    // Films the whole sequence and checks every frame of it.
-    void CheckTheSequence(const std::string& what) {
+    // Films the whole sequence and checks every `stride`-th frame of it.
+    void CheckTheSequence(const std::string& what, int stride = 1) {
         auto& physics = engine.Get<engine::PhysicsWorld>();
         engine::GameObject& lens = *Doors().Camera;
         auto* camera = lens.GetComponent<engine::Camera>();
@@ -109,6 +109,10 @@ class WinCamera : public spoton_test::GameFixture {
             engine::PhysicsWorld::kAllLayers & ~(1u << unsigned(Car().layer()));
         EXPECT_TRUE(Finish().winShot().clear) << what << ": no spot passed every test";
         for (int frame = 0; frame < 10 * 60; ++frame) {
+            if (frame % stride != 0) {
+                engine.Tick();
+                continue;
+            }
             const double t = frame / 60.0;
             const Vec3 eye = lens.transform().position();
             const std::string at = what + " at " + std::to_string(t) + " s";
@@ -152,16 +156,22 @@ class WinCamera : public spoton_test::GameFixture {
 
 }  // namespace
 
-TEST_F(WinCamera, EveryLevelIsFilmedClearOfEverything) {
+TEST_F(WinCamera, EveryLevelIsFilmedClearOfEverythingWithEveryCar) {
     const int levels = int(content::LoadAllLevels().size());
-    for (int level = 0; level < levels; ++level) {
-        StartLevel(level, 0);
-        ParkInTheBay(false);
-        ASSERT_FALSE(Finish().armed()) << "level " << level + 1 << ": the parked car won";
-        CheckTheSequence("level " + std::to_string(level + 1));
-        if (HasFatalFailure())
-            return;
-    }
+    const int vehicles = int(content::LoadAllVehicles().size());
+    for (int vehicle = 0; vehicle < vehicles; ++vehicle)
+        for (int level = 0; level < levels; ++level) {
+            StartLevel(level, vehicle);
+            ParkInTheBay(false);
+            const std::string what =
+                "level " + std::to_string(level + 1) + ", vehicle " + std::to_string(vehicle);
+            ASSERT_FALSE(Finish().armed()) << what << ": the parked car won";
+            // Every frame with the first car; a tenth of a second apart with the others
+            // (the checks are the slow part under the sanitizers).
+            CheckTheSequence(what, vehicle == 0 ? 1 : 6);
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 TEST_F(WinCamera, EveryCarBetweenTheParkedCarsEitherWayRound) {
