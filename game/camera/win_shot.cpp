@@ -116,7 +116,7 @@ WinShot ChooseWinShot(const WinShotQuery& q) {
         }
         const Vec3 via = Via(spot);
         s.glide = true;
-        for (int i = 1; i < 2 * kGlideSamples && s.glide; ++i) {
+        for (int i = 0; i < 2 * kGlideSamples && s.glide; ++i) {
             const float t = float(i % kGlideSamples) / float(kGlideSamples);
             const Vec3 at = i < kGlideSamples ? glm::mix(q.from, via, t) : glm::mix(via, spot, t);
             const Vec3 w = car.TransformPoint(at);

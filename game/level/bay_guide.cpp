@@ -75,11 +75,13 @@ void BayGuide::OnUpdate() {
 
     share_ = bay && vehicle ? bay->ShareOf(*vehicle) : 0.0f;
 
-    // The target: yellow, green with the car over it; it breathes softly.
+    // The target: yellow; green with the car over it; it breathes softly.
     if (bay && bay->Target && bay->Target->material) {
         const float t = float(engine().time().time());
         const float pulse = 0.85f + 0.15f * std::sin(2.0f * kPi * t / kPulseSeconds);
-        engine::Color c = over() ? parkedColor : emptyColor;
+        // Green with the car over it, and once the finish has taken the car whatever
+        // share of it is inside.
+        engine::Color c = over() || (finish && !armed) ? parkedColor : emptyColor;
         c.a = std::min(targetOpacity * pulse, 0.99f);  // below 1: drawn blended
         bay->Target->material->SetMainColor(c);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Helps the player find and fill the parking bay (a component of the driving scene's HUD):
 //   - tints the level's glowing bay target: yellow while the car is not over it, green
-//     once most of the car's footprint is inside, with a slow soft pulse;
+//     once most of the car's footprint is inside (and once the finish has taken the car),
+//     with a slow soft pulse;
 //   - while the bay lies outside the view, a marker at the edge of the screen points to
 //     it, with the distance from the car; while it is in the view but hidden (behind
 //     parked cars, under a deck), the marker stands over it, pointing down;
