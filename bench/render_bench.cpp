@@ -79,8 +79,10 @@ int PredictedDrawCalls(const engine::RenderQueue& q) {
 }
 
 int heaviestLevel = 0;
-// The drawn frame of the heaviest level before the new light (ms), see the README.
-double beforeMs = 29.0;
+// The drawn frame of the heaviest level before the new light (ms): the build before it,
+// run alternately with this one on the machine of bench/README.md. Pass the figure of
+// your machine with --before-ms (times on the software driver follow the machine's load).
+double beforeMs = 50.5;
 
 // Draw calls of the UI of the last drawn frame: one per Dear ImGui command.
 int UiDrawCalls() {
@@ -98,7 +100,7 @@ void PrintLevels() {
     std::printf("%-6s %9s %8s %8s %8s %7s %4s %6s %10s %8s\n", "level", "renderers", "batches",
                 "shadow", "predict", "drawn", "ui", "total", "triangles", "tex MiB");
     int worst = -1, worstTotal = -1, worstTotalLevel = 0;
-    double mostTextureMiB = 0.0;
+    double mostTextureMiB = 0.0, uiAtlasMiB = 0.0;
     bool gl = true;
     const int levels = int(content::LoadAllLevels().size());
     for (int i = 0; i < levels; ++i) {
@@ -130,6 +132,11 @@ void PrintLevels() {
                 mostTextureMiB = std::max(mostTextureMiB, textureMiB);
             }
             ui = UiDrawCalls();
+            // The UI's drawer keeps its own copy of the font atlas (no mip levels).
+            if (ImGui::GetCurrentContext()) {
+                const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+                uiAtlasMiB = double(fonts->TexWidth) * fonts->TexHeight * 4 / (1024.0 * 1024.0);
+            }
             if (drawn + ui > worstTotal) {
                 worstTotal = drawn + ui;
                 worstTotalLevel = i;
@@ -142,11 +149,12 @@ void PrintLevels() {
     }
     std::printf("heaviest: level %d, %d draw calls a frame in the scene%s\n", heaviestLevel + 1,
                 worst, gl ? "" : "; no GL context: drawn counts left out");
-    if (gl)
+    if (gl) {
         std::printf(
             "heaviest with the UI: level %d, %d draw calls (budget 60); GPU textures at "
-            "most %.1f MiB (budget 64)\n",
-            worstTotalLevel + 1, worstTotal, mostTextureMiB);
+            "most %.1f MiB + the UI's font atlas %.1f MiB (budget 64)\n",
+            worstTotalLevel + 1, worstTotal, mostTextureMiB, uiAtlasMiB);
+    }
     std::printf("\n");
 }
 

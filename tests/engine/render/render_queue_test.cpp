@@ -1,5 +1,5 @@
 // What a frame draws, without a GPU: which renderers share an instanced batch, the order
-// of the transparent pass, what casts shadows, and what is left out.
+// of the transparent pass, what casts shadows, what is left out, and the contact shadows.
 #include "engine/render/render_queue.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -215,6 +216,27 @@ TEST(RenderQueue, FullyTransparentIsNotDrawnAndCastsNoShadow) {
     EXPECT_TRUE(q.transparent().empty());
     EXPECT_TRUE(q.shadowCasters().empty());
     EXPECT_GT(q.casterBoundsMin().x, q.casterBoundsMax().x) << "no caster bounds";
+}
+
+// Contact shadows of shown objects are gathered, whatever the camera sees (they are cheap
+// and drawn in one call); switched-off ones, those of hidden objects and those with no
+// strength are not.
+TEST(RenderQueue, GathersTheContactShadowsOfShownObjects) {
+    RenderWorld w;
+    Assets a;
+    auto shadowOf = [&](const char* name) -> engine::ContactShadow& {
+        return w.Add(name, a.box, a.grey).gameObject().AddComponent<engine::ContactShadow>();
+    };
+    const engine::ContactShadow& shown = shadowOf("Car");
+    shadowOf("Switched off").SetEnabled(false);
+    shadowOf("Hidden").gameObject().SetActive(false);
+    shadowOf("No strength").strength = 0.0f;
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    ASSERT_EQ(q.contactShadows().size(), 1u);
+    EXPECT_EQ(q.contactShadows()[0], &shown);
+    q.Build(w.engine.world(), Vec3(0.0f));
+    EXPECT_EQ(q.contactShadows().size(), 1u) << "rebuilt, not added to";
 }
 
 TEST(RenderQueue, ShadowCastersGroupByMeshAlone) {
