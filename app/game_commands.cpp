@@ -233,10 +233,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 showing = showing || video->DescribeState(id).showing;
         }
         out["video"] = {{"ready", ready}, {"showing", showing}};
-        out["IsCoinsMenu"] = game::Admob_Ads::IsCoinsMenu;
-        out["IsCoinsStore"] = game::Admob_Ads::IsCoinsStore;
-        out["IsCoinsDouble"] = game::Admob_Ads::IsCoinsDouble;
-        out["IsLevelSkip"] = game::Admob_Ads::IsLevelSkip;
+        out["IsCoinsMenu"] = ads && ads->IsCoinsMenu;
+        out["IsCoinsStore"] = ads && ads->IsCoinsStore;
+        out["IsCoinsDouble"] = ads && ads->IsCoinsDouble;
+        out["IsLevelSkip"] = ads && ads->IsLevelSkip;
         return std::nullopt;
     });
     console.AddCommand("ad", [&e](const Args& a, Json&) -> std::optional<std::string> {

@@ -24,9 +24,9 @@ void InstallGameModules(engine::Engine& e, ModuleOptions options) {
     engine::FullScreenAds::Install(e);
     engine::DisplayAds::Install(e).SetFill(options.adFill);
     auto& video = engine::VideoAds::Install(e);
-    video.AddPlacement(engine::VideoPlacement::Interstitial(game::Admob_Ads::VideoInterId),
+    video.AddPlacement(engine::VideoPlacement::Interstitial(game::Admob_Ads::kVideoInterId),
                        /*isDefault=*/true);
-    video.AddPlacement(engine::VideoPlacement::Rewarded(game::Admob_Ads::VideoRewardedId));
+    video.AddPlacement(engine::VideoPlacement::Rewarded(game::Admob_Ads::kVideoRewardedId));
     video.SetFill(options.adFill);
 }
 

@@ -12,37 +12,29 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
-#include "game/garage/main_menu.h"
-#include "game/level/game_manager.h"
 
 namespace game {
 
 engine::Ref<Admob_Ads> Admob_Ads::Instance;
-std::string Admob_Ads::VideoInterId = "Interstitial_Android";
-std::string Admob_Ads::VideoRewardedId = "Rewarded_Android";
-bool Admob_Ads::IsCoinsMenu = false;
-bool Admob_Ads::IsCoinsStore = false;
-bool Admob_Ads::IsCoinsDouble = false;
-bool Admob_Ads::IsLevelSkip = false;
 
 namespace {
 
-engine::AdPosition ScreenPosition(int code) {
-    // BannerPosition and RectanglePosition share their members and values.
-    switch (code) {
-        case 0:
+engine::AdPosition ScreenPosition(AdScreenPosition position) {
+    switch (position) {
+        case AdScreenPosition::TopLeft:
             return engine::AdPosition::TopLeft;
-        case 1:
+        case AdScreenPosition::TopCenter:
             return engine::AdPosition::Top;
-        case 2:
+        case AdScreenPosition::TopRight:
             return engine::AdPosition::TopRight;
-        case 3:
+        case AdScreenPosition::BottomLeft:
             return engine::AdPosition::BottomLeft;
-        case 4:
+        case AdScreenPosition::BottomCenter:
             return engine::AdPosition::Bottom;
-        default:
-            return engine::AdPosition::BottomRight;
+        case AdScreenPosition::BottomRight:
+            break;
     }
+    return engine::AdPosition::BottomRight;
 }
 
 // Runs `step`; a failure is written to the log (with `what`) and reported as false.
@@ -163,7 +155,7 @@ void Admob_Ads::InitAdmobBanner(const std::string& admobID) {
         if (!display)
             throw std::runtime_error("the display-ad SDK is not available");
         bannerView = std::make_unique<engine::BannerView>(*display, admobID, engine::AdSize::Banner,
-                                                          ScreenPosition(int(Position)));
+                                                          ScreenPosition(Position));
         const engine::AdRequest request = engine::AdRequest::Builder().Build();
         bannerView->OnAdFailedToLoad.Subscribe(
             [this](const std::string& m) { HandleOnAdFailedToLoadBanner(m); });
@@ -188,25 +180,24 @@ void Admob_Ads::hideBanner() {
 }
 
 void Admob_Ads::ChangebannerPosition(int pos) {
-    Quiet([&] {
-        if (!bannerView)
+    switch (pos) {
+        case 1:
+            return MoveBanner(AdScreenPosition::TopLeft);
+        case 2:
+            return MoveBanner(AdScreenPosition::BottomRight);
+        case 3:
+            return MoveBanner(AdScreenPosition::TopCenter);
+        case 4:
+            return MoveBanner(AdScreenPosition::BottomCenter);
+        default:
             return;
-        switch (pos) {
-            case 1:
-                bannerView->SetPosition(engine::AdPosition::TopLeft);
-                break;
-            case 2:
-                bannerView->SetPosition(engine::AdPosition::BottomRight);
-                break;
-            case 3:
-                bannerView->SetPosition(engine::AdPosition::Top);
-                break;
-            case 4:
-                bannerView->SetPosition(engine::AdPosition::Bottom);
-                break;
-            default:
-                break;
-        }
+    }
+}
+
+void Admob_Ads::MoveBanner(AdScreenPosition position) {
+    Quiet([&] {
+        if (bannerView)
+            bannerView->SetPosition(ScreenPosition(position));
     });
 }
 
@@ -226,9 +217,8 @@ void Admob_Ads::InitAdmobRect(const std::string& AdmobRectID) {
         // so that views do not pile up over a long session.
         if (BannerMedium)
             BannerMedium->Destroy();
-        BannerMedium = std::make_unique<engine::BannerView>(*display, AdmobRectID,
-                                                            engine::AdSize::MediumRectangle,
-                                                            ScreenPosition(int(RectPosition)));
+        BannerMedium = std::make_unique<engine::BannerView>(
+            *display, AdmobRectID, engine::AdSize::MediumRectangle, ScreenPosition(RectPosition));
         BannerMedium->LoadAd(engine::AdRequest::Builder().Build());
         BannerMedium->Hide();
     });
@@ -242,25 +232,24 @@ void Admob_Ads::ShowAdmobRect() {
 }
 
 void Admob_Ads::ChangeRectPosition(int pos) {
-    Quiet([&] {
-        if (!BannerMedium)
+    switch (pos) {
+        case 1:
+            return MoveRect(AdScreenPosition::TopRight);
+        case 2:
+            return MoveRect(AdScreenPosition::BottomLeft);
+        case 3:
+            return MoveRect(AdScreenPosition::TopCenter);
+        case 4:
+            return MoveRect(AdScreenPosition::BottomCenter);
+        default:
             return;
-        switch (pos) {
-            case 1:
-                BannerMedium->SetPosition(engine::AdPosition::TopRight);
-                break;
-            case 2:
-                BannerMedium->SetPosition(engine::AdPosition::BottomLeft);
-                break;
-            case 3:
-                BannerMedium->SetPosition(engine::AdPosition::Top);
-                break;
-            case 4:
-                BannerMedium->SetPosition(engine::AdPosition::Bottom);
-                break;
-            default:
-                break;
-        }
+    }
+}
+
+void Admob_Ads::MoveRect(AdScreenPosition position) {
+    Quiet([&] {
+        if (BannerMedium)
+            BannerMedium->SetPosition(ScreenPosition(position));
     });
 }
 
@@ -351,55 +340,82 @@ void Admob_Ads::OnVideoAdFinish(const std::string&, engine::ShowResult showResul
     }
 }
 
+void Admob_Ads::OnGameEvent(AdEvent event) {
+    for (const AdStep& step : AdStepsFor(event)) {
+        switch (step.action) {
+            case AdAction::ShowInterstitial:
+                ShowInterstitial();
+                break;
+            case AdAction::ShowBanner:
+                showBanner();
+                break;
+            case AdAction::HideBanner:
+                hideBanner();
+                break;
+            case AdAction::MoveBanner:
+                MoveBanner(step.position);
+                break;
+            case AdAction::CreateRect:
+                InitAdmobRect(adRectId);
+                break;
+            case AdAction::ShowRect:
+                ShowAdmobRect();
+                break;
+            case AdAction::HideRect:
+                HideAdmobRect();
+                break;
+            case AdAction::MoveRect:
+                MoveRect(step.position);
+                break;
+        }
+    }
+}
+
+bool& Admob_Ads::PendingFlag(PendingReward reward) {
+    switch (reward) {
+        case PendingReward::CoinsMenu:
+            return IsCoinsMenu;
+        case PendingReward::CoinsStore:
+            return IsCoinsStore;
+        case PendingReward::CoinsDouble:
+            return IsCoinsDouble;
+        case PendingReward::LevelSkip:
+            break;
+    }
+    return IsLevelSkip;
+}
+
+void Admob_Ads::SetRewardPayer(PendingReward reward, engine::Ref<engine::Component> owner,
+                               std::function<void()> pay) {
+    payers_[int(reward)] = Payer{std::move(owner), std::move(pay)};
+}
+
+void Admob_Ads::AskForReward(PendingReward reward) {
+    PendingFlag(reward) = true;
+    ShowRewardedAds();
+}
+
 void Admob_Ads::ClearFlags() {
     IsCoinsMenu = IsCoinsStore = IsCoinsDouble = IsLevelSkip = false;
 }
 
 void Admob_Ads::PayRewards() {
-    struct Entry {
-        bool* flag;
-        const char* name;
-        bool (*pay)();
-    };
-    static const Entry kOrder[] = {
-        {&IsCoinsMenu, "menu coins",
-         [] {
-             MainMenu* menu = MainMenu::Instance.get();
-             if (menu)
-                 menu->RewardCoins(200);
-             return menu != nullptr;
-         }},
-        {&IsCoinsStore, "store coins",
-         [] {
-             MainMenu* menu = MainMenu::Instance.get();
-             if (menu)
-                 menu->RewardCoins(250);
-             return menu != nullptr;
-         }},
-        {&IsCoinsDouble, "double coins",
-         [] {
-             GameManager* gm = GameManager::Instance.get();
-             if (gm)
-                 gm->RewardDoubleCoins();
-             return gm != nullptr;
-         }},
-        {&IsLevelSkip, "level skip",
-         [] {
-             GameManager* gm = GameManager::Instance.get();
-             if (gm)
-                 gm->RewardSkipLevel();
-             return gm != nullptr;
-         }},
-    };
-    for (const Entry& e : kOrder) {
-        if (!*e.flag)
+    static constexpr const char* kNames[kPendingRewardCount] = {"menu coins", "store coins",
+                                                                "double coins", "level skip"};
+    for (int i = 0; i < kPendingRewardCount; ++i) {
+        bool& flag = PendingFlag(PendingReward(i));
+        if (!flag)
             continue;
-        *e.flag = false;
+        flag = false;
         // A reward whose screen is gone is dropped, and the others of this pass are still
         // paid: a menu reward left pending must not swallow a level skip watched later.
-        if (!e.pay())
-            engine::Log::Info(std::string("reward dropped: the screen that asked for ") + e.name +
-                              " is gone");
+        const Payer& payer = payers_[i];
+        if (payer.owner && payer.pay) {
+            const std::function<void()> pay = payer.pay;  // the call may register anew
+            pay();
+        } else
+            engine::Log::Info(std::string("reward dropped: the screen that asked for ") +
+                              kNames[i] + " is gone");
     }
 }
 

@@ -4,12 +4,16 @@
 // SDK (banner, medium rectangle, interstitial, rewarded) and the video-ad network
 // (named interstitial and rewarded placements). The game calls it at fixed moments
 // (garage start, level button, driving-scene start, win, failure, pause, resume, home,
-// restart, next); the reward buttons set a pending reward flag and ask for a video, and a
-// watched video pays every flag that is set, in a fixed order, to the screen that asked.
+// restart, next) by raising an AdEvent; the table in ad_policy.h says what each shows.
+// The reward buttons set a pending reward flag and ask for a video, and a watched video
+// pays every flag that is set, in a fixed order, through the payer that the screen which
+// asked registered for that flag (SetRewardPayer); the manager knows no screen itself.
 //
 // No failure of an ad reaches a caller: every operation catches and logs (or drops) its
 // own failures.
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "engine/ads/video_ads_listener.h"
 #include "engine/core/component.h"
 #include "engine/core/life_token.h"
+#include "game/ads/ad_policy.h"
 
 namespace engine {
 class BannerView;
@@ -31,22 +36,17 @@ namespace game {
 
 class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
   public:
-    enum class BannerPosition {
-        TopLeft = 0,
-        TopCenter = 1,
-        TopRight = 2,
-        BottomLeft = 3,
-        BottomCenter = 4,
-        BottomRight = 5
-    };
-    enum class RectanglePosition {
-        TopLeft = 0,
-        TopCenter = 1,
-        TopRight = 2,
-        BottomLeft = 3,
-        BottomCenter = 4,
-        BottomRight = 5
-    };
+    // The banner and the rectangle share one set of positions.
+    using BannerPosition = AdScreenPosition;
+    using RectanglePosition = AdScreenPosition;
+
+    // The four rewards a video can pay, in the order a watched video pays them.
+    enum class PendingReward { CoinsMenu = 0, CoinsStore = 1, CoinsDouble = 2, LevelSkip = 3 };
+    static constexpr int kPendingRewardCount = 4;
+
+    // The video-ad network's placements (the stand-in is set up with the same names).
+    static constexpr const char* kVideoInterId = "Interstitial_Android";
+    static constexpr const char* kVideoRewardedId = "Rewarded_Android";
 
     // One identifier set (settings of the game: content/data/ads.json).
     struct IdentifierSet {
@@ -69,16 +69,17 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     std::string adRewardedId;
     BannerPosition Position = BannerPosition::TopLeft;            // scene
     RectanglePosition RectPosition = RectanglePosition::TopLeft;  // scene
-    static std::string VideoInterId;                              // "Interstitial_Android"
-    static std::string VideoRewardedId;                           // "Rewarded_Android"
+    std::string VideoInterId = kVideoInterId;
+    std::string VideoRewardedId = kVideoRewardedId;
     bool testmode = false;  // scene: picks the test set and the network's test mode
     IdentifierSet testIds;  // scene (from the settings file)
     IdentifierSet liveIds;  // scene (from the settings file)
-    // Pending reward flags: which reward a requested video pays.
-    static bool IsCoinsMenu;
-    static bool IsCoinsStore;
-    static bool IsCoinsDouble;
-    static bool IsLevelSkip;
+    // Pending reward flags: which reward a requested video pays. They live as long as
+    // the manager, which lives for the whole run.
+    bool IsCoinsMenu = false;
+    bool IsCoinsStore = false;
+    bool IsCoinsDouble = false;
+    bool IsLevelSkip = false;
 
     Admob_Ads();
     ~Admob_Ads() override;
@@ -86,17 +87,35 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     void OnStart() override;
     void OnDisable() override;
 
+    // --- the game's moments: runs the steps AdStepsFor(event) names, in order.
+    void OnGameEvent(AdEvent event);
+
+    // --- rewards
+    // The screen that pays `reward` registers here when it is created; a later
+    // registration replaces the earlier one. A payer whose owner is gone counts as none.
+    void SetRewardPayer(PendingReward reward, engine::Ref<engine::Component> owner,
+                        std::function<void()> pay);
+    // Sets the reward's flag, then asks for a video (ShowRewardedAds).
+    void AskForReward(PendingReward reward);
+    bool& PendingFlag(PendingReward reward);
+
     // --- placements
     void InitVideoAds();
     void InitAdmobBanner(const std::string& admobID);
     void showBanner();
     void hideBanner();
+    // Position codes: 1 top-left, 2 bottom-right, 3 top centre, 4 bottom centre; any other
+    // does nothing. Kept for binding to a control; the game itself moves by name.
     void ChangebannerPosition(int pos);
+    void MoveBanner(AdScreenPosition position);
     void HandleOnAdLoadBanner();
     void HandleOnAdFailedToLoadBanner(const std::string& args);
     void InitAdmobRect(const std::string& AdmobRectID);
     void ShowAdmobRect();
+    // Position codes: 1 top-right, 2 bottom-left, 3 top centre, 4 bottom centre; any other
+    // does nothing (the two code tables differ for 1 and 2).
     void ChangeRectPosition(int pos);
+    void MoveRect(AdScreenPosition position);
     void HideAdmobRect();
 
     // --- interstitials and rewarded videos
@@ -129,7 +148,7 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     // Pays every set flag in the fixed order, clearing each first; a reward whose screen
     // is gone is dropped (logged) and the pass goes on with the others.
     void PayRewards();
-    static void ClearFlags();
+    void ClearFlags();
     engine::DisplayAds* Display() const;
     engine::VideoAds* Video() const;
     bool Online() const;
@@ -138,9 +157,13 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     std::unique_ptr<engine::RewardedAd> rewardedAd;
     std::unique_ptr<engine::BannerView> bannerView;
     std::unique_ptr<engine::BannerView> BannerMedium;
-    bool ShowRewardVideoOnLoad = false;  // kept for parity; nothing reads it
-    std::string gameid;                  // the video-ad network's game id
-    bool listening_ = false;             // registered with the video-ad network
+    std::string gameid;       // the video-ad network's game id
+    bool listening_ = false;  // registered with the video-ad network
+    struct Payer {
+        engine::Ref<engine::Component> owner;
+        std::function<void()> pay;
+    };
+    std::array<Payer, kPendingRewardCount> payers_;
 };
 
 }  // namespace game

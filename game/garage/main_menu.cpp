@@ -29,6 +29,12 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 
 void MainMenu::OnCreate() {
     Instance = this;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsMenu, this,
+                            [this] { RewardCoins(200); });
+        ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsStore, this,
+                            [this] { RewardCoins(250); });
+    }
 }
 
 void MainMenu::OnStart() {
@@ -52,10 +58,8 @@ void MainMenu::OnStart() {
     SoundSystem(store.GetInt(ProgressStore::kSound));
     UpdateCoins();
     SetControls(store.GetInt(ProgressStore::kControls));
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->ChangebannerPosition(3);
-        ads->showBanner();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::GarageStart);
 }
 
 void MainMenu::PlaceVehicle() {
@@ -207,10 +211,8 @@ void MainMenu::SpawnLevelButton() {
 }
 
 void MainMenu::OnLevelButtonClick(int index) {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->hideBanner();
-        ads->ShowInterstitial();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::LevelButton);
     ProgressStore::Of(*this).SetInt(ProgressStore::kSelectedLevel, index);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
         loader->Load(scenes::kGamePlayName);
@@ -291,15 +293,13 @@ void MainMenu::RewardCoins(int amount) {
 }
 
 void MainMenu::OnClickRewardCoinInMenu() {
-    Admob_Ads::IsCoinsMenu = true;
     if (Admob_Ads* ads = Admob_Ads::Instance.get())
-        ads->ShowRewardedAds();
+        ads->AskForReward(Admob_Ads::PendingReward::CoinsMenu);
 }
 
 void MainMenu::OnClickRewardCoinInStore() {
-    Admob_Ads::IsCoinsStore = true;
     if (Admob_Ads* ads = Admob_Ads::Instance.get())
-        ads->ShowRewardedAds();
+        ads->AskForReward(Admob_Ads::PendingReward::CoinsStore);
 }
 
 void MainMenu::ShowInitAds() {

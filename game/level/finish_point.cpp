@@ -292,13 +292,8 @@ void FinishPoint::StopVehicle() {
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, level + 1);
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->ShowInterstitial();
-        ads->showBanner();
-        ads->ChangebannerPosition(1);
-        ads->ShowAdmobRect();
-        ads->ChangeRectPosition(2);
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::LevelWon);
 }
 
 }  // namespace game

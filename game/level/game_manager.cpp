@@ -30,6 +30,12 @@ engine::VehicleController* ControllerOf(const engine::Ref<engine::GameObject>& v
 
 void GameManager::OnCreate() {
     Instance = this;
+    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+        ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsDouble, this,
+                            [this] { RewardDoubleCoins(); });
+        ads->SetRewardPayer(Admob_Ads::PendingReward::LevelSkip, this,
+                            [this] { RewardSkipLevel(); });
+    }
 }
 
 void GameManager::OnStart() {
@@ -68,7 +74,7 @@ void GameManager::OnStart() {
     SetLevelLabel();
     PlayCurrentTrack();
     if (Admob_Ads* ads = Admob_Ads::Instance.get())
-        ads->InitAdmobRect(ads->adRectId);
+        ads->OnGameEvent(AdEvent::LevelStarted);
 }
 
 void GameManager::OnLateUpdate() {
@@ -176,31 +182,24 @@ void GameManager::ShowGearForward() {
 }
 
 void GameManager::OnPause() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->ShowInterstitial();
-        ads->ShowAdmobRect();
-        ads->ChangeRectPosition(2);
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::Paused);
     engine().time().SetTimeScale(0.01f);
     if (PausePanel)
         PausePanel->SetActive(true);
 }
 
 void GameManager::OnResume() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->hideBanner();
-        ads->HideAdmobRect();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::Resumed);
     engine().time().SetTimeScale(1.0f);
     if (PausePanel)
         PausePanel->SetActive(false);
 }
 
 void GameManager::OnHome() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->hideBanner();
-        ads->HideAdmobRect();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::Home);
     engine().time().SetTimeScale(1.0f);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
         loader->Load(scenes::kGarageName);
@@ -211,10 +210,8 @@ void GameManager::OnHome() {
 }
 
 void GameManager::Restart() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->hideBanner();
-        ads->HideAdmobRect();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::Restart);
     engine().time().SetTimeScale(1.0f);
     if (SpawnedLevel)
         SpawnedLevel->Destroy();
@@ -234,10 +231,8 @@ void GameManager::Restart() {
 }
 
 void GameManager::OnNext() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->hideBanner();
-        ads->HideAdmobRect();
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::Next);
     // The last level has no template after it: leave for the garage instead of storing a
     // level index that no button and no template has.
     if (currentLevel + 1 >= int(Levels.size())) {
@@ -304,15 +299,13 @@ void GameManager::PlayEffect(const engine::ClipRef& clip) {
 }
 
 void GameManager::OnClickDoubleCoins() {
-    Admob_Ads::IsCoinsDouble = true;
     if (Admob_Ads* ads = Admob_Ads::Instance.get())
-        ads->ShowRewardedAds();
+        ads->AskForReward(Admob_Ads::PendingReward::CoinsDouble);
 }
 
 void GameManager::OnClickLevelSkip() {
-    Admob_Ads::IsLevelSkip = true;
     if (Admob_Ads* ads = Admob_Ads::Instance.get())
-        ads->ShowRewardedAds();
+        ads->AskForReward(Admob_Ads::PendingReward::LevelSkip);
 }
 
 void GameManager::OfferDoubleCoins() {

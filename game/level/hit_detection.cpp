@@ -43,13 +43,8 @@ void HitDetection::ActiveFailedPanel() {
         if (gm->LevelFailed)
             gm->LevelFailed->SetActive(true);
     }
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
-        ads->ShowInterstitial();
-        ads->showBanner();
-        ads->ChangebannerPosition(1);
-        ads->ShowAdmobRect();
-        ads->ChangeRectPosition(2);
-    }
+    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+        ads->OnGameEvent(AdEvent::LevelFailed);
     CancelInvoke("ActiveFailedPanel");
 }
 

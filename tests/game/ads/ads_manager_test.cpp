@@ -19,10 +19,6 @@ namespace {
 
 class Ads : public GameFixture {
   protected:
-    void SetUp() override {
-        Admob_Ads::IsCoinsMenu = Admob_Ads::IsCoinsStore = Admob_Ads::IsCoinsDouble =
-            Admob_Ads::IsLevelSkip = false;
-    }
     void Launch() {
         Enter("Splash");
         ASSERT_TRUE(RunUntilScene("Garage", 5.0));
@@ -101,19 +97,19 @@ TEST_F(Ads, InterstitialsPreferTheDisplaySdkThenFallBackToTheVideoNetwork) {
 TEST_F(Ads, RewardsGoToTheScreenThatAskedInTheFixedOrder) {
     Launch();
     store().SetInt("CC", 1000);
-    Admob_Ads::IsCoinsMenu = true;
-    Admob_Ads::IsCoinsStore = true;
+    ads().IsCoinsMenu = true;
+    ads().IsCoinsStore = true;
     ads().OnVideoAdFinish("Rewarded_Android", engine::ShowResult::Finished);
     EXPECT_EQ(store().GetInt("CC"), 1450) << "200, then 250";
-    EXPECT_FALSE(Admob_Ads::IsCoinsMenu);
-    EXPECT_FALSE(Admob_Ads::IsCoinsStore);
+    EXPECT_FALSE(ads().IsCoinsMenu);
+    EXPECT_FALSE(ads().IsCoinsStore);
 
-    Admob_Ads::IsCoinsDouble = true;  // a driving-scene reward arriving in the garage
-    Admob_Ads::IsLevelSkip = true;
+    ads().IsCoinsDouble = true;  // a driving-scene reward arriving in the garage
+    ads().IsLevelSkip = true;
     engine::Log::TakeLines();
     ads().OnVideoAdFinish("Interstitial_Android", engine::ShowResult::Finished);
-    EXPECT_FALSE(Admob_Ads::IsCoinsDouble) << "cleared before its call";
-    EXPECT_FALSE(Admob_Ads::IsLevelSkip) << "the pass goes on past a dropped reward";
+    EXPECT_FALSE(ads().IsCoinsDouble) << "cleared before its call";
+    EXPECT_FALSE(ads().IsLevelSkip) << "the pass goes on past a dropped reward";
     int dropped = 0;
     for (const auto& l : engine::Log::TakeLines())
         dropped += l.find("reward dropped") != std::string::npos ? 1 : 0;
@@ -134,17 +130,17 @@ TEST_F(Ads, DoubleCoinsFinishedPaysOnceSkippedClearsEverything) {
     EXPECT_FALSE(screen().Finish());
     Run(0.05);
     EXPECT_EQ(store().GetInt("CC"), 1300);
-    EXPECT_FALSE(Admob_Ads::IsCoinsDouble);
+    EXPECT_FALSE(ads().IsCoinsDouble);
 
     Run(1.0);  // the placement is ready again
-    Admob_Ads::IsCoinsMenu = true;
+    ads().IsCoinsMenu = true;
     gm.OnClickDoubleCoins();
     Run(0.05);
     EXPECT_FALSE(screen().Skip());
     Run(0.05);
     EXPECT_EQ(store().GetInt("CC"), 1300) << "a skipped video pays nothing";
-    EXPECT_FALSE(Admob_Ads::IsCoinsDouble);
-    EXPECT_FALSE(Admob_Ads::IsCoinsMenu) << "and clears every flag";
+    EXPECT_FALSE(ads().IsCoinsDouble);
+    EXPECT_FALSE(ads().IsCoinsMenu) << "and clears every flag";
 }
 
 TEST_F(Ads, ALevelSkipWithNothingToShowStaysPendingForTheNextVideo) {
@@ -157,18 +153,18 @@ TEST_F(Ads, ALevelSkipWithNothingToShowStaysPendingForTheNextVideo) {
     gm.OnClickLevelSkip();
     Run(0.1);
     EXPECT_FALSE(screen().IsShowing()) << "nothing plays";
-    EXPECT_TRUE(Admob_Ads::IsLevelSkip);
+    EXPECT_TRUE(ads().IsLevelSkip);
     ads().OnVideoAdFinish("Interstitial_Android", engine::ShowResult::Finished);
-    EXPECT_FALSE(Admob_Ads::IsLevelSkip);
+    EXPECT_FALSE(ads().IsLevelSkip);
     EXPECT_EQ(store().GetInt("CurrentLevel"), 1);
     EXPECT_EQ(gm.currentLevel, 1);
 }
 
 TEST_F(Ads, AFailedRewardedLoadClearsThePendingFlags) {
     Launch();
-    Admob_Ads::IsCoinsStore = true;
+    ads().IsCoinsStore = true;
     ads().HandleRewardedAdFailedToLoad("No fill");
-    EXPECT_FALSE(Admob_Ads::IsCoinsStore);
+    EXPECT_FALSE(ads().IsCoinsStore);
 }
 
 TEST_F(Ads, OfflineThereIsNoBannerAndTheGameStillPlays) {
@@ -200,4 +196,50 @@ TEST_F(Ads, WithoutAnySdkEveryCallIsSwallowed) {
     for (const auto& l : engine::Log::TakeLines())
         logged = logged || l == "HandleFailedToReceiveAd event received with message: boom";
     EXPECT_TRUE(logged);
+}
+
+TEST_F(Ads, EachMomentOfTheGamePlacesTheAdsByThePolicyTable) {
+    Launch();
+    Enter("GamePlay");
+    Run(0.5);
+    using engine::AdPosition;
+    using game::AdEvent;
+    const struct {
+        AdEvent event;
+        bool bannerShown;
+        AdPosition banner;
+        bool rectShown;
+        AdPosition rect;
+        const char* why;
+    } rows[] = {
+        {AdEvent::LevelButton, false, AdPosition::Top, false, AdPosition::BottomLeft,
+         "a level button hides the banner"},
+        {AdEvent::Paused, false, AdPosition::Top, true, AdPosition::BottomLeft,
+         "pause shows the rectangle bottom-left"},
+        {AdEvent::Resumed, false, AdPosition::Top, false, AdPosition::BottomLeft,
+         "resume hides both"},
+        {AdEvent::LevelWon, true, AdPosition::TopLeft, true, AdPosition::BottomLeft,
+         "a win shows the banner top-left and the rectangle bottom-left"},
+        {AdEvent::Next, false, AdPosition::TopLeft, false, AdPosition::BottomLeft,
+         "next hides both where they were"},
+        {AdEvent::LevelFailed, true, AdPosition::TopLeft, true, AdPosition::BottomLeft,
+         "a failure places them as a win does"},
+        {AdEvent::Home, false, AdPosition::TopLeft, false, AdPosition::BottomLeft,
+         "home hides both"},
+        {AdEvent::GarageStart, true, AdPosition::Top, false, AdPosition::BottomLeft,
+         "the garage shows the banner top centre"},
+    };
+    for (const auto& r : rows) {
+        ads().OnGameEvent(r.event);
+        screen().Close();  // the interstitial some moments offer
+        screen().Finish();
+        Run(0.05);
+        EXPECT_EQ(Banner().visible, r.bannerShown) << game::AdEventName(r.event) << ": " << r.why;
+        EXPECT_EQ(Banner().position, r.banner) << game::AdEventName(r.event) << ": " << r.why;
+        EXPECT_EQ(Rect().visible, r.rectShown) << game::AdEventName(r.event) << ": " << r.why;
+        EXPECT_EQ(Rect().position, r.rect) << game::AdEventName(r.event) << ": " << r.why;
+    }
+    ads().OnGameEvent(AdEvent::LevelStarted);
+    EXPECT_TRUE(Rect().exists);
+    EXPECT_FALSE(Rect().visible) << "a new rectangle starts hidden";
 }
