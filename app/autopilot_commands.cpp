@@ -33,41 +33,41 @@ void Describe(const game::Autopilot* pilot, Json& out) {
 }  // namespace
 
 void RegisterAutopilotCommands(Console& console, engine::Engine& e, bool planInBackground) {
-    (void)e;
-    console.AddCommand("autopilot",
-                       [planInBackground](const Args& a, Json& out) -> std::optional<std::string> {
-                           game::GameManager* gm = game::GameManager::Instance.get();
-                           game::Autopilot* pilot =
-                               gm ? gm->gameObject().GetComponent<game::Autopilot>() : nullptr;
-                           if (a.words.empty()) {
-                               Describe(pilot, out);
-                               return std::nullopt;
-                           }
-                           const bool on = a.words[0] == "on";
-                           if ((!on && a.words[0] != "off") || a.words.size() > (on ? 2u : 1u))
-                               return "usage: autopilot [on [SEED] | off]";
-                           uint32_t seed = 1;
-                           if (a.words.size() == 2) {
-                               const std::string_view w = a.words[1];
-                               auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
-                               if (ec != std::errc() || p != w.data() + w.size())
-                                   return "the seed is a whole number from 0 to 4294967295";
-                           }
-                           if (!gm)
-                               return "not in the driving scene";
-                           if (on) {
-                               if (!pilot)
-                                   pilot = &gm->gameObject().AddComponent<game::Autopilot>();
-                               pilot->seed = seed;
-                               pilot->planInBackground = planInBackground;
-                               pilot->SetEnabled(false);  // a fresh start, even when it was on
-                               pilot->SetEnabled(true);
-                           } else if (pilot) {
-                               pilot->SetEnabled(false);
-                           }
-                           Describe(pilot, out);
-                           return std::nullopt;
-                       });
+    console.AddCommand(
+        "autopilot",
+        [&e, planInBackground](const Args& a, Json& out) -> std::optional<std::string> {
+            game::GameManager* gm = game::GameManager::Instance(e);
+            game::Autopilot* pilot =
+                gm ? gm->gameObject().GetComponent<game::Autopilot>() : nullptr;
+            if (a.words.empty()) {
+                Describe(pilot, out);
+                return std::nullopt;
+            }
+            const bool on = a.words[0] == "on";
+            if ((!on && a.words[0] != "off") || a.words.size() > (on ? 2u : 1u))
+                return "usage: autopilot [on [SEED] | off]";
+            uint32_t seed = 1;
+            if (a.words.size() == 2) {
+                const std::string_view w = a.words[1];
+                auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
+                if (ec != std::errc() || p != w.data() + w.size())
+                    return "the seed is a whole number from 0 to 4294967295";
+            }
+            if (!gm)
+                return "not in the driving scene";
+            if (on) {
+                if (!pilot)
+                    pilot = &gm->gameObject().AddComponent<game::Autopilot>();
+                pilot->seed = seed;
+                pilot->planInBackground = planInBackground;
+                pilot->SetEnabled(false);  // a fresh start, even when it was on
+                pilot->SetEnabled(true);
+            } else if (pilot) {
+                pilot->SetEnabled(false);
+            }
+            Describe(pilot, out);
+            return std::nullopt;
+        });
 }
 
 }  // namespace app

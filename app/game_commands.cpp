@@ -82,10 +82,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         (void)e;
         return std::nullopt;
     });
-    console.AddCommand("level", [](const Args& a, Json& out) -> std::optional<std::string> {
+    console.AddCommand("level", [&e](const Args& a, Json& out) -> std::optional<std::string> {
         if (!a.words.empty())
             return "usage: level";
-        game::GameManager* gm = game::GameManager::Instance.get();
+        game::GameManager* gm = game::GameManager::Instance(e);
         engine::GameObject* level = gm ? gm->SpawnedLevel.get() : nullptr;
         const game::LevelInfo* info = level ? level->GetComponent<game::LevelInfo>() : nullptr;
         if (!info)
@@ -210,7 +210,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         }
         if (!a.words.empty())
             return "usage: ads | ads fill display|video on|off";
-        const game::Admob_Ads* ads = game::Admob_Ads::Instance.get();
+        const game::Admob_Ads* ads = game::Admob_Ads::Instance(e);
         auto view = [](const engine::BannerView* v) {
             const auto s = engine::BannerView::DescribeState(v);
             return Json{{"exists", s.exists},

@@ -121,7 +121,7 @@ void CheckField(const engine::InputField& field) {
 }
 
 void CheckStored(Garage& garage) {
-    game::MainMenu* menu = game::MainMenu::Instance.get();
+    game::MainMenu* menu = game::MainMenu::Instance(garage.app.engine());
     Check(menu != nullptr, "the garage is still open");
     const std::string key =
         game::ProgressStore::Key(game::ProgressStore::kNumberPlate, menu->currentIndex);

@@ -133,9 +133,9 @@ void Play(std::unique_ptr<engine::Prefs> store) {
     app::Console& console = game.app.console();
     console.Execute("load Garage");
     console.Execute("frames 3");
-    if (game::MainMenu* menu = game::MainMenu::Instance.get()) {
+    if (game::MainMenu* menu = game::MainMenu::Instance(game.app.engine())) {
         Check(menu->TotalCoins && IsNumber(menu->TotalCoins->text), "the coin label is a number");
-        const auto* shop = game::CarCustomManager::Instance.get();
+        const auto* shop = game::CarCustomManager::Instance(game.app.engine());
         if (menu->VehicleSpawned && shop && shop->NumberInput)
             if (auto* plates = menu->VehicleSpawned->GetComponent<game::NumberPlate>()) {
                 const int limit = shop->NumberInput->characterLimit;

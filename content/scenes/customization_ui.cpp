@@ -140,8 +140,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     shop.Content = &grid;
 
     Button(s, t, "OnClickRewardCoinInStore", {{1.0f, 0.0f}, {-20, 20}, {150, 60}, {1, 0}}, "+250",
-           palette::kAccent, [] {
-               if (game::MainMenu* menu = game::MainMenu::Instance.get())
+           palette::kAccent, [ref] {
+               if (!ref)
+                   return;
+               if (game::MainMenu* menu = game::MainMenu::Instance(ref->engine()))
                    menu->OnClickRewardCoinInStore();
            });
     Label(s, t, "PlateCaption", {{0.0f, 1.0f}, {30, -60}, {200, 60}, {0, 1}}, "Plate", 36.0f,

@@ -6,7 +6,7 @@
 namespace content::ui {
 
 void ShowroomLabel::OnUpdate() {
-    const game::MainMenu* menu = game::MainMenu::Instance.get();
+    const game::MainMenu* menu = game::MainMenu::Instance(engine());
     if (!menu)
         return;
     const std::size_t i = std::size_t(menu->currentIndex);

@@ -4,7 +4,7 @@
 // Every GameObject and Component owns a LifeToken. A Ref<T> keeps the token alive and
 // answers null once the thing it points at has been removed (destroyed objects are
 // removed at the end of the frame in which Destroy was called). Game code keeps Refs
-// wherever a pointer may outlive its target: static controller references, listeners,
+// wherever a pointer may outlive its target: controller references, listeners,
 // objects held across scene loads.
 
 #include <memory>

@@ -15,8 +15,6 @@
 
 namespace game {
 
-engine::Ref<Admob_Ads> Admob_Ads::Instance;
-
 namespace {
 
 engine::AdPosition ScreenPosition(AdScreenPosition position) {
@@ -71,9 +69,9 @@ Admob_Ads::~Admob_Ads() {
 }
 
 void Admob_Ads::OnCreate() {
-    if (Instance)
+    if (Instance(engine()))
         return;  // a later manager neither replaces the first nor goes away
-    Instance = this;
+    SceneControllers::Set(*this);
     engine().scenes().KeepAlive(gameObject());
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/life_token.h"
 #include "game/ads/ad_policy.h"
+#include "game/shared/scene_controllers.h"
 
 namespace engine {
 class BannerView;
@@ -59,7 +60,9 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     };
 
     // The manager kept across scenes: the first one created.
-    static engine::Ref<Admob_Ads> Instance;
+    static Admob_Ads* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<Admob_Ads>(e);
+    }
 
     // --- fields
     std::string appId;  // set at start-up from the chosen set

@@ -148,7 +148,7 @@ void Autopilot::BeginSegment(std::size_t segment) {
 }
 
 void Autopilot::OnPhysicsStep() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     engine::VehicleController* v = engine::VehicleController::ActivePlayer();
     if (!gm || !v || !gm->SpawnedLevel) {
         Release();
@@ -366,7 +366,7 @@ std::vector<PlanPose> Autopilot::FinishGoals(const LevelMap& map) const {
 }
 
 void Autopilot::MakePlan() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (report_.plans >= maxPlans) {
         GiveUp("no way to the finish after " + std::to_string(report_.plans) + " plans (" +
                report_.problem + ")");
@@ -528,7 +528,7 @@ void Autopilot::LegSearched(PlanAnswer answer) {
 }
 
 void Autopilot::StartExit(int stage) {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
     if (stage < 0 || stage >= int(map.stages().size())) {
         BeginStop(Phase::Plan);

@@ -2,12 +2,10 @@
 
 namespace game {
 
-engine::Ref<CarCustom> CarCustom::Instance;
-
 void CarCustom::OnCreate() {
     // A destroyed catalogue counts as none.
-    if (!Instance)
-        Instance = this;
+    if (!Instance(engine()))
+        SceneControllers::Set(*this);
 }
 
 }  // namespace game

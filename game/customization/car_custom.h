@@ -10,6 +10,7 @@
 #include "engine/core/life_token.h"
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
+#include "game/shared/scene_controllers.h"
 
 namespace game {
 
@@ -36,7 +37,9 @@ class CarCustom : public engine::Component {
     enum class CustomType { Color = 0, Decals = 1, Rims = 2 };
 
     // The catalogue in use: the first live one keeps the role until it is destroyed.
-    static engine::Ref<CarCustom> Instance;
+    static CarCustom* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<CarCustom>(e);
+    }
 
     std::vector<engine::TextureRef> DefaultTexture;  // by vehicle index
     std::vector<ColorCustom> Colors;                 // paint items

@@ -17,8 +17,6 @@
 
 namespace game {
 
-engine::Ref<CarCustomManager> CarCustomManager::Instance;
-
 namespace {
 
 using Family = CarCustomManager::Family;
@@ -54,11 +52,11 @@ ButtonElement* ElementOf(const engine::Ref<engine::GameObject>& item) {
 }  // namespace
 
 void CarCustomManager::OnCreate() {
-    Instance = this;
+    SceneControllers::Set(*this);
 }
 
 int CarCustomManager::Vehicle() const {
-    const MainMenu* menu = MainMenu::Instance.get();
+    const MainMenu* menu = MainMenu::Instance(engine());
     return menu ? menu->currentIndex : 0;
 }
 
@@ -88,7 +86,7 @@ void CarCustomManager::SpawnRims() {
 void CarCustomManager::Spawn(Family family) {
     ClearItemSpawnedList();
     shownFamily_ = family;
-    CarCustom* catalogue = CarCustom::Instance.get();
+    CarCustom* catalogue = CarCustom::Instance(engine());
     const engine::TemplateRef& tmpl = family == Family::Color    ? ColorTemplate
                                       : family == Family::Decals ? DecalTemplate
                                                                  : RimTemplate;
@@ -143,7 +141,7 @@ void CarCustomManager::Spawn(Family family) {
 }
 
 void CarCustomManager::PlayShopSound(const engine::ClipRef& clip) {
-    MainMenu* menu = MainMenu::Instance.get();
+    MainMenu* menu = MainMenu::Instance(engine());
     if (!menu || !menu->AudioSource)
         return;
     if (ProgressStore::Of(*this).GetInt(ProgressStore::kSound) != 1)
@@ -154,7 +152,7 @@ void CarCustomManager::PlayShopSound(const engine::ClipRef& clip) {
 }
 
 void CarCustomManager::ArmBuyButton(Family family, int index) {
-    MainMenu* menu = MainMenu::Instance.get();
+    MainMenu* menu = MainMenu::Instance(engine());
     if (!menu || !menu->BuyButton)
         return;
     menu->BuyButton->SetActive(true);
@@ -178,7 +176,7 @@ void CarCustomManager::ArmBuyButton(Family family, int index) {
 }
 
 void CarCustomManager::HideBuyButton() {
-    if (MainMenu* menu = MainMenu::Instance.get(); menu && menu->BuyButton)
+    if (MainMenu* menu = MainMenu::Instance(engine()); menu && menu->BuyButton)
         menu->BuyButton->SetActive(false);
 }
 
@@ -226,7 +224,7 @@ void CarCustomManager::SetPaint(int v, const engine::TextureRef& texture,
 }
 
 void CarCustomManager::ApplyColor(int Index) {
-    CarCustom* catalogue = CarCustom::Instance.get();
+    CarCustom* catalogue = CarCustom::Instance(engine());
     if (!catalogue || !At(catalogue->Colors, Index))
         return;
     const int v = Vehicle();
@@ -245,7 +243,7 @@ void CarCustomManager::ApplyColor(int Index) {
 }
 
 void CarCustomManager::ApplyDecale(int Index) {
-    CarCustom* catalogue = CarCustom::Instance.get();
+    CarCustom* catalogue = CarCustom::Instance(engine());
     if (!catalogue || !At(catalogue->Decals, Index))
         return;
     const int v = Vehicle();
@@ -273,7 +271,7 @@ void CarCustomManager::ApplyDecale(int Index) {
 }
 
 void CarCustomManager::ApplyRims(int Index) {
-    CarCustom* catalogue = CarCustom::Instance.get();
+    CarCustom* catalogue = CarCustom::Instance(engine());
     if (!catalogue || !At(catalogue->Rims, Index))
         return;
     const int v = Vehicle();
@@ -302,7 +300,7 @@ void CarCustomManager::BuyRims(int Index, int Price) {
 
 void CarCustomManager::Buy(Family family, int index, int price) {
     ProgressStore store = ProgressStore::Of(*this);
-    MainMenu* menu = MainMenu::Instance.get();
+    MainMenu* menu = MainMenu::Instance(engine());
     if (store.GetInt(ProgressStore::kCoins) < price)
         return;
     const int coins = store.GetInt(ProgressStore::kCoins);
@@ -327,8 +325,8 @@ void CarCustomManager::Buy(Family family, int index, int price) {
 }
 
 void CarCustomManager::LoadCarCustom() {
-    CarCustom* catalogue = CarCustom::Instance.get();
-    MainMenu* menu = MainMenu::Instance.get();
+    CarCustom* catalogue = CarCustom::Instance(engine());
+    MainMenu* menu = MainMenu::Instance(engine());
     if (!catalogue || !menu)
         return;
     const int v = menu->currentIndex;
@@ -366,7 +364,7 @@ void CarCustomManager::LoadCarCustom() {
 }
 
 void CarCustomManager::SetNumberPlate() {
-    MainMenu* menu = MainMenu::Instance.get();
+    MainMenu* menu = MainMenu::Instance(engine());
     if (!menu || !NumberInput)
         return;
     const std::string text = NumberInput->text();

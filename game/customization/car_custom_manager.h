@@ -2,7 +2,7 @@
 // The garage's customization shop: the item grid of one family at a time, trying items
 // on the shown vehicle's materials, fitting owned ones, buying the others for 500 coins,
 // the number plate, and putting the selected vehicle's stored look back on at start-up.
-// Every operation works on v = MainMenu::Instance->currentIndex, read afresh.
+// Every operation works on v = MainMenu::Instance(engine())->currentIndex, read afresh.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "engine/core/life_token.h"
 #include "engine/core/object_template.h"
 #include "engine/render/material.h"
+#include "game/shared/scene_controllers.h"
 
 namespace engine {
 class InputField;
@@ -30,7 +31,9 @@ class CarCustomManager : public engine::Component {
     engine::ClipRef ColorChange;  // scene
     engine::ClipRef DecalChange;  // scene
     // The shop in use: the last one created.
-    static engine::Ref<CarCustomManager> Instance;
+    static CarCustomManager* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<CarCustomManager>(e);
+    }
     std::vector<engine::MaterialRef> CarMat;          // scene: garage body paint, by vehicle
     std::vector<engine::MaterialRef> GamePlayCarMat;  // scene: driving body paint, by vehicle
     std::vector<engine::MaterialRef> tyreMat;         // scene: rims, by vehicle

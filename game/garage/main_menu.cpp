@@ -18,8 +18,6 @@
 
 namespace game {
 
-engine::Ref<MainMenu> MainMenu::Instance;
-
 namespace {
 void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
     if (obj)
@@ -28,8 +26,8 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 }  // namespace
 
 void MainMenu::OnCreate() {
-    Instance = this;
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+    SceneControllers::Set(*this);
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine())) {
         ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsMenu, this,
                             [this] { RewardCoins(200); });
         ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsStore, this,
@@ -51,14 +49,14 @@ void MainMenu::OnStart() {
         currentIndex = 0;
     }
     PlaceVehicle();
-    if (CarCustomManager* shop = CarCustomManager::Instance.get())
+    if (CarCustomManager* shop = CarCustomManager::Instance(engine()))
         shop->LoadCarCustom();
     StartRoutine("Indicator", Indicator());
     MusicSystem(store.GetInt(ProgressStore::kMusic));
     SoundSystem(store.GetInt(ProgressStore::kSound));
     UpdateCoins();
     SetControls(store.GetInt(ProgressStore::kControls));
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::GarageStart);
 }
 
@@ -211,7 +209,7 @@ void MainMenu::SpawnLevelButton() {
 }
 
 void MainMenu::OnLevelButtonClick(int index) {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelButton);
     ProgressStore::Of(*this).SetInt(ProgressStore::kSelectedLevel, index);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
@@ -293,17 +291,17 @@ void MainMenu::RewardCoins(int amount) {
 }
 
 void MainMenu::OnClickRewardCoinInMenu() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->AskForReward(Admob_Ads::PendingReward::CoinsMenu);
 }
 
 void MainMenu::OnClickRewardCoinInStore() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->AskForReward(Admob_Ads::PendingReward::CoinsStore);
 }
 
 void MainMenu::ShowInitAds() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->ShowInterstitial();
 }
 

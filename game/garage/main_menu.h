@@ -18,6 +18,7 @@
 #include "engine/core/life_token.h"
 #include "engine/core/object_template.h"
 #include "engine/core/routine.h"
+#include "game/shared/scene_controllers.h"
 
 namespace engine {
 class AudioSource;
@@ -31,7 +32,9 @@ class MainMenu : public engine::Component {
   public:
     // The live garage controller; set on creation, never cleared (reads null once the
     // garage scene has ended).
-    static engine::Ref<MainMenu> Instance;
+    static MainMenu* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<MainMenu>(e);
+    }
 
     // --- fields in declaration order; "scene" ones are set up by the scene
     std::vector<engine::TemplateRef> Vehicles;          // scene: by vehicle index

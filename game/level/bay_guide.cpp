@@ -58,7 +58,7 @@ void BayGuide::StartLevel(LevelInfo& info) {
 }
 
 void BayGuide::OnUpdate() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     engine::GameObject* level = gm ? gm->SpawnedLevel.get() : nullptr;
     LevelInfo* info = level ? level->GetComponent<LevelInfo>() : nullptr;
     if (info && level_.get() != info)

@@ -10,7 +10,7 @@
 //     says which way to move and how far;
 //   - shows the level's hint for its first seconds, and puts it on the level-failed
 //     panel.
-// It reads the level and the car through GameManager::Instance every frame, and shows
+// It reads the level and the car through GameManager::Instance(engine()) every frame, and shows
 // nothing while a panel is up or after the finish has fired. Allocates nothing per frame
 // (texts are formatted into fixed buffers and assigned only when they change).
 

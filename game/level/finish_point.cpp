@@ -29,7 +29,7 @@ const engine::Vec3 kDoorOpen{0, 60, 0};
 void FinishPoint::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(kPlayerTag) || !isTrigger)
         return;
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (!gm)
         return;
     isTrigger = false;
@@ -214,7 +214,7 @@ engine::Routine FinishPoint::_GlideWinCamera(engine::Ref<engine::GameObject> len
 
 engine::Routine FinishPoint::_OpenDoors() {
     co_await engine::WaitSeconds{1.0};
-    if (GameManager* gm = GameManager::Instance.get())
+    if (GameManager* gm = GameManager::Instance(engine()))
         gm->PlayEffect(gm->DoorOpen);
     OpenDoors();
 }
@@ -227,7 +227,7 @@ engine::Routine FinishPoint::_CloseDoors() {
 
 namespace {
 void SwingDoors(engine::Engine& e, const engine::Vec3& from, const engine::Vec3& to) {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(e);
     if (!gm || !gm->SpawnedVehicle)
         return;
     auto* doors = gm->SpawnedVehicle->GetComponent<DriveAndDoor>();
@@ -251,18 +251,18 @@ void FinishPoint::CloseDoor() {
 }
 
 void FinishPoint::DoorCloseAudio() {
-    if (GameManager* gm = GameManager::Instance.get())
+    if (GameManager* gm = GameManager::Instance(engine()))
         gm->PlayEffect(gm->DoorClose);
     Invoke("WinCelebration", 1.0, [this] { WinCelebration(); });
 }
 
 void FinishPoint::WinCelebration() {
-    if (GameManager* gm = GameManager::Instance.get())
+    if (GameManager* gm = GameManager::Instance(engine()))
         gm->PlayEffect(gm->WinCelebartion);
 }
 
 void FinishPoint::GameWinAudio() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (!gm)
         return;
     // The draw happens even with the sound off, so runs stay alike.
@@ -273,7 +273,7 @@ void FinishPoint::GameWinAudio() {
 }
 
 void FinishPoint::StopVehicle() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (!gm)
         return;
     ProgressStore store = ProgressStore::Of(*this);
@@ -292,7 +292,7 @@ void FinishPoint::StopVehicle() {
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, level + 1);
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelWon);
 }
 

@@ -16,8 +16,6 @@
 
 namespace game {
 
-engine::Ref<GameManager> GameManager::Instance;
-
 namespace {
 std::string LevelLabel(int levelIndex) {
     return "Level " + std::to_string(levelIndex + 1);
@@ -29,8 +27,8 @@ engine::VehicleController* ControllerOf(const engine::Ref<engine::GameObject>& v
 }  // namespace
 
 void GameManager::OnCreate() {
-    Instance = this;
-    if (Admob_Ads* ads = Admob_Ads::Instance.get()) {
+    SceneControllers::Set(*this);
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine())) {
         ads->SetRewardPayer(Admob_Ads::PendingReward::CoinsDouble, this,
                             [this] { RewardDoubleCoins(); });
         ads->SetRewardPayer(Admob_Ads::PendingReward::LevelSkip, this,
@@ -73,7 +71,7 @@ void GameManager::OnStart() {
     CreateVehicle();
     SetLevelLabel();
     PlayCurrentTrack();
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelStarted);
 }
 
@@ -182,7 +180,7 @@ void GameManager::ShowGearForward() {
 }
 
 void GameManager::OnPause() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Paused);
     engine().time().SetTimeScale(0.01f);
     if (PausePanel)
@@ -190,7 +188,7 @@ void GameManager::OnPause() {
 }
 
 void GameManager::OnResume() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Resumed);
     engine().time().SetTimeScale(1.0f);
     if (PausePanel)
@@ -198,7 +196,7 @@ void GameManager::OnResume() {
 }
 
 void GameManager::OnHome() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Home);
     engine().time().SetTimeScale(1.0f);
     if (auto* loader = engine().world().FindComponent<engine::LoadingScreen>()) {
@@ -210,7 +208,7 @@ void GameManager::OnHome() {
 }
 
 void GameManager::Restart() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Restart);
     engine().time().SetTimeScale(1.0f);
     if (SpawnedLevel)
@@ -231,7 +229,7 @@ void GameManager::Restart() {
 }
 
 void GameManager::OnNext() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Next);
     // The last level has no template after it: leave for the garage instead of storing a
     // level index that no button and no template has.
@@ -299,12 +297,12 @@ void GameManager::PlayEffect(const engine::ClipRef& clip) {
 }
 
 void GameManager::OnClickDoubleCoins() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->AskForReward(Admob_Ads::PendingReward::CoinsDouble);
 }
 
 void GameManager::OnClickLevelSkip() {
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->AskForReward(Admob_Ads::PendingReward::LevelSkip);
 }
 

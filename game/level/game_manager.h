@@ -15,6 +15,7 @@
 #include "engine/core/life_token.h"
 #include "engine/core/object_template.h"
 #include "engine/core/routine.h"
+#include "game/shared/scene_controllers.h"
 
 namespace engine {
 class AudioSource;
@@ -27,7 +28,9 @@ class GameManager : public engine::Component {
   public:
     // The driving scene's controller: set when created, never cleared (reads null once
     // the driving scene has ended).
-    static engine::Ref<GameManager> Instance;
+    static GameManager* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<GameManager>(e);
+    }
 
     // --- fields, in declaration order; "scene" ones are set up by the scene
     engine::Ref<engine::GameObject> VehicleSpawnPoint;     // scene: parent of the vehicle

@@ -18,7 +18,7 @@ void HitDetection::OnCollisionEnter(const engine::Collision& collision) {
         return;
     if (auto* device = engine().Find<engine::Device>())
         device->Vibrate();
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (gm && gm->SpawnedVehicle)
         if (auto* controller = gm->SpawnedVehicle->GetComponent<engine::VehicleController>())
             controller->KillEngine();
@@ -28,7 +28,7 @@ void HitDetection::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void HitDetection::ActiveFailedPanel() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (gm) {
         if (gm->TrackSource)
             gm->TrackSource->Pause();
@@ -43,7 +43,7 @@ void HitDetection::ActiveFailedPanel() {
         if (gm->LevelFailed)
             gm->LevelFailed->SetActive(true);
     }
-    if (Admob_Ads* ads = Admob_Ads::Instance.get())
+    if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelFailed);
     CancelInvoke("ActiveFailedPanel");
 }

@@ -21,7 +21,7 @@ void StageHit::OnTriggerExit(engine::Collider& /*other*/) {
 void StageHit::OnUpdate() {
     if (!ishold)
         return;
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(engine());
     if (!gm || !gm->SpawnedVehicle)
         return;
     gm->SpawnedVehicle->transform().SetLocalRotation(transform().localRotation());

@@ -75,12 +75,12 @@ TEST_F(WindowEvents, AClickPressesTheButtonUnderThePointerUnlessAnAdIsOnShow) {
     ASSERT_TRUE(RunUntilScene("Garage", 5.0));
     Run(1.0);
     ClickOn("Next");
-    EXPECT_EQ(game::MainMenu::Instance->currentIndex, 1);
-    game::MainMenu::Instance->ShowInitAds();
+    EXPECT_EQ(game::MainMenu::Instance(engine)->currentIndex, 1);
+    game::MainMenu::Instance(engine)->ShowInitAds();
     Run(0.1);
     ASSERT_TRUE(engine.Get<engine::FullScreenAds>().IsShowing());
     ClickOn("Next");
-    EXPECT_EQ(game::MainMenu::Instance->currentIndex, 1) << "the tap landed on the ad";
+    EXPECT_EQ(game::MainMenu::Instance(engine)->currentIndex, 1) << "the tap landed on the ad";
 }
 
 TEST_F(WindowEvents, TypingGoesIntoTheClickedField) {

@@ -38,7 +38,7 @@ TEST_F(HostileKinds, TextInIntegerKeysReadsAsNothingAndPlayWritesNumbersBack) {
     FillWithWrongKinds();
     Enter("Garage");
     Run(2.5);
-    auto& menu = *game::MainMenu::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
     EXPECT_EQ(store().GetInt("FirstRun"), 1) << "text in FirstRun reads 0: the store is seeded";
     EXPECT_EQ(store().GetInt("Levels0"), 1);
     ASSERT_TRUE(menu.TotalCoins);
@@ -46,7 +46,7 @@ TEST_F(HostileKinds, TextInIntegerKeysReadsAsNothingAndPlayWritesNumbersBack) {
     menu.Next();
     menu.Prev();
     menu.OnPlay();
-    if (auto* shop = game::CarCustomManager::Instance.get()) {
+    if (auto* shop = game::CarCustomManager::Instance(engine)) {
         shop->SpawnColor();
         shop->SpawnRims();
     }
@@ -59,7 +59,7 @@ TEST_F(HostileKinds, TextInIntegerKeysReadsAsNothingAndPlayWritesNumbersBack) {
 
     store().SetString("SelectedLevel", "7");
     Enter("GamePlay");
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     EXPECT_EQ(gm.currentLevel, 0) << "the text \"7\" is not level 8";
     gm.coinsAmount = 300;
     gm.OfferDoubleCoins();

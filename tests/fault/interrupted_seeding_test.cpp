@@ -30,7 +30,7 @@ TEST_P(InterruptedSeeding, TheNextStartCanStillPlayLevelOne) {
         store().SetInt(keys[std::size_t(i)], 1);
     Enter("Garage");
     Run(2.5);
-    auto& menu = *game::MainMenu::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
     ASSERT_TRUE(menu.Play);
     EXPECT_TRUE(menu.Play->interactable()) << "car 0 can be driven";
     EXPECT_EQ(store().GetInt("Levels0"), 1) << "level 1 is open";

@@ -212,7 +212,7 @@ TEST_F(StoreIoFaults, ADiskThatFillsUpAndClearsLosesNothingAndSaysSo) {
     full.rlim_cur = fs::file_size(wal);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    game::MainMenu::Instance->RewardCoins(250);  // as a watched video pays: add, then flush
+    game::MainMenu::Instance(game->engine())->RewardCoins(250);  // as a watched video pays: add, then flush
     run("frames 1");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);

@@ -31,17 +31,17 @@ TEST_P(HostileStore, EveryKeyAtOnceStillPlays) {
     store().SetString("NumberPlate0", std::string(4096, '\xff'));
     Enter("Garage");
     Run(2.5);
-    auto& menu = *game::MainMenu::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
     menu.Next();
     menu.Prev();
     menu.OnPlay();
-    if (auto* shop = game::CarCustomManager::Instance.get()) {
+    if (auto* shop = game::CarCustomManager::Instance(engine)) {
         shop->SpawnColor();
         shop->ApplyDecale(0);
         shop->SpawnRims();
     }
     Enter("GamePlay");
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     gm.RewardDoubleCoins();
     Run(2.0);
     EXPECT_GE(gm.currentLevel, 0);
@@ -55,7 +55,7 @@ TEST_F(HostileStore, ABalanceAtTheLimitDoesNotWrapRound) {
     store().RunFirstRunSeeding(nullptr);
     store().SetInt("CC", INT_MAX - 10);
     Enter("GamePlay");
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     gm.coinsAmount = 500;
     gm.OfferDoubleCoins();
     gm.RewardDoubleCoins();
@@ -75,8 +75,8 @@ TEST_F(HostileStore, AHugeStoredPlateIsShownCutToTheFieldsLength) {
     store().SetString("NumberPlate0", plate);
     Enter("Garage");
     Run(0.5);
-    auto& menu = *game::MainMenu::Instance;
-    auto& shop = *game::CarCustomManager::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
+    auto& shop = *game::CarCustomManager::Instance(engine);
     ASSERT_TRUE(menu.VehicleSpawned);
     ASSERT_TRUE(shop.NumberInput);
     const int limit = shop.NumberInput->characterLimit;

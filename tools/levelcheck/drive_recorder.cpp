@@ -27,7 +27,7 @@ void DriveRecorder::Mix(const void* bytes, std::size_t size) {
 }
 
 void DriveRecorder::OnPhysicsStep() {
-    game::GameManager* gm = game::GameManager::Instance.get();
+    game::GameManager* gm = game::GameManager::Instance(engine());
     if (!gm || !gm->SpawnedVehicle || !gm->SpawnedLevel)
         return;
     engine::GameObject& car = *gm->SpawnedVehicle;

@@ -57,7 +57,7 @@ RunResult RunLevel(const RunOptions& options) {
     e.scenes().LoadNow(e.scenes().BuildIndexOf("GamePlay"));
     e.Tick();
 
-    game::GameManager* gm = game::GameManager::Instance.get();
+    game::GameManager* gm = game::GameManager::Instance(e);
     if (!gm) {
         result.problem = "no driving scene";
         return result;

@@ -7,6 +7,8 @@
 #include "engine/ads/full_screen_ads.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/ads/video_ads.h"
+#include "engine/device/recording_platform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/ads/admob_ads.h"
 #include "game/garage/main_menu.h"
@@ -24,9 +26,9 @@ class Ads : public GameFixture {
         ASSERT_TRUE(RunUntilScene("Garage", 5.0));
         engine.Tick();
         Run(1.0);  // loads and video readiness settle (real-time latency)
-        ASSERT_TRUE(Admob_Ads::Instance);
+        ASSERT_TRUE(Admob_Ads::Instance(engine));
     }
-    Admob_Ads& ads() { return *Admob_Ads::Instance; }
+    Admob_Ads& ads() { return *Admob_Ads::Instance(engine); }
     engine::FullScreenAds& screen() { return engine.Get<engine::FullScreenAds>(); }
     engine::BannerViewState Banner() { return engine::BannerView::DescribeState(ads().banner()); }
     engine::BannerViewState Rect() { return engine::BannerView::DescribeState(ads().rectangle()); }
@@ -71,10 +73,10 @@ TEST_F(Ads, PositionCodesDifferBetweenBannerAndRectangle) {
 
 TEST_F(Ads, AManagerInALaterSceneLeavesTheFirstInCharge) {
     Launch();
-    Admob_Ads* first = Admob_Ads::Instance.get();
+    Admob_Ads* first = Admob_Ads::Instance(engine);
     Enter("Splash");  // builds a second manager
     Run(0.1);
-    EXPECT_EQ(Admob_Ads::Instance.get(), first);
+    EXPECT_EQ(Admob_Ads::Instance(engine), first);
     EXPECT_EQ(engine.world().FindAll("Admob_Ads").size(), 2u) << "the later one is not removed";
 }
 
@@ -121,7 +123,7 @@ TEST_F(Ads, DoubleCoinsFinishedPaysOnceSkippedClearsEverything) {
     store().SetInt("CC", 500);
     Enter("GamePlay");
     Run(0.5);
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     gm.coinsAmount = 400;  // a win that paid 400
     gm.OfferDoubleCoins();
     gm.OnClickDoubleCoins();
@@ -149,7 +151,7 @@ TEST_F(Ads, ALevelSkipWithNothingToShowStaysPendingForTheNextVideo) {
     Launch();
     Enter("GamePlay");
     Run(1.0);
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     gm.OnClickLevelSkip();
     Run(0.1);
     EXPECT_FALSE(screen().IsShowing()) << "nothing plays";
@@ -178,7 +180,7 @@ TEST_F(Ads, OfflineThereIsNoBannerAndTheGameStillPlays) {
     EXPECT_FALSE(screen().IsShowing());
     Enter("GamePlay");
     Run(0.5);
-    EXPECT_TRUE(game::GameManager::Instance);
+    EXPECT_TRUE(game::GameManager::Instance(engine));
 }
 
 TEST_F(Ads, WithoutAnySdkEveryCallIsSwallowed) {
@@ -242,4 +244,39 @@ TEST_F(Ads, EachMomentOfTheGamePlacesTheAdsByThePolicyTable) {
     ads().OnGameEvent(AdEvent::LevelStarted);
     EXPECT_TRUE(Rect().exists);
     EXPECT_FALSE(Rect().visible) << "a new rectangle starts hidden";
+}
+
+TEST_F(Ads, TwoGamesInOneProcessShareNoControllerAndNoPendingReward) {
+    engine::Engine other{/*seed=*/42};
+    other.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
+    other.Provide<engine::Device>(
+        std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));
+    content::InstallGameModules(other);
+    content::RegisterScenes(other.scenes());
+    other.Get<engine::DisplayAds>().SetFill(false);  // nothing to show: the reward waits
+    other.Get<engine::VideoAds>().SetFill(false);
+    other.scenes().LoadNow(other.scenes().BuildIndexOf("Splash"));
+    Launch();
+    other.RunFor(5.0);
+    ASSERT_EQ(other.scenes().active().name(), "Garage");
+
+    Admob_Ads* theirs = Admob_Ads::Instance(other);
+    game::MainMenu* theirMenu = game::MainMenu::Instance(other);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_NE(theirMenu, nullptr);
+    EXPECT_NE(theirs, &ads());
+    EXPECT_NE(theirMenu, game::MainMenu::Instance(engine));
+
+    game::ProgressStore theirStore(other.Get<engine::Prefs>());
+    theirStore.SetInt("CC", 100);
+    store().SetInt("CC", 100);
+    theirMenu->OnClickRewardCoinInMenu();
+    other.RunFor(0.1);
+    EXPECT_TRUE(theirs->IsCoinsMenu);
+    EXPECT_FALSE(ads().IsCoinsMenu) << "a reward asked for in one game is pending only there";
+    ads().OnVideoAdFinish("Rewarded_Android", engine::ShowResult::Finished);
+    EXPECT_EQ(store().GetInt("CC"), 100) << "nothing was asked for here";
+    theirs->OnVideoAdFinish("Rewarded_Android", engine::ShowResult::Finished);
+    EXPECT_EQ(theirStore.GetInt("CC"), 300) << "paid to the screen that asked, in its own game";
+    EXPECT_EQ(store().GetInt("CC"), 100);
 }

@@ -21,11 +21,11 @@ class AutopilotFixture : public GameFixture {
         store().SetInt("SelectedLevel", level);
         store().SetInt("SelectedCar", vehicle);
         Enter("GamePlay");
-        ASSERT_NE(game::GameManager::Instance.get(), nullptr);
+        ASSERT_NE(game::GameManager::Instance(engine), nullptr);
         ASSERT_NE(Car(), nullptr);
         Run(0.5);
     }
-    game::GameManager& Gm() { return *game::GameManager::Instance; }
+    game::GameManager& Gm() { return *game::GameManager::Instance(engine); }
     engine::VehicleController* Car() { return engine::VehicleController::ActivePlayer(); }
     game::CarModel Model() { return *game::CarModel::Of(*Car()); }
     // The car's root and rear-axle poses now.

@@ -51,8 +51,9 @@ TEST_F(Scenes, TheShowroomCameraOrbitsTheShownVehicle) {
     Enter("Garage");
     Run(3.0);
     MyCamera& view = Showroom();
-    ASSERT_TRUE(game::MainMenu::Instance);
-    EXPECT_EQ(view.Rotation.targetObject.get(), game::MainMenu::Instance->VehicleSpawned.get());
+    ASSERT_TRUE(game::MainMenu::Instance(engine));
+    EXPECT_EQ(view.Rotation.targetObject.get(),
+              game::MainMenu::Instance(engine)->VehicleSpawned.get());
     EXPECT_FALSE(view.Rotation.Arrange) << "settled into orbit";
     const float d = glm::distance(Find("ShowroomCamera").transform().position(),
                                   view.Rotation.targetObject->transform().position());
@@ -120,13 +121,13 @@ TEST_F(Scenes, TappingTheShownVehicleKeepsTheOrbitAndTappingTheFloorTooDoesNothi
     engine.Tick();
     input.SetPointerButton(false);
     engine.Tick();
-    EXPECT_EQ(view.RaysCaster.hitted.get(), game::MainMenu::Instance->VehicleSpawned.get());
+    EXPECT_EQ(view.RaysCaster.hitted.get(), game::MainMenu::Instance(engine)->VehicleSpawned.get());
     EXPECT_FALSE(view.Rotation.Arrange) << "the current target: no glide";
 }
 
 TEST_F(Scenes, EveryVehiclesDriverHoldsTheWheel) {
     Enter("Garage");
-    auto& menu = *game::MainMenu::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
     for (std::size_t i = 0; i < menu.Vehicles.size(); ++i) {
         Run(0.1);
         PoseFiguresAsDrawn();
@@ -150,7 +151,7 @@ TEST_F(Scenes, EveryVehiclesDriverHoldsTheWheel) {
 TEST_F(Scenes, TheDriverLooksIntoTheTurn) {
     store().RunFirstRunSeeding([this](int c) { store().SetInt("Controls", c); });
     Enter("GamePlay");
-    engine::GameObject& car = *game::GameManager::Instance->SpawnedVehicle;
+    engine::GameObject& car = *game::GameManager::Instance(engine)->SpawnedVehicle;
     engine::GameObject& driver = car.transform().Find("Driver")->gameObject();
     auto& ik = *driver.GetComponent<game::IKRacer>();
     auto& animator = *driver.GetComponent<engine::Animator>();
@@ -168,7 +169,7 @@ TEST_F(Scenes, TheDriverLooksIntoTheTurn) {
 TEST_F(Scenes, TheLevelCompleteBackdropSpinsRoundTheParkedVehicle) {
     store().RunFirstRunSeeding([this](int c) { store().SetInt("Controls", c); });
     Enter("GamePlay");
-    auto& gm = *game::GameManager::Instance;
+    auto& gm = *game::GameManager::Instance(engine);
     engine::GameObject& orbitCamera = Find("CompleteOrbitCamera");
     EXPECT_FALSE(orbitCamera.activeInHierarchy()) << "hidden with its panel";
     auto& probe = engine.scenes().active().CreateObject("Probe");

@@ -28,12 +28,12 @@ class Shop : public GameFixture {
   protected:
     void Open() {
         Enter("Garage");
-        ASSERT_TRUE(CarCustomManager::Instance);
-        ASSERT_TRUE(CarCustom::Instance);
+        ASSERT_TRUE(CarCustomManager::Instance(engine));
+        ASSERT_TRUE(CarCustom::Instance(engine));
     }
-    CarCustomManager& shop() { return *CarCustomManager::Instance; }
-    CarCustom& catalogue() { return *CarCustom::Instance; }
-    MainMenu& menu() { return *MainMenu::Instance; }
+    CarCustomManager& shop() { return *CarCustomManager::Instance(engine); }
+    CarCustom& catalogue() { return *CarCustom::Instance(engine); }
+    MainMenu& menu() { return *MainMenu::Instance(engine); }
     engine::Material& body(int v = 0) { return *shop().CarMat[std::size_t(v)]; }
     engine::Material& drivingBody(int v = 0) { return *shop().GamePlayCarMat[std::size_t(v)]; }
     game::ButtonElement& Item(int i) {

@@ -18,9 +18,9 @@ class Garage : public GameFixture {
   protected:
     void Open() {
         Enter("Garage");
-        ASSERT_TRUE(MainMenu::Instance);
+        ASSERT_TRUE(MainMenu::Instance(engine));
     }
-    MainMenu& menu() { return *MainMenu::Instance; }
+    MainMenu& menu() { return *MainMenu::Instance(engine); }
     engine::Button& Buy() { return *menu().BuyButton->GetComponent<engine::Button>(); }
     bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
     // Counts on `label` with frames of `frameSeconds`, collecting what it shows.

@@ -30,9 +30,9 @@ class Level : public GameFixture {
         store().SetInt("SelectedCar", vehicle);
         store().SetInt("Controls", controls);
         Enter("GamePlay");
-        ASSERT_TRUE(GameManager::Instance);
+        ASSERT_TRUE(GameManager::Instance(engine));
     }
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance(engine); }
     engine::GameObject& Find(const char* name) {
         engine::GameObject* o = engine.world().Find(name, true);
         SPOTON_ASSERT(o != nullptr, "test object missing");

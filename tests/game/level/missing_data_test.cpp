@@ -45,8 +45,8 @@ TEST_F(MissingData, TheDrivingSceneRefusesToStartAndSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         EnterWithout(c.levels, c.vehicles);
-        ASSERT_TRUE(GameManager::Instance);
-        GameManager& gm = *GameManager::Instance;
+        ASSERT_TRUE(GameManager::Instance(engine));
+        GameManager& gm = *GameManager::Instance(engine);
         EXPECT_FALSE(gm.SpawnedLevel);
         EXPECT_FALSE(gm.SpawnedVehicle);
         ASSERT_TRUE(gm.LevelText);

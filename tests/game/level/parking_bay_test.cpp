@@ -43,9 +43,9 @@ class BayGeometry : public spoton_test::GameFixture {
         store().RunFirstRunSeeding(nullptr);
         store().SetInt("SelectedLevel", level);
         Enter("GamePlay");
-        ASSERT_TRUE(game::GameManager::Instance);
+        ASSERT_TRUE(game::GameManager::Instance(engine));
     }
-    game::GameManager& gm() { return *game::GameManager::Instance; }
+    game::GameManager& gm() { return *game::GameManager::Instance(engine); }
     game::ParkingBay& Bay() { return *gm().SpawnedLevel->GetComponent<game::LevelInfo>()->Bay; }
     // Puts the car's root at (x, z) of the world, turned by `yaw` degrees.
     void PlaceCar(float x, float z, float yaw) {

@@ -38,7 +38,7 @@ struct Box {
 
 class WinCamera : public spoton_test::GameFixture {
   protected:
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance(engine); }
     engine::GameObject& Car() { return *gm().SpawnedVehicle; }
     game::DriveAndDoor& Doors() { return *Car().GetComponent<game::DriveAndDoor>(); }
     game::ParkingBay& Bay() { return *gm().SpawnedLevel->GetComponent<game::LevelInfo>()->Bay; }
@@ -49,7 +49,7 @@ class WinCamera : public spoton_test::GameFixture {
         store().SetInt("SelectedLevel", level);
         store().SetInt("SelectedCar", vehicle);
         Enter("GamePlay");
-        ASSERT_TRUE(GameManager::Instance);
+        ASSERT_TRUE(GameManager::Instance(engine));
         Run(0.5);  // settled on its springs
     }
     // Puts the car in the middle of the bay, along it (or turned round: reversed in), and

@@ -66,8 +66,8 @@ TEST_F(Splash, TheGarageStartSeedsOnceAndHighlightsTheWheel) {
     engine.Tick();  // start-up runs before the first frame
     EXPECT_EQ(store().GetInt("FirstRun"), 1);
     EXPECT_EQ(store().GetInt("Controls"), 1);
-    ASSERT_TRUE(game::MainMenu::Instance);
-    auto* wheel = game::MainMenu::Instance->ControlsButtons[1].get();
+    ASSERT_TRUE(game::MainMenu::Instance(engine));
+    auto* wheel = game::MainMenu::Instance(engine)->ControlsButtons[1].get();
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->transform().localScale(), engine::Vec3(5.0f));
 
@@ -80,7 +80,7 @@ TEST_F(Splash, TheGarageStartSeedsOnceAndHighlightsTheWheel) {
 TEST_F(Splash, SetControlsIgnoresValuesOutsideTheThreeSchemes) {
     engine.scenes().LoadNow(game::scenes::kGarageBuildIndex);
     engine.Tick();
-    auto& menu = *game::MainMenu::Instance;
+    auto& menu = *game::MainMenu::Instance(engine);
     for (int bad : {3, -1, 7}) {
         menu.SetControls(bad);
         EXPECT_EQ(store().GetInt("Controls"), 1) << bad;
