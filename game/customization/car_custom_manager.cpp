@@ -21,20 +21,6 @@ namespace {
 
 using Family = CarCustomManager::Family;
 
-std::string_view Prefix(Family f) {
-    switch (f) {
-        case Family::Color:
-            return ProgressStore::kColor;
-        case Family::Decals:
-            return ProgressStore::kDecals;
-        case Family::Rims:
-            return ProgressStore::kRims;
-        case Family::None:
-            break;
-    }
-    return {};
-}
-
 template <class T>
 T* At(std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[std::size_t(i)] : nullptr;
@@ -47,6 +33,103 @@ engine::Material* MaterialAt(std::vector<engine::MaterialRef>& list, int v) {
 
 ButtonElement* ElementOf(const engine::Ref<engine::GameObject>& item) {
     return item ? item->GetComponent<ButtonElement>() : nullptr;
+}
+
+// The vehicle material an item family dresses.
+enum class MaterialSlot {
+    Paint,  // the body paint, garage and driving scene both (CarMat, GamePlayCarMat)
+    Rims,   // the rims (tyreMat)
+};
+
+// What fitting an item of the family does to "DecalsEquiped" + v, and so which family
+// the paint slot wears when the stored look is put back on.
+enum class EquipRule {
+    None,       // not stored: the family has a slot of its own
+    DecalsOff,  // stores 0; worn unless the stored value is 1
+    DecalsOn,   // stores 1; worn when the stored value is 1
+};
+
+// How item i of a family looks on vehicle v's material.
+struct ItemLook {
+    engine::TextureRef texture;
+    engine::Color color = engine::Color::White();  // paint slot only
+    bool colorFirst = false;                       // paint slot: colour set before texture
+};
+
+// One item family of the shop: everything Spawn, Apply, Buy and LoadCarCustom need.
+struct FamilyDescriptor {
+    Family family;
+    std::string_view storeKey;                    // + v: fitted; + v + i: owned
+    engine::TemplateRef CarCustomManager::*tmpl;  // the grid's item template
+    engine::ClipRef CarCustomManager::*sound;     // played when an item is tried on
+    MaterialSlot slot;
+    EquipRule equip;
+    bool firstIsNone;  // item 0 takes the family off
+    std::size_t (*count)(const CarCustom&);
+    ItemLook (*look)(const CarCustom&, int v, int i);  // i within count
+    // Dresses the grid's button for item i (within count).
+    void (*dressButton)(const CarCustom&, int i, engine::GameObject& item, ButtonElement*);
+};
+
+ItemLook BodyPaint(const CarCustom& c, int v, const engine::Color& color) {
+    const engine::TextureRef* body =
+        v >= 0 && v < int(c.DefaultTexture.size()) ? &c.DefaultTexture[std::size_t(v)] : nullptr;
+    return {body ? *body : nullptr, color, false};
+}
+
+constexpr FamilyDescriptor kFamilies[] = {
+    {Family::Color, ProgressStore::kColor, &CarCustomManager::ColorTemplate,
+     &CarCustomManager::ColorChange, MaterialSlot::Paint, EquipRule::DecalsOff,
+     /*firstIsNone=*/false, [](const CarCustom& c) { return c.Colors.size(); },
+     [](const CarCustom& c, int v, int i) {
+         return BodyPaint(c, v, c.Colors[std::size_t(i)].Colors);
+     },
+     [](const CarCustom& c, int i, engine::GameObject& item, ButtonElement*) {
+         if (auto* image = item.GetComponent<engine::Image>())
+             image->color = c.Colors[std::size_t(i)].Colors;
+     }},
+    {Family::Decals, ProgressStore::kDecals, &CarCustomManager::DecalTemplate,
+     &CarCustomManager::DecalChange, MaterialSlot::Paint, EquipRule::DecalsOn,
+     /*firstIsNone=*/true, [](const CarCustom& c) { return c.Decals.size(); },
+     [](const CarCustom& c, int, int i) {
+         return ItemLook{c.Decals[std::size_t(i)].DecaleTexture, engine::Color::White(), true};
+     },
+     [](const CarCustom& c, int i, engine::GameObject& item, ButtonElement*) {
+         if (auto* image = item.GetComponent<engine::Image>())
+             image->sprite = c.Decals[std::size_t(i)].DecaleSprite;
+     }},
+    {Family::Rims, ProgressStore::kRims, &CarCustomManager::RimTemplate,
+     &CarCustomManager::RimChange, MaterialSlot::Rims, EquipRule::None,
+     /*firstIsNone=*/false, [](const CarCustom& c) { return c.Rims.size(); },
+     [](const CarCustom& c, int, int i) { return ItemLook{c.Rims[std::size_t(i)].RimsTexture}; },
+     [](const CarCustom& c, int i, engine::GameObject&, ButtonElement* element) {
+         if (element && element->Image)
+             element->Image->sprite = c.Rims[std::size_t(i)].sprite;
+     }},
+};
+
+const FamilyDescriptor* Describe(Family family) {
+    for (const FamilyDescriptor& d : kFamilies)
+        if (d.family == family)
+            return &d;
+    return nullptr;
+}
+
+// The value an equip rule stores under "DecalsEquiped" + v (None stores nothing).
+int EquipValue(EquipRule rule) {
+    return rule == EquipRule::DecalsOn ? 1 : 0;
+}
+
+bool WornWith(EquipRule rule, int storedEquip) {
+    switch (rule) {
+        case EquipRule::DecalsOn:
+            return storedEquip == 1;
+        case EquipRule::DecalsOff:
+            return storedEquip != 1;
+        case EquipRule::None:
+            break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -87,14 +170,13 @@ void CarCustomManager::Spawn(Family family) {
     ClearItemSpawnedList();
     shownFamily_ = family;
     CarCustom* catalogue = CarCustom::Instance(engine());
-    const engine::TemplateRef& tmpl = family == Family::Color    ? ColorTemplate
-                                      : family == Family::Decals ? DecalTemplate
-                                                                 : RimTemplate;
+    const FamilyDescriptor* d = Describe(family);
+    if (!d)
+        return;
+    const engine::TemplateRef& tmpl = this->*d->tmpl;
     if (!catalogue || !tmpl || !Content)
         return;
-    const std::size_t count = family == Family::Color    ? catalogue->Colors.size()
-                              : family == Family::Decals ? catalogue->Decals.size()
-                                                         : catalogue->Rims.size();
+    const std::size_t count = d->count(*catalogue);
     ProgressStore store = ProgressStore::Of(*this);
     for (std::size_t n = 0; n < count; ++n) {
         const int i = int(n);
@@ -103,36 +185,22 @@ void CarCustomManager::Spawn(Family family) {
         ItemSpawned = &item;
         ItemSpawnedList.push_back(&item);
         ButtonElement* element = item.GetComponent<ButtonElement>();
-        if (auto* image = item.GetComponent<engine::Image>()) {
-            if (family == Family::Color)
-                image->color = catalogue->Colors[n].Colors;
-            if (family == Family::Decals)
-                image->sprite = catalogue->Decals[n].DecaleSprite;
-        }
-        if (family == Family::Rims && element && element->Image)
-            element->Image->sprite = catalogue->Rims[n].sprite;
+        d->dressButton(*catalogue, i, item, element);
         const int v = Vehicle();
-        if (store.GetInt(ProgressStore::Key(Prefix(family), v)) == i && element &&
+        if (store.GetInt(ProgressStore::Key(d->storeKey, v)) == i && element &&
             element->SelectedIcon)
             element->SelectedIcon->SetActive(true);
         if (element && element->Lock)
-            element->Lock->SetActive(
-                store.GetInt(ProgressStore::Key(Prefix(family), Vehicle(), i)) == 0);
+            element->Lock->SetActive(store.GetInt(ProgressStore::Key(d->storeKey, Vehicle(), i)) ==
+                                     0);
         auto* button = item.GetComponent<engine::Button>();
         if (!button)
             continue;
         if (store.GetInt(ProgressStore::Key(ProgressStore::kVehicles, Vehicle())) == 1) {
             button->RemoveAllListeners();
             button->AddListener([self = engine::Ref<CarCustomManager>(this), family, i] {
-                CarCustomManager* m = self.get();
-                if (!m)
-                    return;
-                if (family == Family::Color)
-                    m->ApplyColor(i);
-                if (family == Family::Decals)
-                    m->ApplyDecale(i);
-                if (family == Family::Rims)
-                    m->ApplyRims(i);
+                if (CarCustomManager* m = self.get())
+                    m->Apply(family, i);
             });
         } else {
             button->SetInteractable(false);
@@ -163,15 +231,8 @@ void CarCustomManager::ArmBuyButton(Family family, int index) {
         return;
     button->RemoveAllListeners();
     button->AddListener([self = engine::Ref<CarCustomManager>(this), family, index] {
-        CarCustomManager* m = self.get();
-        if (!m)
-            return;
-        if (family == Family::Color)
-            m->BuyColor(index, kItemPrice);
-        if (family == Family::Decals)
-            m->BuyDecale(index, kItemPrice);
-        if (family == Family::Rims)
-            m->BuyRims(index, kItemPrice);
+        if (CarCustomManager* m = self.get())
+            m->Buy(family, index, kItemPrice);
     });
 }
 
@@ -223,69 +284,77 @@ void CarCustomManager::SetPaint(int v, const engine::TextureRef& texture,
     }
 }
 
+void CarCustomManager::Wear(Family family, int v, int index) {
+    CarCustom* catalogue = CarCustom::Instance(engine());
+    const FamilyDescriptor* d = Describe(family);
+    if (!catalogue || !d)
+        return;
+    const ItemLook look = d->look(*catalogue, v, index);
+    switch (d->slot) {
+        case MaterialSlot::Paint:
+            SetPaint(v, look.texture, look.color, look.colorFirst);
+            break;
+        case MaterialSlot::Rims:
+            if (engine::Material* rims = MaterialAt(tyreMat, v))
+                rims->SetMainTexture(look.texture);
+            break;
+    }
+}
+
 void CarCustomManager::ApplyColor(int Index) {
-    CarCustom* catalogue = CarCustom::Instance(engine());
-    if (!catalogue || !At(catalogue->Colors, Index))
-        return;
-    const int v = Vehicle();
-    PlayShopSound(ColorChange);
-    const engine::TextureRef* body = At(catalogue->DefaultTexture, v);
-    SetPaint(v, body ? *body : nullptr, catalogue->Colors[std::size_t(Index)].Colors, false);
-    ProgressStore store = ProgressStore::Of(*this);
-    if (store.GetInt(ProgressStore::Key(ProgressStore::kColor, v, Index)) == 1) {
-        store.SetInt(ProgressStore::Key(ProgressStore::kColor, v), Index);
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 0);
-        HideBuyButton();
-        MarkFitted(Index);
-    } else {
-        ArmBuyButton(Family::Color, Index);
-    }
+    Apply(Family::Color, Index);
 }
-
 void CarCustomManager::ApplyDecale(int Index) {
+    Apply(Family::Decals, Index);
+}
+void CarCustomManager::ApplyRims(int Index) {
+    Apply(Family::Rims, Index);
+}
+
+void CarCustomManager::Apply(Family family, int index) {
     CarCustom* catalogue = CarCustom::Instance(engine());
-    if (!catalogue || !At(catalogue->Decals, Index))
+    const FamilyDescriptor* d = Describe(family);
+    if (!catalogue || !d || index < 0 || index >= int(d->count(*catalogue)))
         return;
     const int v = Vehicle();
     ProgressStore store = ProgressStore::Of(*this);
-    if (Index == 0) {
-        // No decal: back to the fitted paint (not a paint only tried).
-        const engine::TextureRef* body = At(catalogue->DefaultTexture, v);
-        const int c = store.GetInt(ProgressStore::Key(ProgressStore::kColor, v));
-        const CarCustom::ColorCustom* paint = At(catalogue->Colors, c);
-        SetPaint(v, body ? *body : nullptr, paint ? paint->Colors : engine::Color::White(), false);
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 0);
-        MarkFitted(0);
+    if (d->firstIsNone && index == 0) {
+        TakeOff(family, v);
         return;
     }
-    PlayShopSound(DecalChange);
-    SetPaint(v, catalogue->Decals[std::size_t(Index)].DecaleTexture, engine::Color::White(), true);
-    if (store.GetInt(ProgressStore::Key(ProgressStore::kDecals, v, Index)) == 1) {
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecals, v), Index);
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 1);
+    PlayShopSound(this->*d->sound);
+    Wear(family, v, index);
+    if (store.GetInt(ProgressStore::Key(d->storeKey, v, index)) == 1) {
+        store.SetInt(ProgressStore::Key(d->storeKey, v), index);
+        if (d->equip != EquipRule::None)
+            store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v),
+                         EquipValue(d->equip));
         HideBuyButton();
-        MarkFitted(Index);
+        MarkFitted(index);
     } else {
-        ArmBuyButton(Family::Decals, Index);
+        ArmBuyButton(family, index);
     }
 }
 
-void CarCustomManager::ApplyRims(int Index) {
+void CarCustomManager::TakeOff(Family taken, int v) {
+    // Back to the fitted item of the family that shares the slot with the equip rule off
+    // (the fitted paint, not a paint only tried; white over the body when the stored one
+    // is not in the catalogue). Silent, and it stores no item.
     CarCustom* catalogue = CarCustom::Instance(engine());
-    if (!catalogue || !At(catalogue->Rims, Index))
-        return;
-    const int v = Vehicle();
-    PlayShopSound(RimChange);
-    if (engine::Material* rims = MaterialAt(tyreMat, v))
-        rims->SetMainTexture(catalogue->Rims[std::size_t(Index)].RimsTexture);
+    const FamilyDescriptor* t = Describe(taken);
     ProgressStore store = ProgressStore::Of(*this);
-    if (store.GetInt(ProgressStore::Key(ProgressStore::kRims, v, Index)) == 1) {
-        store.SetInt(ProgressStore::Key(ProgressStore::kRims, v), Index);
-        HideBuyButton();
-        MarkFitted(Index);
-    } else {
-        ArmBuyButton(Family::Rims, Index);
+    for (const FamilyDescriptor& d : kFamilies) {
+        if (!catalogue || !t || d.slot != t->slot || d.equip != EquipRule::DecalsOff)
+            continue;
+        const int fitted = store.GetInt(ProgressStore::Key(d.storeKey, v));
+        if (fitted >= 0 && fitted < int(d.count(*catalogue)))
+            Wear(d.family, v, fitted);
+        else
+            SetPaint(v, BodyPaint(*catalogue, v, engine::Color::White()).texture,
+                     engine::Color::White(), false);
     }
+    store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 0);
+    MarkFitted(0);
 }
 
 void CarCustomManager::BuyColor(int Index, int Price) {
@@ -314,12 +383,13 @@ void CarCustomManager::Buy(Family family, int index, int price) {
     if (menu)
         menu->UpdateCoins();
     const int v = Vehicle();
-    store.SetInt(ProgressStore::Key(Prefix(family), v, index), 1);
-    store.SetInt(ProgressStore::Key(Prefix(family), v), index);
-    if (family == Family::Color)
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 0);
-    if (family == Family::Decals)
-        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 1);
+    const FamilyDescriptor* d = Describe(family);
+    if (!d)
+        return;
+    store.SetInt(ProgressStore::Key(d->storeKey, v, index), 1);
+    store.SetInt(ProgressStore::Key(d->storeKey, v), index);
+    if (d->equip != EquipRule::None)
+        store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), EquipValue(d->equip));
     HideBuyButton();
     MarkBought(family, index);
 }
@@ -333,22 +403,14 @@ void CarCustomManager::LoadCarCustom() {
     ProgressStore store = ProgressStore::Of(*this);
     // Stored indices come from grid positions; one outside the catalogue (an edited store)
     // falls back to item 0.
-    auto item = [](auto& list, int i) { return i >= 0 && i < int(list.size()) ? i : 0; };
-    if (store.GetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v)) == 1) {
-        const int d = store.GetInt(ProgressStore::Key(ProgressStore::kDecals, v));
-        if (!catalogue->Decals.empty())
-            SetPaint(v, catalogue->Decals[std::size_t(item(catalogue->Decals, d))].DecaleTexture,
-                     engine::Color::White(), true);
-    } else {
-        const engine::TextureRef* body = At(catalogue->DefaultTexture, v);
-        const int c = store.GetInt(ProgressStore::Key(ProgressStore::kColor, v));
-        if (!catalogue->Colors.empty())
-            SetPaint(v, body ? *body : nullptr,
-                     catalogue->Colors[std::size_t(item(catalogue->Colors, c))].Colors, false);
+    const int equipped = store.GetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v));
+    for (const FamilyDescriptor& d : kFamilies) {
+        const int count = int(d.count(*catalogue));
+        if (!WornWith(d.equip, equipped) || count == 0)
+            continue;
+        const int i = store.GetInt(ProgressStore::Key(d.storeKey, v));
+        Wear(d.family, v, i >= 0 && i < count ? i : 0);
     }
-    const int r = store.GetInt(ProgressStore::Key(ProgressStore::kRims, v));
-    if (engine::Material* rims = MaterialAt(tyreMat, v); rims && !catalogue->Rims.empty())
-        rims->SetMainTexture(catalogue->Rims[std::size_t(item(catalogue->Rims, r))].RimsTexture);
     // Shown no longer than the entry field lets a player type it: a hand-edited store may
     // hold a text of any length, and the plates lay their text out every frame.
     std::string plate = store.GetString(ProgressStore::Key(ProgressStore::kNumberPlate, v));

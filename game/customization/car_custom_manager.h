@@ -72,6 +72,13 @@ class CarCustomManager : public engine::Component {
 
   private:
     void Spawn(Family family);
+    // Tries item `index` of the family on: the sound, the look, then fitted when owned or
+    // offered for sale when not. Out-of-catalogue indices do nothing.
+    void Apply(Family family, int index);
+    // Puts item `index` of the family on vehicle v's material slot (index in range).
+    void Wear(Family family, int v, int index);
+    // The family's item 0 ("none"): back to what the slot wears without it.
+    void TakeOff(Family taken, int v);
     void PlayShopSound(const engine::ClipRef& clip);
     void ArmBuyButton(Family family, int index);
     void HideBuyButton();
