@@ -100,7 +100,6 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
                         std::function<void()> pay);
     // Sets the reward's flag, then asks for a video (ShowRewardedAds).
     void AskForReward(PendingReward reward);
-    bool& PendingFlag(PendingReward reward);
 
     // --- placements
     void InitVideoAds();
@@ -111,7 +110,7 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     // does nothing. Kept for binding to a control; the game itself moves by name.
     void ChangebannerPosition(int pos);
     void MoveBanner(AdScreenPosition position);
-    void HandleOnAdLoadBanner();
+    void HandleOnAdLoadBanner();  // subscribed to the banner's load; nothing to do
     void HandleOnAdFailedToLoadBanner(const std::string& args);
     void InitAdmobRect(const std::string& AdmobRectID);
     void ShowAdmobRect();
@@ -124,6 +123,7 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     // --- interstitials and rewarded videos
     void RequestInterstitial();
     void ShowInterstitial();
+    // The video network first: no caller in the game, kept for binding to a control.
     void ShowInterstitialOnChangePeriority();
     void HandleOnAdFailedToLoad(const std::string& args);
     void HandleOnAdClosed();
@@ -152,6 +152,7 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     // is gone is dropped (logged) and the pass goes on with the others.
     void PayRewards();
     void ClearFlags();
+    bool& PendingFlag(PendingReward reward);
     engine::DisplayAds* Display() const;
     engine::VideoAds* Video() const;
     bool Online() const;

@@ -66,9 +66,8 @@ class CarCustomManager : public engine::Component {
     void LoadCarCustom();
     void SetNumberPlate();
 
-    // The family the grid shows now (none before the first build).
+    // The item families of the shop (None: no grid built yet).
     enum class Family { None, Color, Decals, Rims };
-    Family shownFamily() const { return shownFamily_; }
 
   private:
     void Spawn(Family family);
@@ -91,7 +90,7 @@ class CarCustomManager : public engine::Component {
                   bool colorFirst);
     int Vehicle() const;
 
-    Family shownFamily_ = Family::None;
+    Family shownFamily_ = Family::None;  // the family the grid shows now
 };
 
 }  // namespace game

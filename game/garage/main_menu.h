@@ -94,7 +94,8 @@ class MainMenu : public engine::Component {
     // Free-coin offers: set the pending flag and ask the ad manager for a video.
     void OnClickRewardCoinInMenu();
     void OnClickRewardCoinInStore();
-    // Shows an interstitial when one is ready.
+    // Shows an interstitial when one is ready. No caller in the game: kept for binding to
+    // a control (the tests use it to put an ad over the garage).
     void ShowInitAds();
     void PlaySoundOnClick(int index);
     void RateUs();
