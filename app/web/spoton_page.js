@@ -21,6 +21,7 @@
     saveAgain: false,    // writes came in while it ran: copy once more after it
     saves: 0,            // copies finished
     saveError: null,     // the last copy's failure, if any
+    storeOwner: false,   // this tab keeps the store (see claimStore)
     waiters: [],         // callers of spoton.saved()
     firstTapDone: false,
     pendingUrl: null,    // a link asked for before the browser allows opening a tab
@@ -37,7 +38,7 @@
   // Copies the changed files of the store's folder to IndexedDB. One copy at a time; writes
   // that come in meanwhile get one more copy after it, so the last write always lands.
   function persist() {
-    if (!page.started && !page.mounted)
+    if (!page.mounted || !page.storeOwner)
       return;
     if (page.saving) {
       page.saveAgain = true;
@@ -63,7 +64,44 @@
     });
   }
 
+  // One tab at a time keeps the store: each tab holds its own copy in memory, and a second
+  // tab copying its (older) files back would undo the first tab's coins. The first tab of
+  // the game to ask owns it for as long as it is open (a Web Lock where the page may use
+  // one, else a question on a broadcast channel that an owning tab answers); any other tab
+  // plays on a copy that is not kept, as the desktop game does when its file is in use.
+  function claimStore(then) {
+    const name = 'spoton-store';
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+        then(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held until the tab goes
+      }).catch(() => then(false));
+      return;
+    }
+    if (typeof BroadcastChannel !== 'function')
+      return then(true);
+    const channel = new BroadcastChannel(name);
+    let answered = false;
+    channel.onmessage = (e) => {
+      if (e.data === 'owned?' && page.storeOwner)
+        channel.postMessage('owned');
+      else if (e.data === 'owned')
+        answered = true;
+    };
+    channel.postMessage('owned?');
+    setTimeout(() => then(!answered), 250);
+  }
+
   function mountStoreThenStart() {
+    claimStore((owner) => {
+      page.storeOwner = owner;
+      if (!owner)
+        console.warn('store: Spot On is open in another tab; progress made here is not kept');
+      mountAndStart();
+    });
+  }
+
+  function mountAndStart() {
     const FS = Module.FS;
     try {
       FS.mkdir(STORE_DIR);
@@ -205,6 +243,10 @@
       page.started = true;
       page.startedMs = performance.now();
       show('');
+      if (!page.storeOwner) {
+        show('Spot On is open in another tab: progress made here is not kept.');
+        setTimeout(() => show(''), 8000);
+      }
       if (page.tilt.degrees !== null)
         Module._spoton_set_tilt(page.tilt.degrees);
     },
@@ -247,7 +289,7 @@
       return {
         started: page.started, failed: page.failed, scene: page.scene,
         startedMs: page.startedMs, garageMs: page.garageMs, saves: page.saves,
-        saveError: page.saveError, tiltDegrees: page.tilt.degrees,
+        saveError: page.saveError, storeOwner: page.storeOwner, tiltDegrees: page.tilt.degrees,
         pixelRatio: window.devicePixelRatio,
         canvas: [canvas.width, canvas.height], css: [canvas.clientWidth, canvas.clientHeight],
       };

@@ -15,8 +15,13 @@ target_link_options(spoton PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,UTF8ToString"
   "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/web/library_spoton.js"
   "--preload-file=${SPOTON_FONT}@${SPOTON_FONT}")
-set(SPOTON_PAGE_FILES index.html spoton_page.js)
-foreach(f IN LISTS SPOTON_PAGE_FILES)
-  add_custom_command(TARGET spoton POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} ${SPOTON_SITE}/${f})
+# The page's own files beside the program, copied again whenever one changes.
+set(SPOTON_PAGE_OUTPUTS)
+foreach(f IN ITEMS index.html spoton_page.js)
+  add_custom_command(OUTPUT ${SPOTON_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} ${SPOTON_SITE}/${f}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} VERBATIM)
+  list(APPEND SPOTON_PAGE_OUTPUTS ${SPOTON_SITE}/${f})
 endforeach()
+add_custom_target(spoton_page ALL DEPENDS ${SPOTON_PAGE_OUTPUTS})
+add_dependencies(spoton spoton_page)

@@ -171,6 +171,13 @@ try {
   page = await openGame(await browser.newPage(), '?manual');
   a = await command(page, 'store get CC');
   check('a closed tab keeps the coins', a.value === coins, `CC=${a.value}`);
+  // A second tab of the game meanwhile plays on a copy of its own that is not kept.
+  const other = await openGame(await browser.newPage(), '?manual');
+  const owners = [await page.evaluate(() => spoton.state().storeOwner),
+                  await other.evaluate(() => spoton.state().storeOwner)];
+  check('the first tab keeps the store, a second one does not', owners[0] && !owners[1],
+        JSON.stringify(owners));
+  await page.bringToFront();
   await command(page, 'wait 3.5');
   a = await enterLevel1(page);
   check('level 1 entered again', a.name === 'GamePlay', a.name);
@@ -262,6 +269,17 @@ try {
   a = await command(page, 'device');
   check('a crash into the wall vibrates the phone', shaken.length > 0 && a.vibrations > 0,
         `navigator.vibrate(${shaken.join(', ')}), device vibrations ${a.vibrations}`);
+  const touchCoins = (await command(page, 'store get CC')).value;
+  await page.evaluate(() => spoton.saved());
+  // The second tab, opened before the wins, writes last: its older copy must not win.
+  await command(other, 'store set Sound 0');
+  await other.evaluate(() => spoton.saved());
+  await other.close();
+  await page.close();
+  page = await openGame(await browser.newPage(), '?manual');
+  a = await command(page, 'store dump');
+  check('a second tab\'s writes do not undo the first tab\'s progress',
+        a.store.CC === touchCoins && a.store.Sound === 1, `CC=${a.store.CC}, Sound=${a.store.Sound}`);
   await page.close();
 
   // --- the first tap: sound starts, and the garage's privacy link opens in a new tab
