@@ -3,11 +3,14 @@
 
 #include "app/line_reader.h"
 #include "app/runners.h"
+#include "content/audio/sound_bank.h"
 #include "engine/core/log.h"
 
 namespace app {
 
 int RunHeadless(const RunOptions& options) {
+    // Nothing is heard headless (the silent backend): the clips need their lengths only.
+    content::SoundBank::Shared().SetLengthsOnly(true);
     // Declared before the game: the renderer it may make outlives the engine using it.
     HeadlessScreenshots screenshots;
     GameApp* appPtr = nullptr;

@@ -17,7 +17,13 @@ engine::ClipRef SoundBank::Get(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end())
         return it->second;
     engine::ClipRef clip;
-    if (job_.valid() && jobName_ == name) {
+    if (lengthsOnly_) {
+        clip = Sounds::LengthOnly(name);
+        if (jobName_ == name) {
+            job_ = SynthJob{};
+            jobName_ = {};
+        }
+    } else if (job_.valid() && jobName_ == name) {
         // Begun by the prebuild: finish it here rather than start again.
         clip = Sounds::Wrap(name, job_.Finish());
         jobName_ = {};
@@ -48,6 +54,17 @@ bool SoundBank::PrebuildStep() {
         ++next_;
     if (next_ == order.size())
         return false;
+    if (lengthsOnly_) {
+        // (a clip begun before the switch is not finished: its length is all it needs)
+        job_ = SynthJob{};
+        jobName_ = {};
+        ++prebuildSteps_;
+        clips_.emplace(std::string(order[next_]), Sounds::LengthOnly(order[next_]));
+        ++next_;
+        while (next_ < order.size() && IsReady(order[next_]))
+            ++next_;
+        return next_ < order.size();
+    }
     if (!job_.valid()) {
         jobName_ = order[next_];
         job_ = Sounds::Start(jobName_);

@@ -41,6 +41,13 @@ class SoundBank {
     // are left to make afterwards; false, doing nothing, once every clip is made.
     bool PrebuildStep();
 
+    // Runs with no sound device (the silent backend: headless runs, the level checker)
+    // need only each clip's length: from now on every clip not made yet is made as a
+    // length-only clip (Sounds::LengthOnly), with no sample synthesised. Clips made
+    // before stay as they are. Default false.
+    void SetLengthsOnly(bool lengthsOnly) { lengthsOnly_ = lengthsOnly; }
+    bool lengthsOnly() const { return lengthsOnly_; }
+
     // Every clip of Sounds::Names() is made.
     bool complete() const;
     // Clips made so far, by either way.
@@ -59,6 +66,7 @@ class SoundBank {
     std::size_t next_ = 0;      // index into Sounds::PrebuildOrder() of the next to make
     int madeOnDemand_ = 0;      // see madeOnDemand()
     int prebuildSteps_ = 0;     // see prebuildSteps()
+    bool lengthsOnly_ = false;  // see SetLengthsOnly()
 };
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/audio/music_composer.h"
 #include "content/audio/sound_bank.h"
 #include "content/audio/sound_effects.h"
+#include "content/audio/synth_buffer.h"
 
 namespace content {
 
@@ -122,6 +123,22 @@ SynthJob Sounds::Start(std::string_view name) {
 
 engine::ClipRef Sounds::Wrap(std::string_view name, std::vector<float> samples) {
     return engine::AudioClip::FromFloat(std::string(name), kSampleRate, 1, std::move(samples));
+}
+
+std::size_t Sounds::Frames(std::string_view name) {
+    const SynthBuffer::DryRun dry;
+    SynthJob job = Start(name);
+    if (!job.valid())
+        return 0;
+    job.Finish();
+    return dry.frames();
+}
+
+engine::ClipRef Sounds::LengthOnly(std::string_view name) {
+    const std::size_t frames = Frames(name);
+    if (frames == 0)
+        return nullptr;
+    return engine::AudioClip::LengthOnly(std::string(name), kSampleRate, 1, frames);
 }
 
 engine::ClipRef Sounds::Build(std::string_view name) {

@@ -41,6 +41,12 @@ class Sounds {
     // empty job (valid() false) when the name is unknown. Wrap() its samples into the clip.
     static SynthJob Start(std::string_view name);
     static engine::ClipRef Wrap(std::string_view name, std::vector<float> samples);
+    // The clip's length in samples, found by running its making dry (no sample is made);
+    // 0 when the name is unknown.
+    static std::size_t Frames(std::string_view name);
+    // A clip of the right length with no samples in it (see AudioClip::LengthOnly); null
+    // when the name is unknown.
+    static engine::ClipRef LengthOnly(std::string_view name);
     // Every name Get() knows, in the order of the list above.
     static const std::vector<std::string_view>& Names();
     // The same names in the order the prebuild makes them: the garage's clips (its music,

@@ -147,13 +147,35 @@ class Svf {
 
 }  // namespace
 
+namespace {
+thread_local SynthBuffer::DryRun* tDryRun = nullptr;
+}  // namespace
+
+SynthBuffer::DryRun::DryRun() : outer_(tDryRun) {
+    tDryRun = this;
+}
+
+SynthBuffer::DryRun::~DryRun() {
+    tDryRun = outer_;
+}
+
 SynthBuffer::SynthBuffer(int sampleRate, double seconds, uint64_t seed, bool wrap)
     : rate_(sampleRate),
+      size_(std::size_t(std::max(1.0, std::round(seconds * sampleRate)))),
+      dry_(tDryRun),
       wrap_(wrap),
-      samples_(std::size_t(std::max(1.0, std::round(seconds * sampleRate))), 0.0f),
+      samples_(dry_ ? 0 : size_, 0.0f),
       noise_(seed) {}
 
+std::vector<float> SynthBuffer::Take() {
+    if (dry_)
+        dry_->frames_ = size_;
+    return std::move(samples_);
+}
+
 void SynthBuffer::Put(int64_t index, float value) {
+    if (dry_)
+        return;
     const auto n = int64_t(samples_.size());
     if (index < 0 || index >= n) {
         if (!wrap_)
@@ -164,6 +186,8 @@ void SynthBuffer::Put(int64_t index, float value) {
 }
 
 void SynthBuffer::Add(const Tone& tone) {
+    if (dry_)
+        return;
     const double rate = rate_;
     const int64_t first = IndexOf(tone.start);
     const auto count = int64_t((tone.hold + tone.envelope.release) * rate);
@@ -218,6 +242,8 @@ void SynthBuffer::Add(const Tone& tone) {
 }
 
 void SynthBuffer::Add(const Ping& ping) {
+    if (dry_)
+        return;
     const double rate = rate_;
     const int64_t first = IndexOf(ping.start);
     const auto count = int64_t(double(ping.decay) * 6.0 * rate);
@@ -241,6 +267,8 @@ void SynthBuffer::Add(const Ping& ping) {
 }
 
 void SynthBuffer::Add(const NoiseBurst& b) {
+    if (dry_)
+        return;
     const double rate = rate_;
     const int64_t first = IndexOf(b.start);
     const double length = double(b.attack) + b.hold + 6.0 * double(b.release);
@@ -269,29 +297,39 @@ void SynthBuffer::Add(const NoiseBurst& b) {
 }
 
 void SynthBuffer::AddKick(double start, float gain) {
+    if (dry_)
+        return;
     Add(Ping{start, 140.0f, 45.0f, 0.07f, 0.1f, gain});
     Add(NoiseBurst{start, 0.0005f, 0.0f, 0.004f, gain * 0.4f, FilterKind::Lowpass, 2500.0f, 0.0f,
                    0.7f});
 }
 
 void SynthBuffer::AddSnare(double start, float gain) {
+    if (dry_)
+        return;
     Add(NoiseBurst{start, 0.001f, 0.0f, 0.06f, gain * 1.6f, FilterKind::Bandpass, 2200.0f, 1400.0f,
                    0.8f});
     Add(Ping{start, 200.0f, 170.0f, 0.03f, 0.045f, gain * 0.7f});
 }
 
 void SynthBuffer::AddHat(double start, float gain, bool open) {
+    if (dry_)
+        return;
     Add(NoiseBurst{start, 0.0005f, 0.0f, open ? 0.09f : 0.018f, gain * 2.0f, FilterKind::Highpass,
                    7000.0f, 0.0f, 0.9f});
 }
 
 void SynthBuffer::Mix(const SynthBuffer& other, float gain, double delaySeconds) {
+    if (dry_)
+        return;
     const int64_t offset = IndexOf(delaySeconds);
     for (std::size_t i = 0; i < other.samples_.size(); ++i)
         Put(int64_t(i) + offset, other.samples_[i] * gain);
 }
 
 void SynthBuffer::Normalize(float peak) {
+    if (dry_)
+        return;
     float top = 0.0f;
     for (float s : samples_)
         top = std::max(top, std::fabs(s));
@@ -303,6 +341,8 @@ void SynthBuffer::Normalize(float peak) {
 }
 
 void SynthBuffer::FadeOut(double seconds) {
+    if (dry_)
+        return;
     const auto n = int64_t(samples_.size());
     const int64_t len = std::min<int64_t>(n, int64_t(seconds * rate_));
     for (int64_t i = 0; i < len; ++i)

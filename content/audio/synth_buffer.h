@@ -69,11 +69,30 @@ struct NoiseBurst {
 
 class SynthBuffer {
   public:
+    // While one is alive on a thread, the buffers made on that thread are dry: they keep
+    // their length but hold and draw nothing (every Add, Mix, Normalize and FadeOut does
+    // nothing, Take() gives an empty list), and the run remembers the length of the last
+    // buffer taken: the length of the clip a job would have made, at almost no cost.
+    class DryRun {
+      public:
+        DryRun();
+        ~DryRun();
+        DryRun(const DryRun&) = delete;
+        DryRun& operator=(const DryRun&) = delete;
+        // Samples of the last buffer taken in the run (0 before any).
+        std::size_t frames() const { return frames_; }
+
+      private:
+        friend class SynthBuffer;
+        DryRun* outer_;
+        std::size_t frames_ = 0;
+    };
+
     SynthBuffer(int sampleRate, double seconds, uint64_t seed, bool wrap = false);
 
     int sampleRate() const { return rate_; }
-    std::size_t size() const { return samples_.size(); }
-    double seconds() const { return double(samples_.size()) / rate_; }
+    std::size_t size() const { return size_; }
+    double seconds() const { return double(size_) / rate_; }
     NoiseSource& noise() { return noise_; }
 
     void Add(const Tone& tone);
@@ -91,13 +110,15 @@ class SynthBuffer {
     void Normalize(float peak);
     // Fades the last `seconds` of the buffer out linearly (one-shots that ring on).
     void FadeOut(double seconds);
-    std::vector<float> Take() { return std::move(samples_); }
+    std::vector<float> Take();
 
   private:
     void Put(int64_t index, float value);
     int64_t IndexOf(double seconds) const { return int64_t(seconds * rate_ + 0.5); }
 
     int rate_;                    // Hz
+    std::size_t size_ = 0;        // samples (also of a dry buffer, which holds none)
+    DryRun* dry_ = nullptr;       // the dry run it was made in, if any
     bool wrap_;                   // see the top
     std::vector<float> samples_;  // mono, nominally -1..1
     NoiseSource noise_;           // the buffer's own seeded noise

@@ -45,9 +45,19 @@ ClipRef AudioClip::FromInt16(std::string name, int sampleRate, int channels,
     return ClipRef(clip);
 }
 
+ClipRef AudioClip::LengthOnly(std::string name, int sampleRate, int channels, std::size_t frames) {
+    CheckShape(sampleRate, channels, frames * std::size_t(channels));
+    auto* clip = new AudioClip(std::move(name), sampleRate, channels, SampleFormat::Float32,
+                               frames * std::size_t(channels));
+    clip->lengthOnly_ = true;
+    return ClipRef(clip);
+}
+
 float AudioClip::Sample(std::size_t frame, int channel) const {
     SPOTON_ASSERT(frame < frames_ && channel >= 0 && channel < channels_,
                   "clip sample out of range");
+    if (lengthOnly_)
+        return 0.0f;
     const std::size_t i = frame * std::size_t(channels_) + std::size_t(channel);
     return format_ == SampleFormat::Float32 ? float_[i] : float(int16_[i]) / 32768.0f;
 }

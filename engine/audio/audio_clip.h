@@ -28,6 +28,12 @@ class AudioClip {
                              std::vector<float> samples);
     static ClipRef FromInt16(std::string name, int sampleRate, int channels,
                              std::vector<int16_t> samples);
+    // A clip of `frames` frames (at least one) whose samples were never made: what a run
+    // with no sound device (the silent backend) needs of a clip is its length. Every
+    // sample reads 0; floatSamples() and int16Samples() are empty.
+    static ClipRef LengthOnly(std::string name, int sampleRate, int channels, std::size_t frames);
+    // Made by LengthOnly: no samples held.
+    bool lengthOnly() const { return lengthOnly_; }
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -56,6 +62,7 @@ class AudioClip {
     SampleFormat format_;         // which of the two vectors holds the samples
     std::size_t frames_ = 0;      // samples per channel
     int64_t lengthNanos_ = 0;     // frames_ / sampleRate_ in ns, rounded up
+    bool lengthOnly_ = false;     // see lengthOnly()
     std::vector<float> float_;    // interleaved, -1..1, when format_ is Float32
     std::vector<int16_t> int16_;  // interleaved, when format_ is Int16
 };

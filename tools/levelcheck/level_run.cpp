@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "content/audio/sound_bank.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 #include "content/scenes/scene_registry.h"
@@ -44,6 +45,8 @@ RunResult RunLevel(const RunOptions& options) {
     if (options.vehicle >= 0 && options.vehicle < int(vehicles.size()))
         result.vehicleName = vehicles[std::size_t(options.vehicle)].name;
 
+    // Nothing is heard (the silent backend): the clips need their lengths only.
+    content::SoundBank::Shared().SetLengthsOnly(true);
     engine::Engine e(options.seed);
     e.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
     e.Provide<engine::Device>(

@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
         jobs = 1;
 
     const auto began = std::chrono::steady_clock::now();
-    // Every clip of the game made once, here: the workers start from this process as it
-    // is, so none of them synthesises the sounds of its level again.
+    // Every clip of the game made once, here (lengths only: nothing is heard): the workers
+    // start from this process as it is, so none of them makes them again.
+    content::SoundBank::Shared().SetLengthsOnly(true);
     if (jobs > 1)
         while (content::SoundBank::Shared().PrebuildStep()) {
         }

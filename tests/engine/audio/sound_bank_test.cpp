@@ -103,3 +103,43 @@ TEST(SoundBank, AClipAskedForEarlyIsMadeAtOnceWithTheSameSamples) {
 }
 
 }  // namespace
+
+// With no sound device the clips need their lengths only: every clip made lengths-only,
+// by the prebuild or on demand, is exactly as long as the synthesised one and holds no
+// sample; a clip half made by the prebuild when the switch comes is not finished.
+TEST(SoundBank, LengthsOnlyClipsAreAsLongAsTheMadeOnesAndHoldNoSamples) {
+    for (const std::string_view name : Sounds::Names()) {
+        SCOPED_TRACE(std::string(name));
+        const engine::ClipRef made = Sounds::Build(name);
+        const engine::ClipRef dry = Sounds::LengthOnly(name);
+        ASSERT_TRUE(made && dry);
+        EXPECT_EQ(dry->frameCount(), made->frameCount());
+        EXPECT_EQ(dry->lengthNanos(), made->lengthNanos());
+        EXPECT_EQ(dry->sampleRate(), made->sampleRate());
+        EXPECT_TRUE(dry->lengthOnly());
+        EXPECT_TRUE(dry->floatSamples().empty());
+        EXPECT_EQ(dry->Sample(dry->frameCount() / 2, 0), 0.0f);
+    }
+    EXPECT_EQ(Sounds::Frames("NoSuchClip"), 0u);
+    EXPECT_EQ(Sounds::LengthOnly("NoSuchClip"), nullptr);
+
+    // Up to a clip the prebuild is in the middle of (the clips before it are made).
+    SoundBank bank;
+    while (bank.inProgress().empty() && bank.PrebuildStep()) {
+    }
+    ASSERT_FALSE(bank.inProgress().empty()) << "some clip takes more than one slice";
+    const std::string halfMade(bank.inProgress());
+    const int madeBefore = bank.readyCount();
+    bank.SetLengthsOnly(true);
+    PrebuildAll(bank);
+    EXPECT_TRUE(bank.complete());
+    int lengthOnly = 0;
+    for (const std::string_view name : Sounds::Names()) {
+        const engine::ClipRef clip = bank.Get(name);
+        lengthOnly += clip->lengthOnly() ? 1 : 0;
+        EXPECT_EQ(clip->frameCount(), Sounds::Build(name)->frameCount()) << name;
+    }
+    EXPECT_TRUE(bank.Get(halfMade)->lengthOnly()) << "the half-made clip is not finished";
+    EXPECT_EQ(lengthOnly, int(Sounds::Names().size()) - madeBefore)
+        << "the clips made before the switch stay as they were";
+}
