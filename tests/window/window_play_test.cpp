@@ -101,23 +101,26 @@ class WindowPlay : public ::testing::Test {
         Send("wait 0.5");
     }
 
-    // The window-point centre of a shown element, as the `ui` answer lays it out (waiting
-    // a little for it: a panel may still be on its way).
-    std::pair<int, int> CentreOf(const std::string& name) {
+    // The window-point rect {x, y, w, h} of a shown element, as the `ui` answer lays it
+    // out (waiting a little for it: a panel may still be on its way). "Gas" also finds
+    // the one shown of several ("Gas#1").
+    std::vector<double> RectOf(const std::string& name) {
         json ui;
         for (int attempt = 0; attempt < 50; ++attempt) {
             ui = Send("ui");
             for (const json& el : ui["elements"]) {
-                if (el["name"] == name) {
-                    const json& r = el["rect"];
-                    return {int(r[0].get<double>() + r[2].get<double>() / 2),
-                            int(r[1].get<double>() + r[3].get<double>() / 2)};
-                }
+                const std::string n = el["name"].get<std::string>();
+                if (n == name || n.rfind(name + "#", 0) == 0)
+                    return el["rect"].get<std::vector<double>>();
             }
             SleepFor(0.1);
         }
         ADD_FAILURE() << name << " is not on screen: " << ui.dump();
-        return {-100, -100};
+        return {-100, -100, 0, 0};
+    }
+    std::pair<int, int> CentreOf(const std::string& name) {
+        const std::vector<double> r = RectOf(name);
+        return {int(r[0] + r[2] / 2), int(r[1] + r[3] / 2)};
     }
     // A left click of the mouse on a shown element, through SDL's event queue.
     void ClickOn(const std::string& name) {
@@ -274,6 +277,36 @@ TEST_F(WindowPlay, EscapeAndPPauseAndResumeTheLevelAsThePauseButtonDoes) {
         EXPECT_EQ(Send("scene")["timeScale"].get<double>(), 1.0);
         EXPECT_EQ(Inspect("PausePanel")["active"], false);
     }
+}
+
+TEST_F(WindowPlay, FingersOnTheGasAndTheWheelDrive) {
+    Start();
+    ToGarage();
+    EnterLevelOne();
+    const json size = Send("ui")["size"];
+    const double w = size[0].get<double>(), h = size[1].get<double>();
+    const auto [gx, gy] = CentreOf("Gas");
+    const std::vector<double> wheel = RectOf("SteeringWheel");
+    const double wx = wheel[0] + wheel[2] / 2, wy = wheel[1] + wheel[3] / 2;
+    const double r = 0.35 * wheel[2];
+    auto at = [&](double x, double y) {
+        return std::to_string(x / w) + " " + std::to_string(y / h);
+    };
+    Send("event finger down 1 " + at(gx, gy));  // a thumb on the gas
+    // Another on the wheel's right rim, turning it a quarter clockwise.
+    Send("event finger down 2 " + at(wx + r, wy));
+    Send("frames 2");
+    Send("event finger move 2 " + at(wx + 0.7 * r, wy + 0.7 * r));
+    Send("frames 2");
+    Send("event finger move 2 " + at(wx, wy + r));
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["speed"].get<double>() > 3.0; }, 5.0))
+        << "the finger on the gas drives";
+    const double x = Send("vehicle")["position"][0].get<double>();
+    Send("wait 1");
+    EXPECT_GT(Send("vehicle")["position"][0].get<double>(), x + 0.05) << "turning right";
+    Send("event finger up 1 " + at(gx, gy));
+    Send("event finger up 2 " + at(wx, wy + r));
+    Send("frames 2");
 }
 
 TEST_F(WindowPlay, AControllerDrivesShiftsPausesAndFeelsTheCrash) {
