@@ -1,5 +1,6 @@
 #include "content/scenes/garage_scene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/audio/sounds.h"
@@ -44,6 +45,7 @@ using namespace ui;
 // Columns of the level grid (portrait: 5 x 172 px fit in 1080 px of width).
 constexpr int kGridColumns = 10;
 constexpr int kPortraitGridColumns = 5;
+constexpr float kGridBottomMargin = 40.0f;  // design px kept under the grid's last row
 // Height of the banner's strip at the top of a portrait garage (the banner is 90 px tall),
 // and how much lower the settings column sits in portrait, under the taller top bar.
 constexpr float kBannerStrip = 100.0f;
@@ -351,15 +353,26 @@ void BuildLevelGrid(engine::Scene& s) {
                       palette::kButton, [&panel] { panel.SetActive(false); }),
                {{0.0f, 0.0f}, {layout::kEdge, 50 + kBannerStrip}, {200, 90}, {0, 0}});
     const int count = int(menu.Content.size());
+    // Cells are 150x140 at a pitch of 172x165, from 330 px down (480 in portrait). More
+    // rows than the smallest screen of an orientation holds (1080 px tall landscape, 1920
+    // portrait) shrink every cell alike, so the grid always ends above the bottom edge.
+    auto fit = [count](int columns, float top, float screenHeight) {
+        const int rows = std::max(1, (count + columns - 1) / columns);
+        const float room = screenHeight - kGridBottomMargin - top - 70.0f;  // last row's centre
+        return rows > 1 ? std::min(1.0f, room / (float(rows - 1) * 165.0f)) : 1.0f;
+    };
+    const float scale =
+        std::min(fit(kGridColumns, 330.0f, 1080.0f), fit(kPortraitGridColumns, 480.0f, 1920.0f));
     for (int i = 0; i < count; ++i) {
         auto& cell = s.CreateObject("Content", t);
         auto& rect = cell.AddComponent<engine::UiRect>();
         rect.SetAnchor({0.5f, 0.0f});
         rect.sizeDelta = {150, 140};
-        auto cellAt = [i](int columns, float top) {
+        cell.transform().SetLocalScale({scale, scale, 1.0f});
+        auto cellAt = [i, scale](int columns, float top) {
             const int row = i / columns, col = i % columns;
-            return engine::Vec2((float(col) - float(columns - 1) * 0.5f) * 172.0f,
-                                top + float(row) * 165.0f);
+            return engine::Vec2((float(col) - float(columns - 1) * 0.5f) * 172.0f * scale,
+                                top + float(row) * 165.0f * scale);
         };
         rect.anchoredPosition = cellAt(kGridColumns, 330.0f);
         rect.portrait = engine::UiRect::Placement{{0.5f, 0.0f},
