@@ -339,45 +339,39 @@ struct Renderer::Impl {
         return bytes;
     }
 
-    void MakeContactBuffers() {
-        const float corners[12] = {-1, -1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1};
-        glGenVertexArrays(1, &contactVao);
-        glGenBuffers(1, &contactCorners);
-        glGenBuffers(1, &contactVbo);
-        glBindVertexArray(contactVao);
-        glBindBuffer(GL_ARRAY_BUFFER, contactCorners);
+    // A quad of two triangles (corners in attribute 0) drawn once per instance, each
+    // instance `vec4s` vec4 attributes (1 …) read from `instances`, `stride` bytes apart.
+    static void MakeInstancedQuad(const float (&corners)[12], GLuint vec4s, GLsizei stride,
+                                  GLuint& vao, GLuint& cornerBuffer, GLuint& instances) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &cornerBuffer);
+        glGenBuffers(1, &instances);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, contactVbo);
-        for (GLuint k = 0; k < 5; ++k) {
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        for (GLuint k = 0; k < vec4s; ++k) {
             glEnableVertexAttribArray(1 + k);
-            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ContactInstance),
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(k * 4 * sizeof(float)));
             glVertexAttribDivisor(1 + k, 1);
         }
         glBindVertexArray(0);
     }
 
+    void MakeContactBuffers() {
+        const float corners[12] = {-1, -1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1};
+        MakeInstancedQuad(corners, 5, sizeof(ContactInstance), contactVao, contactCorners,
+                          contactVbo);
+    }
+
     void MakeParticleBuffers() {
         const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                                    -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
-        glGenVertexArrays(1, &particleVao);
-        glGenBuffers(1, &particleCorners);
-        glGenBuffers(1, &particleVbo);
-        glBindVertexArray(particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-        for (GLuint k = 0; k < 3; ++k) {
-            glEnableVertexAttribArray(1 + k);
-            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                                  reinterpret_cast<const void*>(k * 4 * sizeof(float)));
-            glVertexAttribDivisor(1 + k, 1);
-        }
-        glBindVertexArray(0);
+        MakeInstancedQuad(corners, 3, sizeof(ParticleInstance), particleVao, particleCorners,
+                          particleVbo);
     }
 
     void MakeTextBuffers() {
