@@ -89,44 +89,56 @@ bool Admob_Ads::Online() const {
 
 void Admob_Ads::OnStart() {
     Logged("ads start-up", [this] {
-        const IdentifierSet& ids = testmode ? testIds : liveIds;
-        appId = ids.appId;
-        adBannerId = ids.bannerId;
-        adRectId = ids.rectId;
-        adInterstitialId = ids.interstitialId;
-        adRewardedId = ids.rewardedId;
-        gameid = ids.videoGameId;
+        PickIdentifiers();
         engine::DisplayAds* display = Display();
         if (!display)
             throw std::runtime_error("the display-ad SDK is not available");
-
-        interstitial = std::make_unique<engine::InterstitialAd>(*display, adInterstitialId);
-        interstitial->OnAdFailedToLoad.Subscribe(
-            [this](const std::string& m) { HandleOnAdFailedToLoad(m); });
-        interstitial->OnAdClosed.Subscribe([this] { HandleOnAdClosed(); });
-
-        rewardedAd = std::make_unique<engine::RewardedAd>(*display, adRewardedId);
-        rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
-        rewardedAd->OnAdFailedToLoad.Subscribe(
-            [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); });
-        rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
-        rewardedAd->OnAdFailedToShow.Subscribe(
-            [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
-        rewardedAd->OnUserEarnedReward.Subscribe(
-            [this](const engine::Reward& r) { HandleUserEarnedReward(r); });
-        rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
-
-        engine::VideoAds* video = Video();
-        if (!video)
-            throw std::runtime_error("the video-ad network is not available");
-        video->AddListener(this);
-        listening_ = true;
-
+        CreateInterstitial(*display);
+        CreateRewarded(*display);
+        ListenToVideoAds();
         InitAdmobBanner(adBannerId);
         RequestInterstitial();
         RequestRewardedAds();
         InitVideoAds();
     });
+}
+
+void Admob_Ads::PickIdentifiers() {
+    const IdentifierSet& ids = testmode ? testIds : liveIds;
+    appId = ids.appId;
+    adBannerId = ids.bannerId;
+    adRectId = ids.rectId;
+    adInterstitialId = ids.interstitialId;
+    adRewardedId = ids.rewardedId;
+    gameid = ids.videoGameId;
+}
+
+void Admob_Ads::CreateInterstitial(engine::DisplayAds& display) {
+    interstitial = std::make_unique<engine::InterstitialAd>(display, adInterstitialId);
+    interstitial->OnAdFailedToLoad.Subscribe(
+        [this](const std::string& m) { HandleOnAdFailedToLoad(m); });
+    interstitial->OnAdClosed.Subscribe([this] { HandleOnAdClosed(); });
+}
+
+void Admob_Ads::CreateRewarded(engine::DisplayAds& display) {
+    rewardedAd = std::make_unique<engine::RewardedAd>(display, adRewardedId);
+    rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
+    rewardedAd->OnAdFailedToLoad.Subscribe(
+        [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); });
+    rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
+    rewardedAd->OnAdFailedToShow.Subscribe(
+        [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    rewardedAd->OnUserEarnedReward.Subscribe(
+        [this](const engine::Reward& r) { HandleUserEarnedReward(r); });
+    rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
+}
+
+void Admob_Ads::ListenToVideoAds() {
+    engine::VideoAds* video = Video();
+    if (!video)
+        throw std::runtime_error("the video-ad network is not available");
+    video->AddListener(this);
+    listening_ = true;
 }
 
 void Admob_Ads::OnDisable() {

@@ -151,6 +151,12 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     // Pays every set flag in the fixed order, clearing each first; a reward whose screen
     // is gone is dropped (logged) and the pass goes on with the others.
     void PayRewards();
+    // Start-up phases: the identifier set by testmode; the two full-screen display-ad
+    // objects with their events subscribed; the video network's listener.
+    void PickIdentifiers();
+    void CreateInterstitial(engine::DisplayAds& display);
+    void CreateRewarded(engine::DisplayAds& display);
+    void ListenToVideoAds();
     void ClearFlags();
     bool& PendingFlag(PendingReward reward);
     engine::DisplayAds* Display() const;
