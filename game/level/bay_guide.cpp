@@ -73,7 +73,11 @@ void BayGuide::OnUpdate() {
     const auto* controller = vehicle ? vehicle->GetComponent<engine::VehicleController>() : nullptr;
     const bool driving = armed && !panelUp && controller && controller->engineRunning();
 
-    share_ = bay && vehicle ? bay->ShareOf(*vehicle) : 0.0f;
+    if (vehicle && footprintCar_.get() != vehicle) {
+        footprintCar_ = gm->SpawnedVehicle;
+        footprint_ = ParkingBay::FootprintOf(*vehicle);
+    }
+    share_ = bay && vehicle ? bay->ShareOf(vehicle->transform(), footprint_) : 0.0f;
 
     // The target: yellow; green with the car over it; it breathes softly.
     if (bay && bay->Target && bay->Target->material) {
@@ -90,7 +94,7 @@ void BayGuide::OnUpdate() {
     cue_ = 0;
     float gap = 0.0f;
     if (driving && bay && share_ >= kCueShare && std::abs(controller->speed()) < kCueSpeed) {
-        const ParkingBay::Reach reach = bay->ReachOf(*vehicle);
+        const ParkingBay::Reach reach = bay->ReachOf(vehicle->transform(), footprint_);
         cue_ = reach.ahead;
         gap = reach.distance;
     }

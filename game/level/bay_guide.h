@@ -22,6 +22,7 @@
 #include "engine/core/life_token.h"
 #include "engine/core/math.h"
 #include "engine/ui/pixel_rect.h"
+#include "game/level/parking_bay.h"
 
 namespace engine {
 class Image;
@@ -91,6 +92,10 @@ class BayGuide : public engine::Component {
 
     engine::Ref<LevelInfo> level_;
     float share_ = 0.0f;
+    // The footprint of the car measured last, kept while that car lives (walking the
+    // car's tree for its colliders every frame cost a quarter of a driving frame).
+    engine::Ref<engine::GameObject> footprintCar_;
+    ParkingBay::Footprint footprint_;
     int cue_ = 0;
     bool markerShown_ = false;
 };

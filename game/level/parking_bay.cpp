@@ -84,25 +84,39 @@ float QuadOverlapArea(const Vec2 (&a)[4], const Vec2 (&b)[4]) {
     return count >= 3 ? Area(poly.data(), count) : 0.0f;
 }
 
+ParkingBay::Footprint ParkingBay::FootprintOf(const engine::GameObject& vehicle) {
+    Footprint footprint;
+    footprint.valid = VehicleFootprint(vehicle, footprint.min, footprint.max);
+    return footprint;
+}
+
 float ParkingBay::ShareOf(const engine::GameObject& vehicle) const {
-    Vec2 min, max;
-    if (!VehicleFootprint(vehicle, min, max))
+    return ShareOf(vehicle.transform(), FootprintOf(vehicle));
+}
+
+float ParkingBay::ShareOf(const engine::Transform& carFrame, const Footprint& footprint) const {
+    if (!footprint.valid)
         return 0.0f;
+    const Vec2 min = footprint.min, max = footprint.max;
     const float carArea = (max.x - min.x) * (max.y - min.y);
     if (!(carArea > 0.0f))
         return 0.0f;
     Vec2 car[4], bay[4];
-    WorldQuad(vehicle.transform(), min, max, 0.0f, car);
+    WorldQuad(carFrame, min, max, 0.0f, car);
     WorldQuad(transform(), centre - size * 0.5f, centre + size * 0.5f, groundY, bay);
     return std::clamp(QuadOverlapArea(car, bay) / carArea, 0.0f, 1.0f);
 }
 
 ParkingBay::Reach ParkingBay::ReachOf(const engine::GameObject& vehicle) const {
+    return ReachOf(vehicle.transform(), FootprintOf(vehicle));
+}
+
+ParkingBay::Reach ParkingBay::ReachOf(const engine::Transform& car,
+                                      const Footprint& footprint) const {
     Reach reach;
-    Vec2 min, max;
-    if (!VehicleFootprint(vehicle, min, max))
+    if (!footprint.valid)
         return reach;
-    const engine::Transform& car = vehicle.transform();
+    const Vec2 min = footprint.min, max = footprint.max;
     // The trigger's centre and its half length along the car's length.
     const Vec3 at = car.InverseTransformPoint(transform().position());
     const Vec3 across = car.InverseTransformDirection(transform().right());

@@ -34,9 +34,19 @@ class ParkingBay : public engine::Component {
     // guide tints). Optional.
     engine::Ref<engine::MeshRenderer> Target;
 
+    // The ground outline of a car: the (x, z) bounds of its box colliders in its own
+    // frame, metres (see VehicleFootprint). The colliders do not move against the car's
+    // root while it drives, so a caller may measure it once per car and keep it.
+    struct Footprint {
+        bool valid = false;  // false: no box collider (every measure below is 0)
+        engine::Vec2 min{0.0f}, max{0.0f};
+    };
+    static Footprint FootprintOf(const engine::GameObject& vehicle);
+
     // 0..1: the share of the car's footprint that lies inside the bay (0 with no car or
     // a car without box colliders).
     float ShareOf(const engine::GameObject& vehicle) const;
+    float ShareOf(const engine::Transform& car, const Footprint& footprint) const;
 
     // Where the finish trigger lies along the car's own length. Ahead > 0: the car must
     // move forwards `distance` metres (bumper to the trigger's near edge) to reach it;
@@ -46,6 +56,7 @@ class ParkingBay : public engine::Component {
         float distance = 0.0f;  // metres, >= 0
     };
     Reach ReachOf(const engine::GameObject& vehicle) const;
+    Reach ReachOf(const engine::Transform& car, const Footprint& footprint) const;
 
     // The bay's centre on the ground, world frame.
     engine::Vec3 WorldCentre() const;
