@@ -21,9 +21,11 @@ if (!url) {
 }
 const shotDir = process.env.SPOTON_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'spoton-web-'));
 const failures = [];
+let passes = 0;
 function check(name, ok, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail === undefined ? '' : ': ' + detail}`);
-  if (!ok) failures.push(name);
+  if (ok) passes += 1;
+  else failures.push(name);
   return ok;
 }
 
@@ -361,5 +363,5 @@ try {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log(`screenshots in ${shotDir}`);
-console.log(failures.length ? `${failures.length} check(s) failed` : 'all checks passed');
+console.log(`web: ${passes} passed, ${failures.length} failed`);
 process.exit(failures.length ? 1 : 0);
