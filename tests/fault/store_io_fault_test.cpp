@@ -10,9 +10,6 @@
 // memory meanwhile, the player told, everything saved once there is room).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,6 +26,7 @@
 #include "faulty_vfs.h"
 #include "game/garage/main_menu.h"
 #include "game/progress/save_notice.h"
+#include "tests/support/file_size_cap.h"
 
 using spoton_fault::FaultyVfs;
 using spoton_fault::ScratchDir;
@@ -206,16 +204,12 @@ TEST_F(StoreIoFaults, ADiskThatFillsUpAndClearsLosesNothingAndSaysSo) {
     EXPECT_FALSE(notice->activeInHierarchy());
 
     const fs::path wal = spoton_fault::StoreFileIn(dir.path()).string() + "-wal";
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit full = saved;
-    full.rlim_cur = fs::file_size(wal);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    game::MainMenu::Instance(game->engine())->RewardCoins(250);  // as a watched video pays: add, then flush
+    spoton_test::FileSizeCap full(fs::file_size(wal));
+    ASSERT_TRUE(full.on());
+    game::MainMenu::Instance(game->engine())
+        ->RewardCoins(250);  // as a watched video pays: add, then flush
     run("frames 1");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    full.Lift();
 
     EXPECT_TRUE(notice->activeInHierarchy()) << "the player is told at once";
     auto* text = game->engine().world().Find("SaveNoticeText", true)->GetComponent<engine::Text>();

@@ -5,15 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "engine/prefs/prefs.h"
 #include "prefs_test_support.h"
+#include "tests/support/file_size_cap.h"
 
 namespace prefs_test {
 namespace {
@@ -134,12 +132,8 @@ TEST_F(PrefsReadOnlyTest, WritesRefusedForAWhileAreSavedOnceTheFileTakesThemAgai
         EXPECT_FALSE(store->CannotSave());
 
         // No file may grow any more: the next commit cannot append to the write-ahead log.
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit full = saved;
-        full.rlim_cur = fs::file_size(wal);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        spoton_test::FileSizeCap full(fs::file_size(wal));
+        ASSERT_TRUE(full.on());
         store->SetInt("coins", 2);
         store->SetString("car", "yellow");
         store->SetInt("level", 3);
@@ -152,8 +146,7 @@ TEST_F(PrefsReadOnlyTest, WritesRefusedForAWhileAreSavedOnceTheFileTakesThemAgai
         std::vector<std::string> log = TakeLog();
         ASSERT_THAT(log, SizeIs(1)) << "logged once, not once per write";
         EXPECT_THAT(log[0], HasSubstr("cannot write to store file"));
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        full.Lift();
 
         // Room again.
         if (back == BackBy::NextWrite) {
