@@ -148,14 +148,4 @@ engine::Color Field::Color(std::string_view key, engine::Color fallback) const {
     return c;
 }
 
-std::vector<int> Field::IntList(std::string_view key, int min, int max) const {
-    std::vector<int> out;
-    if (!Has(key))
-        return out;
-    Field list = (*this)[key];
-    for (std::size_t i = 0; i < list.Size(); ++i)
-        out.push_back(list.At(i).Int(min, max));
-    return out;
-}
-
 }  // namespace content

@@ -47,7 +47,6 @@ class Field {
     engine::Vec3 Extent(std::string_view key, engine::Vec3 fallback, double min) const;
     engine::Vec2 Vec2() const;
     engine::Color Color(std::string_view key, engine::Color fallback) const;
-    std::vector<int> IntList(std::string_view key, int min, int max) const;
 
     // Refuses any member of this object not in `known` (a misspelt field would otherwise
     // be ignored without a word): the error names the file and the unknown field.
