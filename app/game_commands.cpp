@@ -18,7 +18,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/pointer/pointer_events.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_queue.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/level/game_manager.h"
@@ -53,6 +55,27 @@ const char* IndicatorName(engine::IndicatorMode mode) {
             return "all";
     }
     return "off";
+}
+
+// Where along the segment from `a` (direction `d`, unit) a triangle is crossed, or a
+// negative value when it is not (Moeller-Trumbore).
+float SegmentHitsTriangle(const engine::Vec3& a, const engine::Vec3& d, const engine::Vec3& p0,
+                          const engine::Vec3& p1, const engine::Vec3& p2) {
+    const engine::Vec3 e1 = p1 - p0, e2 = p2 - p0;
+    const engine::Vec3 h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-9f)
+        return -1.0f;
+    const float inv = 1.0f / det;
+    const engine::Vec3 s = a - p0;
+    const float u = inv * glm::dot(s, h);
+    if (u < 0.0f || u > 1.0f)
+        return -1.0f;
+    const engine::Vec3 q = glm::cross(s, e1);
+    const float v = inv * glm::dot(d, q);
+    if (v < 0.0f || u + v > 1.0f)
+        return -1.0f;
+    return inv * glm::dot(e2, q);
 }
 
 }  // namespace
@@ -258,6 +281,68 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             return screen->Fail();
         return "usage: ad close|earn|finish|skip|fail";
     });
+
+    // How the main camera sees an object: where the middle of its drawn meshes lands in the
+    // view and which opaque drawn objects stand on the line from the lens to it.
+    console.AddCommand(
+        "sight", [&e, &console](const Args& a, Json& out) -> std::optional<std::string> {
+            if (a.words.size() != 1)
+                return "usage: sight NAME";
+            engine::GameObject* target = console.Resolve(a.words[0]);
+            if (!target)
+                return "no object named \"" + std::string(a.words[0]) + "\"";
+            engine::Camera* cam = engine::Camera::Main(e.world());
+            if (!cam)
+                return "no camera on show";
+            // The middle of the target's drawn meshes (its own position when it draws none).
+            engine::Vec3 lo(1e30f), hi(-1e30f);
+            std::vector<engine::MeshRenderer*> own;
+            target->GetComponentsInChildren<engine::MeshRenderer>(own);
+            for (engine::MeshRenderer* r : own) {
+                if (!r->mesh || !r->isActiveAndEnabled())
+                    continue;
+                for (const engine::Vec3& p : r->mesh->positions) {
+                    const engine::Vec3 w = r->transform().TransformPoint(p);
+                    lo = glm::min(lo, w);
+                    hi = glm::max(hi, w);
+                }
+            }
+            const engine::Vec3 centre =
+                lo.x <= hi.x ? (lo + hi) * 0.5f : target->transform().position();
+            const engine::Vec3 v = cam->WorldToViewportPoint(centre);
+            out["camera"] = cam->gameObject().name();
+            out["centre"] = Json::array({centre.x, centre.y, centre.z});
+            out["viewport"] = Json::array({v.x, v.y, v.z});
+            out["inView"] = v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f &&
+                            v.z > cam->nearClipPlane && v.z < cam->farClipPlane;
+            const engine::Vec3 from = cam->transform().position();
+            const float length = glm::length(centre - from);
+            const engine::Vec3 dir = length > 0.0f ? (centre - from) / length : engine::Vec3(0);
+            Json blockers = Json::array();
+            for (const auto& object : e.world().objects()) {
+                auto* r = object->GetComponent<engine::MeshRenderer>();
+                if (!r || !r->mesh || !r->isActiveAndEnabled() || length <= 0.0f)
+                    continue;
+                if (object.get() == target || object->transform().IsChildOf(target->transform()))
+                    continue;
+                if (engine::RenderQueue::Opacity(r->material.get()) < 0.5f)
+                    continue;
+                const engine::Mesh& m = *r->mesh;
+                const engine::Mat4& model = r->transform().LocalToWorld();
+                for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                    const auto at = [&](std::size_t k) {
+                        return engine::Vec3(model * engine::Vec4(m.positions[m.indices[k]], 1.0f));
+                    };
+                    const float t = SegmentHitsTriangle(from, dir, at(i), at(i + 1), at(i + 2));
+                    if (t > cam->nearClipPlane && t < length) {
+                        blockers.push_back(object->name());
+                        break;
+                    }
+                }
+            }
+            out["blockedBy"] = blockers;
+            return std::nullopt;
+        });
 
     console.AddInspector([](engine::GameObject& o, Json& out) {
         if (auto* body = o.GetComponent<engine::Rigidbody>())

@@ -132,6 +132,20 @@ class WindowPlay : public ::testing::Test {
         EXPECT_EQ(Send("event mouse up " + at)["ok"], true);
         Send("frames 2");
     }
+    // Answers whatever full-screen ad is on show, as a player closing it would.
+    void AnswerAd() {
+        const json ads = Send("ads");
+        if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
+            Send("ad close");
+        else if (ads["video"]["showing"] == true)
+            Send("ad skip");
+    }
+    bool AnAdShows() {
+        const json ads = Send("ads");
+        return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
+               ads["video"]["showing"] == true;
+    }
+    bool Shown(const std::string& name) { return Inspect(name)["activeInHierarchy"] == true; }
     void Key(const std::string& key) {
         Send("event key " + key + " down");
         Send("frames 2");
@@ -146,10 +160,15 @@ class WindowPlay : public ::testing::Test {
     }
 
     // From the garage into level 1 through the level grid.
-    void EnterLevelOne() {
+    void EnterLevelOne() { EnterLevel(0); }
+    // From the garage into level `index` (0-based) through the level grid, unlocked first.
+    void EnterLevel(int index) {
+        if (index > 0)
+            Send("store set Levels" + std::to_string(index) + " 1");
         ClickOn("OnPlay");
         Send("wait 0.5");
-        ClickOn("LevelButton0");
+        ClickOn("LevelButton" + std::to_string(index));
+        AnswerAd();
         ASSERT_TRUE(WaitFor(
             [&] {
                 const json s = Send("scene");
@@ -390,4 +409,108 @@ TEST_F(WindowPlay, F11CoversTheScreenAndASecondF11RestoresTheWindow) {
     EXPECT_EQ(back["size"], before["size"]);
     EXPECT_EQ(back["position"], before["position"]);
     EXPECT_EQ(Send("ui")["size"], before["drawable"]);
+}
+
+TEST_F(WindowPlay, RetryAfterATouchGivesADrivableCarAndNoInstantResult) {
+    Start({"--seed", "7"});  // ads fill: a second failure would bring another one
+    ToGarage();
+    EnterLevel(2);  // level 3: straight ahead runs into its first obstacle
+    {
+        const int touches = Send("device")["vibrations"].get<int>();
+        Send("event key Up down");
+        ASSERT_TRUE(
+            WaitFor([&] { return Send("device")["vibrations"].get<int>() > touches; }, 15.0))
+            << "the car touches the obstacle: " << Send("vehicle").dump();
+        Send("event key Up up");
+        ASSERT_TRUE(WaitFor([&] { return Shown("LevelFailed"); }, 3.0)) << "the failed panel";
+        ASSERT_TRUE(WaitFor([&] { return AnAdShows(); }, 2.0)) << "the failure's ad";
+        AnswerAd();
+        Send("frames 2");
+        ASSERT_FALSE(AnAdShows());
+        ClickOn("Restart");  // the shown one: the failed panel's Retry
+        ASSERT_TRUE(WaitFor([&] { return !Shown("LevelFailed"); }, 2.0)) << "Retry was pressed";
+        const int fresh = Send("device")["vibrations"].get<int>();
+        // Left alone for a while, the fresh level is not failed by itself.
+        for (int i = 0; i < 20; ++i) {
+            Send("wait 0.1");
+            ASSERT_FALSE(Shown("LevelFailed"))
+                << "failed by itself after " << (i + 1) * 0.1 << " s";
+            ASSERT_FALSE(AnAdShows()) << "another full-screen ad after " << (i + 1) * 0.1 << " s";
+        }
+        EXPECT_EQ(Send("device")["vibrations"], fresh) << "the fresh car touched nothing";
+        const json v = Send("vehicle");
+        EXPECT_EQ(v["engineRunning"], true);
+        EXPECT_EQ(v["kinematic"], false);
+        EXPECT_LT(v["position"][2].get<double>(), 1.0) << "the car is at the start";
+        // And the gas drives it.
+        Send("event key Up down");
+        ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["speed"].get<double>() > 3.0; }, 5.0))
+            << "the fresh car drives: " << Send("vehicle").dump();
+        Send("event key Up up");
+        EXPECT_FALSE(Shown("LevelFailed"));
+    }
+}
+
+TEST_F(WindowPlay, TheGarageCameraShowsTheCarAfterBrowsing) {
+    Start();
+    ToGarage();
+    // One car on, three more in a row, one back: each time the camera comes round to the
+    // car now on show.
+    const std::vector<std::vector<std::string>> browses = {
+        {"Next"}, {"Next", "Next", "Next"}, {"Prev"}};
+    for (const std::vector<std::string>& arrows : browses) {
+        SCOPED_TRACE("after " + json(arrows).dump());
+        for (const std::string& arrow : arrows)
+            ClickOn(arrow);
+        Send("wait 4");
+        const json sight = Send("sight VehicleSpawnPoint");
+        ASSERT_EQ(sight["ok"], true) << sight.dump();
+        EXPECT_EQ(sight["inView"], true) << "the car on show is in the picture: " << sight.dump();
+        const double x = sight["viewport"][0].get<double>(), y = sight["viewport"][1].get<double>();
+        EXPECT_GT(x, 0.1) << sight.dump();
+        EXPECT_LT(x, 0.9) << sight.dump();
+        EXPECT_GT(y, 0.1) << sight.dump();
+        EXPECT_LT(y, 0.9) << sight.dump();
+        EXPECT_EQ(sight["blockedBy"], json::array()) << "nothing stands in front of the car";
+    }
+}
+
+TEST_F(WindowPlay, EveryCarWearsItsOwnPaintInTheGarageAndInTheLevel) {
+    Start();
+    ToGarage();
+    const json white = json::array({1.0, 1.0, 1.0, 1.0});
+    auto plainWhite = [&](const json& material) {
+        return material["mainColor"] == white && material["mainTexture"] == "";
+    };
+    std::vector<std::string> paints;
+    for (int shown = 0; shown < 20; ++shown) {
+        const json body = Inspect("Body")["material"];
+        const json wheel = Inspect("WheelFL")["material"];
+        const std::string name = body["name"];
+        if (!paints.empty() && name == paints.front())
+            break;  // round the whole row
+        paints.push_back(name);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(plainWhite(body)) << "a plain white body";
+        EXPECT_FALSE(plainWhite(wheel)) << "plain white wheels";
+        ClickOn("Next");
+        Send("frames 2");
+    }
+    EXPECT_GT(paints.size(), 2u) << "the whole row was seen";
+
+    // The second car, owned, taken into a level: it wears there what it wore on show.
+    Send("store set Vehicles1 1");
+    ClickOn("Next");
+    Send("frames 2");
+    EXPECT_EQ(Send("store get SelectedCar")["value"], 1);
+    const json shownBody = Inspect("Body")["material"];
+    const json shownWheel = Inspect("WheelFL")["material"];
+    EnterLevelOne();
+    const json body = Inspect("Body")["material"];
+    const json wheel = Inspect("WheelFL")["material"];
+    EXPECT_FALSE(plainWhite(body)) << body.dump();
+    EXPECT_FALSE(plainWhite(wheel)) << wheel.dump();
+    EXPECT_EQ(body["mainColor"], shownBody["mainColor"]);
+    EXPECT_EQ(body["mainTexture"], shownBody["mainTexture"]);
+    EXPECT_EQ(wheel["mainColor"], shownWheel["mainColor"]);
 }
