@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/ads/full_screen_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
@@ -48,6 +49,7 @@ void SetText(const engine::Ref<engine::Text>& label, const char* text) {
 
 void BayGuide::StartLevel(LevelInfo& info) {
     level_ = &info;
+    hintShown_ = 0.0;
     const std::string hint = WrapText(info.hint, kHintWidth);
     if (HintText)
         HintText->text = hint;
@@ -106,7 +108,14 @@ void BayGuide::OnUpdate() {
         SetText(CueDistance, text);
     }
 
-    SetActive(HintBanner, info && !panelUp && info->time() < kHintSeconds);
+    // The hint stays up for kHintSeconds of level time on view: a full-screen ad over the
+    // level's first seconds (the one the level button offers) does not use them up.
+    const auto* fullScreen = engine().Find<engine::FullScreenAds>();
+    const bool covered = fullScreen && fullScreen->IsShowing();
+    const bool hintUp = info && !panelUp && hintShown_ < kHintSeconds;
+    if (hintUp && !covered)
+        hintShown_ += double(engine().time().deltaTime());
+    SetActive(HintBanner, hintUp);
 
     markerShown_ = false;
     if (driving && bay && vehicle && share_ < kCueShare)  // in the bay: no need
@@ -143,10 +152,10 @@ void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObj
         const engine::Vec3 eye = camera->transform().position();
         const engine::Vec3 toPoint = point - eye;
         const float distance = glm::length(toPoint);
-        const uint32_t notTheCar =
-            engine::PhysicsWorld::kAllLayers & ~(1u << unsigned(vehicle.layer()));
+        // The player's own car counts too: a tall body (the van's) hides a bay ahead of it
+        // from the chase camera.
         if (!physics || !(distance > 0.1f) ||
-            !physics->Raycast(eye, toPoint, distance - 0.05f, notTheCar))
+            !physics->Raycast(eye, toPoint, distance - 0.05f, engine::PhysicsWorld::kAllLayers))
             return;
         direction = kArrowCount / 4;  // pointing down at the bay
         at = onScreen - engine::Vec2(0.0f, kMarkerHalf * 0.97f);

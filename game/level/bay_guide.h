@@ -92,6 +92,7 @@ class BayGuide : public engine::Component {
 
     engine::Ref<LevelInfo> level_;
     float share_ = 0.0f;
+    double hintShown_ = 0.0;  // s of level time the hint has been on view, not under an ad
     // The footprint of the car measured last, kept while that car lives (walking the
     // car's tree for its colliders every frame cost a quarter of a driving frame).
     engine::Ref<engine::GameObject> footprintCar_;

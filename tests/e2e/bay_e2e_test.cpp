@@ -182,3 +182,36 @@ TEST_F(Bay, AMarkerPointsToABayOutOfSight) {
         }
     }
 }
+
+TEST_F(Bay, ATallCarHidingTheBayGetsTheMarkerToo) {
+    // The van's roof stands in the chase camera's line to a bay that a hatchback shows in
+    // plain sight (level 1): the pin over the bay must come up for it.
+    game.Send("store set Vehicles4 1");
+    game.Send("store set SelectedCar 4");
+    EnterLevel(0);
+    ASSERT_EQ(game.Send("vehicle")["name"], "Van");
+    game.Send("wait 1");
+    EXPECT_TRUE(Active("BayMarker")) << "the bay behind the van's own body is out of sight";
+    EXPECT_EQ(Inspect("BayMarker")["sprite"], "BayArrow4") << "a pin pointing down at the bay";
+}
+
+TEST_F(Bay, AnAdOverTheLevelsFirstSecondsLeavesTheHintItsTime) {
+    // The level button offers an interstitial, which covers the level's opening: the hint's
+    // seconds start only once the player can see it.
+    ASSERT_EQ(game.Send("load Garage")["ok"], true);
+    game.Send("wait 0.2");
+    ASSERT_EQ(game.Send("click OnPlay")["ok"], true);
+    ASSERT_EQ(game.Send("click LevelButton0")["ok"], true);
+    game.Send("wait 1");
+    ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
+    const json ads = game.Send("ads");
+    ASSERT_TRUE(ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
+                ads["video"]["showing"] == true)
+        << "the level button's interstitial covers the start: " << ads.dump();
+    game.Send("wait 9");  // longer than the hint's seconds, all under the ad
+    ASSERT_EQ(game.Send("ad close")["ok"], true);
+    game.Send("frames 2");
+    EXPECT_TRUE(Active("HintBanner")) << "the hint comes up when the ad goes";
+    game.Send("wait 7.5");
+    EXPECT_FALSE(Active("HintBanner")) << "and goes after its own seconds on view";
+}
