@@ -121,6 +121,11 @@ bool GameWindow::Open(bool hidden, std::string* error) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    // Glyphs are drawn at many sizes from one atlas, mostly smaller than they were made:
+    // the filter then reaches further than the packer's one pixel of spacing, and a thin
+    // line of the neighbouring glyph showed beside a lone "1". Room round every glyph
+    // keeps each one to itself.
+    io.Fonts->TexGlyphPadding = 4;
     font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels);
     if (!font_)
         font_ = io.Fonts->AddFontDefault();
