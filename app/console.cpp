@@ -11,8 +11,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/press_feedback.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text3d.h"
+#include "engine/ui/ui_rect.h"
 
 namespace app {
 namespace {
@@ -297,6 +299,11 @@ void Console::RegisterBuiltins() {
             out["color"] = Rgba(image->color);
             out["sprite"] = image->sprite;
         }
+        if (auto* rect = o->GetComponent<engine::UiRect>()) {
+            // Where it is drawn, design px [x, y, w, h].
+            const engine::PixelRect r = rect->ScreenRect();
+            out["rect"] = {r.min.x, r.min.y, r.width(), r.height()};
+        }
         if (auto* button = o->GetComponent<engine::Button>()) {
             out["interactable"] = button->interactable();
             out["enabled"] = button->enabled();
@@ -317,10 +324,13 @@ void Console::RegisterBuiltins() {
             return "no button on " + Quote(a.words[0]);
         if (!o->activeInHierarchy())
             return "not active: " + Quote(a.words[0]);
-        if (!button->enabled())
-            return "not enabled: " + Quote(a.words[0]);
-        if (!button->interactable())
-            return "not interactable: " + Quote(a.words[0]);
+        if (!button->enabled() || !button->interactable()) {
+            // The press lands and is refused, as the player's would be: the screen may
+            // say why (a locked level), unless an ad on show takes the press.
+            if (!clickBlocker_ || !clickBlocker_())
+                engine::PressFeedback::Notify(o);
+            return (button->enabled() ? "not interactable: " : "not enabled: ") + Quote(a.words[0]);
+        }
         if (clickBlocker_)
             if (auto blocked = clickBlocker_())
                 return *blocked;

@@ -11,7 +11,7 @@
 #include "content/look/materials.h"
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
-#include "content/scenes/loading_screen_ui.h"
+#include "content/scenes/level_grid.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/screen_layout.h"
@@ -23,14 +23,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/design_screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/customization/car_custom_manager.h"
-#include "game/garage/level_button.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
 
@@ -42,10 +40,6 @@ using engine::Ref;
 using game::MainMenu;
 using namespace ui;
 
-// Columns of the level grid (portrait: 5 x 172 px fit in 1080 px of width).
-constexpr int kGridColumns = 10;
-constexpr int kPortraitGridColumns = 5;
-constexpr float kGridBottomMargin = 40.0f;  // design px kept under the grid's last row
 // Height of the banner's strip at the top of a portrait garage (the banner is 90 px tall),
 // and how much lower the settings column sits in portrait, under the taller top bar.
 constexpr float kBannerStrip = 100.0f;
@@ -64,9 +58,6 @@ constexpr engine::UiRect::Placement kPortraitPlate{
 // ... and while the shop is open, at the top under the top bar.
 constexpr engine::UiRect::Placement kPortraitPlateWhileShopping{
     {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150 + kBannerStrip + 30}, {1000, 130}};
-// A locked level: a light grey button (its number is drawn black) with dark marks.
-constexpr engine::Color kLockedLevel{0.47f, 0.49f, 0.53f, 1.0f};
-constexpr engine::Color kLockedInk{0.12f, 0.12f, 0.15f, 1.0f};
 constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
 
 game::MainMenu& Menu(engine::Scene& s) {
@@ -86,42 +77,6 @@ std::function<void()> Call(Ref<MainMenu> menu, std::function<void(MainMenu&)> ac
     };
 }
 
-engine::TemplateRef LevelButtonTemplate() {
-    return engine::MakeTemplate("LevelButton", [](GameObject& root) {
-        engine::Scene& s = root.scene();
-        auto& rect = root.AddComponent<engine::UiRect>();
-        rect.sizeDelta = {150, 140};
-        root.AddComponent<engine::Image>().color = palette::kButton;
-        // A locked level's button is disabled, and its look is the LockedImage: the
-        // button's grey half-transparent disabled tint on top of it would make the number
-        // and the lock hard to read.
-        root.AddComponent<engine::Button>().disabledColor = engine::Color::White();
-        auto& info = root.AddComponent<game::LevelButton>();
-        auto& unlocked = Panel(s, &root.transform(), "UnlockedImage",
-                               {{0.5f, 0.5f}, {0, 0}, {150, 140}}, {0.18f, 0.45f, 0.30f, 1});
-        auto& locked = Panel(s, &root.transform(), "LockedImage",
-                             {{0.5f, 0.5f}, {0, 0}, {150, 140}}, kLockedLevel);
-        Label(s, &locked.transform(), "LockMark", {{0.5f, 1.0f}, {0, -24}, {150, 40}}, "locked",
-              26.0f, kLockedInk);
-        auto& padlock = Panel(s, &locked.transform(), "Padlock",
-                              {{1.0f, 0.0f}, {-7, 7}, {30, 30}, {1, 0}}, kLockedInk);
-        padlock.GetComponent<engine::Image>()->sprite = look::kPadlockSprite;
-        padlock.GetComponent<engine::Image>()->raycastTarget = false;
-        auto& current = Panel(s, &root.transform(), "Current", {{0.5f, 0.5f}, {0, 0}, {150, 140}},
-                              palette::kAccent);
-        for (auto* image : {&unlocked, &locked, &current}) {
-            image->GetComponent<engine::Image>()->raycastTarget = false;
-            image->SetActive(false);
-        }
-        auto& number = Label(s, &root.transform(), "LevelNumber",
-                             {{0.5f, 0.5f}, {0, -6}, {150, 100}}, "1", 64.0f);
-        info.lockedImage = &locked;
-        info.unlockedImage = &unlocked;
-        info.Current = &current;
-        info.LevelNumber = number.GetComponent<engine::Text>();
-    });
-}
-
 void BuildController(engine::Scene& s) {
     auto& menu = s.CreateObject("MainMenu").AddComponent<MainMenu>();
     try {
@@ -136,7 +91,6 @@ void BuildController(engine::Scene& s) {
     } catch (const DataError& e) {
         engine::Log::Error(std::string("garage: ") + e.what());
     }
-    menu.LevelButtonTemplate = LevelButtonTemplate();
 
     // The showroom: a floor, and the spot the shown vehicle stands on.
     auto& floor = s.CreateObject("ShowroomFloor");
@@ -227,9 +181,7 @@ void BuildMenu(engine::Scene& s) {
         if (!ref)
             return;
         ref->PlaySoundOnClick(0);
-        if (auto* panel = s.Find("LevelSelect"))
-            panel->SetActive(true);
-        ref->OnPlay();
+        OpenLevelGrid(s);
     };
     // The bottom row: Levels, Play and the shop's button. In portrait Play keeps the
     // bottom centre and the other two make a row above it.
@@ -337,53 +289,6 @@ void BuildMenu(engine::Scene& s) {
           "Locked: buy it with coins, or keep winning levels", 32.0f, palette::kMuted);
     lockInfo.SetActive(false);
     menu.UnlockCarInfo = &lockInfo;
-}
-
-void BuildLevelGrid(engine::Scene& s) {
-    MainMenu& menu = Menu(s);
-    engine::SpriteLibrary::Register(look::kPadlockSprite, look::Padlock());
-    auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
-    engine::Transform* t = &panel.transform();
-    // The banner stays up over the grid (top centre): in portrait, where it spans most of
-    // the width, the Back button, the title and the grid move down under it.
-    OnPortrait(Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}},
-                     "Choose a level", 72.0f, palette::kAccent),
-               {{0.5f, 0.0f}, {0, 170 + kBannerStrip + 40}, {1000, 100}});
-    OnPortrait(Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back",
-                      palette::kButton, [&panel] { panel.SetActive(false); }),
-               {{0.0f, 0.0f}, {layout::kEdge, 50 + kBannerStrip}, {200, 90}, {0, 0}});
-    const int count = int(menu.Content.size());
-    // Cells are 150x140 at a pitch of 172x165, from 330 px down (480 in portrait). More
-    // rows than the smallest screen of an orientation holds (1080 px tall landscape, 1920
-    // portrait) shrink every cell alike, so the grid always ends above the bottom edge.
-    auto fit = [count](int columns, float top, float screenHeight) {
-        const int rows = std::max(1, (count + columns - 1) / columns);
-        const float room = screenHeight - kGridBottomMargin - top - 70.0f;  // last row's centre
-        return rows > 1 ? std::min(1.0f, room / (float(rows - 1) * 165.0f)) : 1.0f;
-    };
-    const float scale =
-        std::min(fit(kGridColumns, 330.0f, 1080.0f), fit(kPortraitGridColumns, 480.0f, 1920.0f));
-    for (int i = 0; i < count; ++i) {
-        auto& cell = s.CreateObject("Content", t);
-        auto& rect = cell.AddComponent<engine::UiRect>();
-        rect.SetAnchor({0.5f, 0.0f});
-        rect.sizeDelta = {150, 140};
-        cell.transform().SetLocalScale({scale, scale, 1.0f});
-        auto cellAt = [i, scale](int columns, float top) {
-            const int row = i / columns, col = i % columns;
-            return engine::Vec2((float(col) - float(columns - 1) * 0.5f) * 172.0f * scale,
-                                top + float(row) * 165.0f * scale);
-        };
-        rect.anchoredPosition = cellAt(kGridColumns, 330.0f);
-        rect.portrait = engine::UiRect::Placement{{0.5f, 0.0f},
-                                                  {0.5f, 0.0f},
-                                                  {0.5f, 0.5f},
-                                                  cellAt(kPortraitGridColumns, 480.0f),
-                                                  {150, 140}};
-        menu.Content[std::size_t(i)] = &cell;
-    }
-    panel.SetActive(false);
-    AddLoadingScreen(s);
 }
 
 }  // namespace

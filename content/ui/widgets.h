@@ -46,14 +46,23 @@ engine::GameObject& Button(engine::Scene& scene, engine::Transform* parent, std:
                            const Place& place, std::string caption, engine::Color color,
                            std::function<void()> onClick);
 
-// Colours of the game's look.
+// Colours of the game's look: every screen takes its colours from here.
 namespace palette {
-inline constexpr engine::Color kNight{0.06f, 0.07f, 0.10f, 1.0f};
-inline constexpr engine::Color kPanel{0.10f, 0.12f, 0.16f, 0.92f};
+inline constexpr engine::Color kNight{0.06f, 0.07f, 0.10f, 1.0f};   // darkest: text on light faces
+inline constexpr engine::Color kBar{0.05f, 0.06f, 0.09f, 0.85f};    // the top bar, side panels
+inline constexpr engine::Color kPanel{0.10f, 0.12f, 0.16f, 0.92f};  // cards
+inline constexpr engine::Color kBacking{0.05f, 0.06f, 0.09f,
+                                        0.72f};                     // behind text over the 3D view
+inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};       // over the game behind a card
 inline constexpr engine::Color kAccent{1.00f, 0.76f, 0.10f, 1.0f};  // road-marking yellow
 inline constexpr engine::Color kButton{0.18f, 0.22f, 0.30f, 1.0f};
-inline constexpr engine::Color kGo{0.16f, 0.62f, 0.32f, 1.0f};
-inline constexpr engine::Color kMuted{0.70f, 0.74f, 0.80f, 1.0f};
+inline constexpr engine::Color kGo{0.16f, 0.62f, 0.32f, 1.0f};      // go on: play, resume, next
+inline constexpr engine::Color kStop{0.80f, 0.22f, 0.20f, 1.0f};    // brake, a touch
+inline constexpr engine::Color kWarn{1.00f, 0.35f, 0.30f, 1.0f};    // red text on dark
+inline constexpr engine::Color kMuted{0.70f, 0.74f, 0.80f, 1.0f};   // quieter text on dark
+inline constexpr engine::Color kOpen{0.18f, 0.45f, 0.30f, 1.0f};    // an open level
+inline constexpr engine::Color kLocked{0.47f, 0.49f, 0.53f, 1.0f};  // a locked level or item
+inline constexpr engine::Color kInk{0.12f, 0.12f, 0.15f, 1.0f};     // marks on light faces
 }  // namespace palette
 
 }  // namespace content::ui

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/press_feedback.h"
 #include "engine/ui/ui_draw_order.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -41,8 +42,12 @@ UiHit UiHitTest::Raycast(const World& world, Vec2 designPoint) {
 }
 
 bool UiHitTest::ClickAt(World& world, Vec2 designPoint) {
-    Button* button = Raycast(world, designPoint).button;
-    return button != nullptr && button->Click();
+    const UiHit hit = Raycast(world, designPoint);
+    if (hit.button && hit.button->Click())
+        return true;
+    // Nothing took the press (Click ran nothing, so the hit object is still there).
+    PressFeedback::Notify(hit.target);
+    return false;
 }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ struct Bay : ::testing::Test {
         ASSERT_EQ(game.Send("load Garage")["ok"], true);
         game.Send("wait 0.2");
         ASSERT_EQ(game.Send("click OnPlay")["ok"], true);
+        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
         ASSERT_EQ(game.Send("click LevelButton" + std::to_string(index))["ok"], true) << index;
         game.Send("ad close");
         game.Send("wait 0.5");

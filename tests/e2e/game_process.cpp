@@ -125,4 +125,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+bool TurnGridToLevel(GameProcess& game, int index) {
+    const std::string button = "inspect LevelButton" + std::to_string(index);
+    for (int page = 0;; ++page) {
+        if (game.Send(button)["activeInHierarchy"] == true)
+            return true;
+        if (game.Send("click ShowLevelPage" + std::to_string(page))["ok"] != true)
+            return false;
+    }
+}
+
 }  // namespace spoton_test

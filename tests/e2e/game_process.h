@@ -47,6 +47,10 @@ class GameProcess {
     std::string buffer_;
 };
 
+// With the garage's level grid open: turns it to the page that holds level button `index`
+// (0-based) by its page tabs, as a player looks for a level. False when no tab shows it.
+bool TurnGridToLevel(GameProcess& game, int index);
+
 // A fresh empty folder under the system temp folder, removed when this goes away.
 class TempDir {
   public:

@@ -206,7 +206,11 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
     CheckFullScreenAd("store coins");
     ASSERT_TRUE(Send("click Customize")["ok"]);
     ASSERT_TRUE(Send("click OnPlay")["ok"]);
-    Check("level grid", {"Back", "LevelButton0", "LevelButton1"});
+    Check("level grid", {"Back", "LevelButton0", "LevelButton1", "ShowLevelPage0", "ShowLevelPage1",
+                         "NextLevelPage"});
+    ASSERT_TRUE(Send("click NextLevelPage")["ok"]);
+    Check("level grid, second page", {"Back", "LevelButton20", "PrevLevelPage", "ShowLevelPage1"});
+    ASSERT_TRUE(Send("click ShowLevelPage0")["ok"]);
     ASSERT_TRUE(Send("click Back")["ok"]);
 
     // Touch buttons: pause with its ads.

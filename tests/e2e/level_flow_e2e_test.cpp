@@ -44,6 +44,7 @@ class Player {
         if (index > 0)
             game.Send("store set Levels" + std::to_string(index) + " 1");
         ASSERT_TRUE(game.Send("click OnPlay")["ok"]);
+        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
         ASSERT_TRUE(game.Send("click LevelButton" + std::to_string(index))["ok"]);
         AnswerAd();
         for (int i = 0; i < 60 && game.Send("scene")["name"] != "GamePlay"; ++i)

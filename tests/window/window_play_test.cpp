@@ -159,6 +159,35 @@ class WindowPlay : public ::testing::Test {
         Send("frames 2");
     }
 
+    // A finger's tap on a shown element, through SDL's event queue.
+    void TapOn(const std::string& name) {
+        const json size = Send("ui")["size"];
+        const auto [x, y] = CentreOf(name);
+        const std::string at = std::to_string(x / size[0].get<double>()) + " " +
+                               std::to_string(y / size[1].get<double>());
+        Send("event finger down 9 " + at);
+        Send("frames 2");
+        Send("event finger up 9 " + at);
+        Send("frames 2");
+    }
+    // Steps a controller's focus (the d-pad) onto the shown button `name`, by whichever
+    // way is farther; true once it is there.
+    bool FocusOn(const std::string& name) {
+        const auto [px, py] = CentreOf(name);
+        for (int step = 0; step < 30 && Send("event pad")["focus"] != name; ++step) {
+            const json focus = Send("event pad")["focus"];
+            if (focus.is_null()) {
+                PadButton("dpdown");
+                continue;
+            }
+            const auto [fx, fy] = CentreOf(focus.get<std::string>());
+            const int dx = px - fx, dy = py - fy;
+            PadButton(std::abs(dx) > std::abs(dy) ? (dx > 0 ? "dpright" : "dpleft")
+                                                  : (dy > 0 ? "dpdown" : "dpup"));
+        }
+        return Send("event pad")["focus"] == name;
+    }
+
     // From the garage into level 1 through the level grid.
     void EnterLevelOne() { EnterLevel(0); }
     // From the garage into level `index` (0-based) through the level grid, unlocked first.
@@ -382,6 +411,45 @@ TEST_F(WindowPlay, AControllerWalksTheMenusAndPressesAButton) {
     PadButton("a");
     Send("wait 0.5");
     EXPECT_EQ(Inspect("LevelButton0")["activeInHierarchy"], true) << "A opened the level grid";
+}
+
+// The level grid's pages by every hand the window knows: the mouse on the arrows, a finger
+// on a tab, a controller's focus and A on a tab; then a level of the second page, clicked,
+// starts and drives.
+TEST_F(WindowPlay, TheLevelGridPagesByMouseFingerAndControllerAndALevelThereStarts) {
+    Start();
+    ToGarage();
+    const int level = 21;  // on the second page
+    Send("store set Levels" + std::to_string(level) + " 1");
+    const std::string button = "LevelButton" + std::to_string(level);
+    ClickOn("OnPlay");
+    ASSERT_TRUE(WaitFor([&] { return Shown("LevelButton0"); }, 2.0));
+    EXPECT_FALSE(Shown(button));
+    ClickOn("NextLevelPage");
+    ASSERT_TRUE(WaitFor([&] { return Shown(button); }, 2.0)) << "the mouse on the arrow";
+    EXPECT_FALSE(Shown("LevelButton0"));
+    TapOn("ShowLevelPage0");
+    ASSERT_TRUE(WaitFor([&] { return Shown("LevelButton0"); }, 2.0)) << "a finger on the tab";
+    ASSERT_EQ(Send("event pad attach")["ok"], true);
+    Send("frames 2");
+    ASSERT_TRUE(FocusOn("ShowLevelPage1")) << "the controller's focus reaches the tab";
+    PadButton("a");
+    ASSERT_TRUE(WaitFor([&] { return Shown(button); }, 2.0)) << "A on the tab";
+    ASSERT_EQ(Send("event pad detach")["ok"], true);
+    ClickOn(button);
+    AnswerAd();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const json s = Send("scene");
+            return s["name"] == "GamePlay" && s["loading"] == false;
+        },
+        15.0));
+    ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["engineRunning"] == true; }, 5.0));
+    EXPECT_EQ(Send("level")["index"], level);
+    Send("drive 1 0");
+    EXPECT_TRUE(WaitFor([&] { return Send("vehicle")["speed"].get<double>() > 1.0; }, 5.0))
+        << "the level plays";
+    Send("drive 0 0");
 }
 
 TEST_F(WindowPlay, LinksAndTheStorePageOpenInTheBrowser) {
