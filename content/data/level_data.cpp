@@ -8,32 +8,14 @@
 namespace content {
 namespace {
 
-struct KindInfo {
-    const char* name;
-    ObstacleKind kind;
-    engine::Vec3 defaultSize;  // metres
-    engine::Color defaultColor;
-};
-
-// Default sizes and colours by kind: what a designer gets without giving a size.
-constexpr KindInfo kKinds[] = {
-    {"box", ObstacleKind::Box, {1.0f, 1.0f, 1.0f}, {0.62f, 0.45f, 0.28f, 1}},
-    {"wall", ObstacleKind::Wall, {0.3f, 1.2f, 10.0f}, {0.55f, 0.56f, 0.58f, 1}},
-    {"barrier", ObstacleKind::Barrier, {2.0f, 0.9f, 0.4f}, {0.90f, 0.25f, 0.20f, 1}},
-    {"pillar", ObstacleKind::Pillar, {0.6f, 3.0f, 0.6f}, {0.70f, 0.70f, 0.72f, 1}},
-    {"cone", ObstacleKind::Cone, {0.4f, 0.7f, 0.4f}, {1.00f, 0.45f, 0.05f, 1}},
-    {"car", ObstacleKind::Car, {1.8f, 1.45f, 4.3f}, {0.25f, 0.35f, 0.60f, 1}},
-};
-
 // The thinnest a stage platform or a deck may be on any side, metres.
 constexpr double kMinSide = 0.01;
 
-const KindInfo& Kind(const Field& f) {
+const ObstacleKind& Kind(const Field& f) {
     const std::string name = f.String();
-    for (const auto& k : kKinds)
-        if (name == k.name)
-            return k;
-    f.Fail("unknown kind \"" + name + "\" (box, wall, barrier, pillar, cone, car)");
+    if (const ObstacleKind* kind = FindObstacleKind(name))
+        return *kind;
+    f.Fail("unknown kind \"" + name + "\" (" + ObstacleKindNames() + ")");
 }
 
 }  // namespace
@@ -82,9 +64,9 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         for (std::size_t i = 0; i < list.Size(); ++i) {
             Field o = list.At(i);
             o.OnlyKnown({"kind", "position", "yaw", "size", "color"});
-            const KindInfo& k = Kind(o["kind"]);
+            const ObstacleKind& k = Kind(o["kind"]);
             ObstacleData d;
-            d.kind = k.kind;
+            d.kind = &k;
             d.position = o["position"].Vec3();
             d.yaw = float(o.Number("yaw", 0.0, -360.0, 360.0));
             d.size = o.Extent("size", k.defaultSize, 0.0);

@@ -11,8 +11,9 @@
 //   finish     {position:[x,y,z], yaw:deg, size:[w,h,l], bay:[w,l], bayOffset:[x,z]}
 //              the finish trigger (its centre and size) and the painted bay, whose centre
 //              sits at bayOffset in the trigger's frame (default: on the trigger)
-//   obstacles  [{kind, position, yaw?, size?, color?}]  kind: box wall barrier pillar
-//              cone car; size defaults by kind (see kDefaultSizes in level_data.cpp)
+//   obstacles  [{kind, position, yaw?, size?, color?}]  kind: a name of the obstacle
+//              kind table (box wall barrier pillar cone car, see obstacle_kinds.h); size
+//              and colour default by kind
 //   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
 //   decks      [{position, size}]   raised driving surfaces (not obstacles)
 // Every level is made to be won with every vehicle of the game (tools/levelcheck).
@@ -21,14 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content/data/obstacle_kinds.h"
 #include "engine/core/math.h"
 
 namespace content {
 
-enum class ObstacleKind { Box, Wall, Barrier, Pillar, Cone, Car };
-
 struct ObstacleData {
-    ObstacleKind kind = ObstacleKind::Box;
+    const ObstacleKind* kind = &ObstacleKinds().front();  // a row of the kind table
     engine::Vec3 position{0.0f};  // metres; y is the base (the obstacle stands on y)
     float yaw = 0.0f;             // degrees about +Y
     engine::Vec3 size{1.0f};      // width (x), height (y), length (z), metres

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/look/materials.h"
+#include "content/look/obstacle_meshes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -19,7 +20,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include "game/level/finish_point.h"
 #include "game/level/hit_detection.h"
 #include "game/level/level_info.h"
@@ -76,66 +76,35 @@ void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& m
     col.SetSize(size);
     col.SetCenter({0, size.y * 0.5f, 0});
     Draw(obj,
-         SharedMesh(ShapeKey("StandingBox", size),
-                    [&] {
-                        engine::Mesh mesh = engine::meshes::Box(size);
-                        for (auto& p : mesh.positions)
-                            p.y += size.y * 0.5f;
-                        return mesh;
-                    }),
+         SharedMesh(ShapeKey("StandingBox", size), [&] { return look::StandingBoxMesh(size); }),
          material);
 }
 
+// An obstacle as its kind's row says: hit by the kind's boxes or by the hull of its mesh.
 void Obstacle(GameObject& root, const ObstacleData& o, int index) {
-    static const char* kNames[] = {"Box", "Wall", "Barrier", "Pillar", "Cone", "Car"};
+    const ObstacleKind& kind = *o.kind;
     GameObject& obj =
-        Place(root, std::string(kNames[int(o.kind)]) + std::to_string(index), o.position, o.yaw);
+        Place(root, std::string(kind.objectName) + std::to_string(index), o.position, o.yaw);
     obj.SetTag("obstacle");
     obj.SetLayer(kObstacleLayer);
-    const engine::MaterialRef paint = look::Paint(o.color);
-    switch (o.kind) {
-        case ObstacleKind::Cone: {
-            engine::MeshRef mesh = SharedMesh(ShapeKey("Cone", o.size), [&] {
-                return engine::meshes::Cone(o.size.x * 0.5f, o.size.x * 0.08f, o.size.y, 12);
-            });
-            obj.AddComponent<engine::MeshCollider>().SetVertices(mesh->positions);
-            Draw(obj, std::move(mesh), paint);
-            break;
+    engine::MeshRef mesh =
+        SharedMesh(ShapeKey(kind.mesh.key, o.size), [&] { return kind.mesh.build(o.size); });
+    if (kind.boxes) {
+        for (const ObstacleBox& box : kind.boxes(o.size)) {
+            auto& col = obj.AddComponent<engine::BoxCollider>();
+            col.SetSize(box.size);
+            col.SetCenter(box.centre);
         }
-        case ObstacleKind::Car: {
-            // A parked car: the lower body and the cabin, drawn and hit as two boxes.
-            const Vec3 body(o.size.x, o.size.y * 0.55f, o.size.z);
-            const Vec3 cabin(o.size.x * 0.86f, o.size.y * 0.45f, o.size.z * 0.5f);
-            const float clearance = 0.15f;
-            auto& lower = obj.AddComponent<engine::BoxCollider>();
-            lower.SetSize(body);
-            lower.SetCenter({0, clearance + body.y * 0.5f, 0});
-            auto& contact = obj.AddComponent<engine::ContactShadow>();
-            contact.centre = {0, 0.02f, 0};
-            contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
-            auto& upper = obj.AddComponent<engine::BoxCollider>();
-            upper.SetSize(cabin);
-            upper.SetCenter({0, clearance + body.y + cabin.y * 0.5f, -o.size.z * 0.05f});
-            Draw(obj,
-                 SharedMesh(ShapeKey("ParkedCar", o.size),
-                            [&] {
-                                engine::Mesh mesh = engine::meshes::Box(body);
-                                for (auto& p : mesh.positions)
-                                    p.y += clearance + body.y * 0.5f;
-                                mesh.Append(
-                                    engine::meshes::Box(cabin),
-                                    glm::translate(engine::Mat4(1.0f),
-                                                   Vec3(0, clearance + body.y + cabin.y * 0.5f,
-                                                        -o.size.z * 0.05f)));
-                                return mesh;
-                            }),
-                 look::CarPaint(o.color));
-            break;
-        }
-        default:
-            StandingBox(obj, o.size, paint);
-            break;
+    } else {
+        obj.AddComponent<engine::MeshCollider>().SetVertices(mesh->positions);
     }
+    if (kind.contactShadow) {
+        auto& contact = obj.AddComponent<engine::ContactShadow>();
+        contact.centre = {0, 0.02f, 0};
+        contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
+    }
+    Draw(obj, std::move(mesh),
+         kind.paint == ObstaclePaint::Car ? look::CarPaint(o.color) : look::Paint(o.color));
     obj.AddComponent<game::HitDetection>();
 }
 

@@ -1,0 +1,43 @@
+#include "content/look/obstacle_meshes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace content::look {
+
+using engine::Vec3;
+
+engine::Mesh StandingBoxMesh(const Vec3& size) {
+    engine::Mesh mesh = engine::meshes::Box(size);
+    for (auto& p : mesh.positions)
+        p.y += size.y * 0.5f;
+    return mesh;
+}
+
+std::vector<ObstacleBox> StandingBoxParts(const Vec3& size) {
+    return {{size, {0, size.y * 0.5f, 0}}};
+}
+
+engine::Mesh ConeMesh(const Vec3& size) {
+    return engine::meshes::Cone(size.x * 0.5f, size.x * 0.08f, size.y, 12);
+}
+
+std::vector<ObstacleBox> ParkedCarParts(const Vec3& size) {
+    const Vec3 body(size.x, size.y * 0.55f, size.z);
+    const Vec3 cabin(size.x * 0.86f, size.y * 0.45f, size.z * 0.5f);
+    const float clearance = 0.15f;
+    return {{body, {0, clearance + body.y * 0.5f, 0}},
+            {cabin, {0, clearance + body.y + cabin.y * 0.5f, -size.z * 0.05f}}};
+}
+
+engine::Mesh ParkedCarMesh(const Vec3& size) {
+    const std::vector<ObstacleBox> parts = ParkedCarParts(size);
+    const ObstacleBox& body = parts[0];
+    const ObstacleBox& cabin = parts[1];
+    engine::Mesh mesh = engine::meshes::Box(body.size);
+    for (auto& p : mesh.positions)
+        p.y += body.centre.y;
+    mesh.Append(engine::meshes::Box(cabin.size), glm::translate(engine::Mat4(1.0f), cabin.centre));
+    return mesh;
+}
+
+}  // namespace content::look

@@ -1,0 +1,24 @@
+#pragma once
+// The meshes of the obstacle kinds (content/data/obstacle_kinds.cpp), each made for the
+// obstacle's size (width x, height y, length z, metres) and standing on the origin (y is
+// the base). Where a kind is hit by boxes, its mesh is those very boxes.
+
+#include <vector>
+
+#include "content/data/obstacle_kinds.h"
+#include "engine/render/mesh.h"
+
+namespace content::look {
+
+// A box of `size` standing on the origin (boxes, walls, barriers, pillars, the fence).
+engine::Mesh StandingBoxMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> StandingBoxParts(const engine::Vec3& size);
+
+// A traffic cone as wide as `size.x` at its base and `size.y` tall (hit by its hull).
+engine::Mesh ConeMesh(const engine::Vec3& size);
+
+// A parked car: the lower body clear of the ground and the cabin set back on it.
+engine::Mesh ParkedCarMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> ParkedCarParts(const engine::Vec3& size);
+
+}  // namespace content::look
