@@ -148,6 +148,9 @@ void WindowInput::PadButton(engine::Engine& e, const SDL_ControllerButtonEvent& 
         case SDL_CONTROLLER_BUTTON_B:
             PressShown(e, "ChangeGear2");  // R
             break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            PressShown(e, "NextView");  // the next driving view
+            break;
         default:
             break;
     }
@@ -172,6 +175,8 @@ void WindowInput::Handle(const SDL_Event& ev, engine::Engine& e, engine::Vec2 wi
             }
             if (down && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_p))
                 TogglePause(e);
+            if (down && ev.key.keysym.sym == SDLK_c)
+                PressShown(e, "NextView");  // the next driving view
             const std::string name = KeyName(ev.key.keysym.sym);
             if (!input || !engine::Input::IsKeyName(name))
                 break;

@@ -9,6 +9,7 @@
 //   Escape, P, a controller's Start   the shown pause button ("OnPause"), or, with the
 //                                     pause panel up, its resume button ("OnResume")
 //   a controller's Y / X / B           the gear buttons D / N / R ("ChangeGear0/1/2")
+//   C, a controller's right shoulder   the view button ("NextView": chase, top, driver)
 // A controller also drives (window_pads.h: left stick steers, right trigger is the gas,
 // left trigger the brake) and moves a focus between the shown buttons with its d-pad
 // (and, where no car is driven, its left stick); A clicks the focused one

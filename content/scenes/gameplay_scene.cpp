@@ -6,6 +6,7 @@
 #include "content/data/vehicle_data.h"
 #include "content/look/icons.h"
 #include "content/scenes/backdrop_orbit.h"
+#include "content/scenes/driver_figure.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/camera/driving_view.h"
 #include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
 #include "game/startup/scene_list.h"
@@ -38,9 +40,9 @@ Ref<Text> TextOf(engine::GameObject& obj) {
 
 // A centred card on a dimmed full-screen backdrop; returns the card.
 engine::GameObject& Card(engine::Scene& s, engine::GameObject& backdrop, const char* title,
-                         engine::Color titleColor) {
+                         engine::Color titleColor, float height = 720.0f) {
     auto& card = Panel(s, &backdrop.transform(), std::string(backdrop.name()) + "Card",
-                       {{0.5f, 0.5f}, {0, 0}, {980, 720}}, palette::kPanel);
+                       {{0.5f, 0.5f}, {0, 0}, {980, height}}, palette::kPanel);
     Label(s, &card.transform(), std::string(backdrop.name()) + "Title",
           {{0.5f, 0.0f}, {0, 90}, {900, 110}}, title, 84.0f, titleColor);
     return card;
@@ -52,12 +54,20 @@ void BuildManagers(engine::Scene& s) {
     gm.VehicleSpawnPoint = &s.CreateObject("VehicleSpawnPoint");
 
     auto& camera = s.CreateObject("DrivingCamera");
-    camera.AddComponent<engine::ChaseCamera>();
+    // Reversing, the chase view swings round to look back over the tail.
+    camera.AddComponent<engine::ChaseCamera>().lookBackInReverse = true;
     // Depth 0: the win camera (depth 1) takes over. Upright, the picture moves up so the
     // car and the road fill the screen rather than the sky.
     camera.AddComponent<engine::Camera>().portraitLensShift = 0.3f;
     camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
     gm.DrivingCamera = &camera;
+
+    // The views of the driving camera (chase, top, driver), switched by the view button.
+    auto& views = s.CreateObject("DrivingView").AddComponent<game::DrivingView>();
+    views.DrivingCamera = &camera;
+    // The eye of the seated figure: near the top of its head, at its face, so the steering
+    // wheel's rim shows along the bottom of the view.
+    views.driverEye = {0.0f, kFigureSeatedHeight - 0.04f, 0.14f};
 
     auto& effects = s.CreateObject("AudioSource");
     gm.AudioSource = &effects.AddComponent<engine::AudioSource>();
@@ -171,6 +181,14 @@ engine::SceneDefinition GamePlayScene() {
             if (ref)
                 ref->PlayNextTrack();
         });
+        Ref<game::DrivingView> views(s.Find("DrivingView")->GetComponent<game::DrivingView>());
+        auto& viewButton = Button(s, t, "NextView", layout::kViewButton.landscape, "View",
+                                  palette::kButton, [views] {
+                                      if (views)
+                                          views->NextView();
+                                  });
+        OnPortrait(viewButton, layout::kViewButton.portrait);
+        views->ViewButton = &viewButton;
         gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
         BuildBayGuide(s, hud);
     });
@@ -188,7 +206,8 @@ engine::SceneDefinition GamePlayScene() {
 
         auto& pause = FullPanel(s, nullptr, "PausePanel", dim);
         {
-            auto& card = Card(s, pause, "Paused", palette::kAccent);
+            // Taller than the other cards: a row of driving settings under the buttons.
+            auto& card = Card(s, pause, "Paused", palette::kAccent, 880.0f);
             engine::Transform* c = &card.transform();
             Button(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}}, "Resume", palette::kGo,
                    command(&GameManager::OnResume));
@@ -196,6 +215,15 @@ engine::SceneDefinition GamePlayScene() {
                    palette::kButton, command(&GameManager::Restart));
             Button(s, c, "OnHome", {{0.5f, 0.5f}, {0, 250}, {520, 110}}, "Garage", palette::kButton,
                    command(&GameManager::OnHome));
+            auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
+            Ref<game::DrivingView> viewsRef(views);
+            auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-235, 360}, {440, 90}},
+                                   "", palette::kPanel, [viewsRef] {
+                                       if (viewsRef)
+                                           viewsRef->ToggleNorthUp();
+                                   });
+            views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
+                                                 {{0.5f, 0.5f}, {0, 0}, {420, 80}}, "", 34.0f));
         }
         pause.SetActive(false);
         gm->PausePanel = &pause;

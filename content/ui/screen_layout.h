@@ -53,6 +53,12 @@ inline constexpr Place kNextTrackButton{
     {1, 0}, {-kEdge - 20 - kTopButton - 20, 60}, {kTopButton, kTopButton}, {1, 0}};
 inline constexpr Place kPrevTrackButton{
     {1, 0}, {-kEdge - 20 - 2 * (kTopButton + 20), 60}, {kTopButton, kTopButton}, {1, 0}};
+// The view button (chase, top, driver): landscape, left of the track buttons in the top
+// row; upright, where the top row has no room left, under the pause button, below the
+// hint's band and right of the cue's.
+inline constexpr Spot kViewButton{
+    {{1, 0}, {-kEdge - 20 - 3 * (kTopButton + 20), 60}, {kTopButton, kTopButton}, {1, 0}},
+    {{1, 0}, {-kEdge - 20, 370}, {kTopButton, kTopButton}, {1, 0}}};
 
 // --- the driving screen (message bands, see rule 6)
 // Under the top row (which ends 180 px down), centred: the level's hint, a title line and

@@ -23,7 +23,8 @@ float CatchUp(float rate, float dt) {
 }  // namespace
 
 Vec3 ChaseCamera::DesiredPosition(const Vec3& origin, float heading) const {
-    return origin - HeadingDirection(heading) * distance + Vec3(0.0f, height, 0.0f);
+    const float up = height + (reverseHeight - height) * back_;
+    return origin - HeadingDirection(heading) * distance + Vec3(0.0f, up, 0.0f);
 }
 
 void ChaseCamera::LookAt(const Vec3& point) {
@@ -46,11 +47,15 @@ void ChaseCamera::OnLateUpdate() {
     const Vec3 origin = target.position();
     const Vec3 forward = target.forward();
     const bool level = forward.x * forward.x + forward.z * forward.z > 1e-6f;
-    const float vehicleHeading = level ? std::atan2(forward.x, forward.z) : heading_;
+    const float facing = level ? std::atan2(forward.x, forward.z) : heading_;
+    lookingBack_ = lookBackInReverse && vehicle->currentGear() < 0 && !vehicle->neutral();
+    // Reversing, the view is the vehicle's turned half round.
+    const float vehicleHeading = lookingBack_ ? std::remainder(facing + kPi, 2.0f * kPi) : facing;
 
     if (following_.get() != vehicle) {
         following_ = Ref<VehicleController>(vehicle);
         heading_ = vehicleHeading;
+        back_ = lookingBack_ ? 1.0f : 0.0f;
         transform().SetPosition(DesiredPosition(origin, heading_));
     } else {
         const float dt = float(engine().time().scaledDeltaNanos()) / float(Time::kNanosPerSecond);
@@ -59,11 +64,18 @@ void ChaseCamera::OnLateUpdate() {
         // The short way round.
         const float turn = std::remainder(vehicleHeading - heading_, 2.0f * kPi);
         heading_ = std::remainder(heading_ + turn * CatchUp(rotationSmoothing, dt), 2.0f * kPi);
+        // The higher, farther look of reversing comes and goes with the swing; once it is
+        // all but gone the camera is exactly the forward one again.
+        back_ += ((lookingBack_ ? 1.0f : 0.0f) - back_) * CatchUp(rotationSmoothing, dt);
+        if (!lookingBack_ && back_ < 1e-3f)
+            back_ = 0.0f;
         const Vec3 position = transform().position();
         transform().SetPosition(position + (DesiredPosition(origin, heading_) - position) *
                                                CatchUp(positionSmoothing, dt));
     }
-    LookAt(origin + HeadingDirection(heading_) * lookAhead + Vec3(0.0f, lookHeight, 0.0f));
+    swing_ = std::fabs(std::remainder(heading_ - facing, 2.0f * kPi)) / kPi;
+    const float ahead = lookAhead + (reverseLookAhead - lookAhead) * back_;
+    LookAt(origin + HeadingDirection(heading_) * ahead + Vec3(0.0f, lookHeight, 0.0f));
 }
 
 }  // namespace engine

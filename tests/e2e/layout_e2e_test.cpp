@@ -215,17 +215,17 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
 
     // Touch buttons: pause with its ads.
     EnterLevel(0, 0);
-    Check("driving, buttons",
-          {"OnPause", "SteerLeft", "SteerRight", "Gas", "Brake", "ChangeGear0", "ChangeGear2"});
+    Check("driving, buttons", {"OnPause", "NextView", "SteerLeft", "SteerRight", "Gas", "Brake",
+                               "ChangeGear0", "ChangeGear2"});
     ASSERT_TRUE(Send("click OnPause")["ok"]);
     CheckFullScreenAd("pause");
-    Check("paused", {"OnResume", "MediumRectangle"});
+    Check("paused", {"OnResume", "ToggleNorthUp", "MediumRectangle"});
     ASSERT_TRUE(Send("click OnResume")["ok"]);
     BackToGarage();
 
     // Tilt: the level failed, with its ads and the skip video.
     EnterLevel(2, 1);
-    Check("driving, tilt", {"OnPause", "Gas", "Brake", "ChangeGear1"});
+    Check("driving, tilt", {"OnPause", "NextView", "Gas", "Brake", "ChangeGear1"});
     CheckTouchSizes("driving, tilt");
     Send("drive 1 0.7");
     ASSERT_TRUE(WaitFor([&] { return AdShowing(); }, 8.0, 0.25)) << "the car hits something";
@@ -239,7 +239,7 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
 
     // Steering wheel: level 1 won, with its ads and the double-coins video.
     EnterLevel(1, 0);
-    Check("driving, wheel", {"OnPause", "SteeringWheel", "Gas", "Brake"});
+    Check("driving, wheel", {"OnPause", "NextView", "SteeringWheel", "Gas", "Brake"});
     CheckTouchSizes("driving, wheel");
     Send("drive 1 0");
     ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 15.0, 0.25))

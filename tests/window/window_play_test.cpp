@@ -327,6 +327,28 @@ TEST_F(WindowPlay, EscapeAndPPauseAndResumeTheLevelAsThePauseButtonDoes) {
     }
 }
 
+TEST_F(WindowPlay, CAndAControllersRightShoulderSwitchTheDrivingView) {
+    Start();
+    ToGarage();
+    ASSERT_EQ(Send("event pad attach")["ok"], true);
+    Send("frames 2");
+    EnterLevelOne();
+    EXPECT_EQ(Send("camera")["view"], "chase");
+    Key("C");
+    EXPECT_EQ(Send("camera")["view"], "top") << "C";
+    PadButton("rightshoulder");
+    EXPECT_EQ(Send("camera")["view"], "driver") << "the right shoulder";
+    Key("C");
+    EXPECT_EQ(Send("camera")["view"], "chase") << "round to the chase view";
+    // Paused, the pause panel covers the view button: C does nothing.
+    Key("Escape");
+    Key("C");
+    EXPECT_EQ(Send("camera")["view"], "chase");
+    Key("Escape");
+    ASSERT_EQ(Send("event pad detach")["ok"], true);
+    Send("frames 2");
+}
+
 TEST_F(WindowPlay, FingersOnTheGasAndTheWheelDrive) {
     Start();
     ToGarage();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/vehicle/vehicle_test_support.h"
@@ -105,4 +106,98 @@ TEST_F(Chase, StaysPutWithNoVehicleAndTakesANewOneAtOnce) {
     world.engine.Tick();
     EXPECT_NEAR(CameraPosition().z, next.transform().position().z + camera.distance, 0.05f)
         << "behind the new vehicle at once, no swoop across the level";
+}
+
+namespace {
+
+// The camera's heading on the ground, radians (as the vehicle's: from +Z towards +X).
+float Heading(const Vec3& v) {
+    return std::atan2(v.x, v.z);
+}
+
+}  // namespace
+
+// The camera's path over a drive forwards and round a turn, in a fresh world.
+std::vector<std::pair<Vec3, engine::Quat>> ForwardDrive(bool lookBack) {
+    DrivingWorld w;
+    auto& cam = w.scene().CreateObject("DrivingCamera").AddComponent<engine::ChaseCamera>();
+    cam.lookBackInReverse = lookBack;
+    VehicleController& car = BuildTestVehicle(w.scene());
+    car.StartEngine();
+    std::vector<std::pair<Vec3, engine::Quat>> path;
+    for (int i = 0; i < 400; ++i) {
+        w.input.SetDriveAxes(0.6f, i < 150 ? 0.0f : (i < 300 ? 1.0f : -0.5f));
+        w.engine.Tick();
+        path.emplace_back(cam.transform().position(), cam.transform().rotation());
+    }
+    EXPECT_FALSE(cam.lookingBack());
+    return path;
+}
+
+TEST(ChaseForwards, LookingBackInReverseChangesNothingWhileDrivingForwards) {
+    const auto plain = ForwardDrive(false);
+    const auto swinging = ForwardDrive(true);
+    ASSERT_EQ(plain.size(), swinging.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i].first, swinging[i].first) << "frame " << i;
+        ASSERT_EQ(plain[i].second, swinging[i].second) << "frame " << i;
+    }
+}
+
+TEST_F(Chase, SwingsRoundToLookBackWhileReversingAndBackAfter) {
+    camera.lookBackInReverse = true;
+    VehicleController& car = BuildTestVehicle(world.scene());
+    car.StartEngine();
+    world.engine.RunFor(0.5);
+    EXPECT_FALSE(camera.lookingBack());
+    // The brake held at a stop puts it in reverse (automatic handling).
+    world.input.SetDriveAxes(-1.0f, 0.0f);
+    float lastHeading = Heading(camera.transform().forward());
+    float biggestStep = 0.0f;
+    bool sawMiddle = false;
+    for (int i = 0; i < 180; ++i) {
+        world.engine.Tick();
+        const float h = Heading(camera.transform().forward());
+        biggestStep = std::max(biggestStep, std::fabs(std::remainder(h - lastHeading, 6.2831853f)));
+        lastHeading = h;
+        sawMiddle = sawMiddle || (camera.swing() > 0.3f && camera.swing() < 0.7f);
+    }
+    EXPECT_TRUE(camera.lookingBack());
+    EXPECT_TRUE(sawMiddle) << "it swings through the side, it does not cut";
+    EXPECT_LT(biggestStep, 0.2f) << "no frame turns the view by more than ~11 degrees";
+    EXPECT_GT(camera.swing(), 0.97f);
+    const Vec3 forward = car.transform().forward();
+    const Vec3 toLens = CameraPosition() - car.transform().position();
+    EXPECT_GT(glm::dot(Vec3(toLens.x, 0, toLens.z), forward), camera.distance * 0.9f)
+        << "ahead of the nose";
+    EXPECT_GT(toLens.y, camera.reverseHeight - 0.2f) << "higher, to see past the car";
+    EXPECT_LT(glm::dot(camera.transform().forward(), forward), -0.8f) << "looking back";
+
+    // Forwards again (the gas brakes, then at a stop drives on): back behind, at the
+    // forward height.
+    world.input.SetDriveAxes(1.0f, 0.0f);
+    world.engine.RunFor(3.0);
+    world.input.SetDriveAxes(0.0f, 0.0f);
+    world.input.Press("space");
+    world.engine.RunFor(4.0);
+    EXPECT_FALSE(camera.lookingBack());
+    EXPECT_LT(camera.swing(), 0.01f);
+    const Vec3 behind = car.transform().position() - car.transform().forward() * camera.distance;
+    EXPECT_LT(
+        glm::length(Vec3(CameraPosition().x, 0, CameraPosition().z) - Vec3(behind.x, 0, behind.z)),
+        0.2f);
+    EXPECT_NEAR(CameraPosition().y - car.transform().position().y, camera.height, 0.1f);
+}
+
+TEST_F(Chase, NeutralInReverseDoesNotSwing) {
+    camera.lookBackInReverse = true;
+    VehicleController& car = BuildTestVehicle(world.scene());
+    car.StartEngine();
+    car.SetSemiAutomatic(true);
+    car.SetNeutral(true);
+    car.StartRoutine("ChangeGear", car.ChangeGear(-1));
+    world.engine.RunFor(2.0);
+    ASSERT_EQ(car.currentGear(), -1);
+    EXPECT_FALSE(camera.lookingBack());
+    EXPECT_LT(camera.swing(), 0.01f);
 }

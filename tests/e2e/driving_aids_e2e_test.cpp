@@ -1,0 +1,207 @@
+// The driving aids through the console, entered the player's way (the garage's level
+// grid): the driving views and their button, the chase view's swing when reversing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game_process.h"
+
+using nlohmann::json;
+using spoton_test::GameProcess;
+using spoton_test::TempDir;
+
+namespace {
+
+struct V3 {
+    float x, y, z;
+};
+V3 Vec(const json& a) {
+    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+float Dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V3 Flat(V3 a) {
+    const float l = std::sqrt(a.x * a.x + a.z * a.z);
+    return l > 1e-6f ? V3{a.x / l, 0.0f, a.z / l} : V3{0, 0, 0};
+}
+
+struct DrivingAids : ::testing::Test {
+    TempDir dir;
+    GameProcess game{dir.path(), {"--seed", "7"}};
+
+    json Send(const std::string& line) { return game.Send(line); }
+    bool AdShowing() {
+        const json ads = Send("ads");
+        return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
+               ads["video"]["showing"] == true;
+    }
+    void CloseAd() {
+        if (AdShowing())
+            Send("ad close");
+    }
+    // From the garage into the first level through the grid, as a player does.
+    void EnterLevelOne() {
+        Send("wait 3.2");
+        ASSERT_TRUE(Send("click OnPlay")["ok"]);
+        ASSERT_TRUE(Send("click LevelButton0")["ok"]);
+        CloseAd();
+        for (int i = 0; i < 20 && Send("scene")["name"] != "GamePlay"; ++i)
+            Send("wait 0.25");
+        ASSERT_EQ(Send("scene")["name"], "GamePlay");
+        Send("wait 1");
+        CloseAd();
+    }
+    V3 CarPosition() { return Vec(Send("vehicle")["position"]); }
+    // The car's heading on the ground, as the driver's view sees it.
+    V3 CarForward() {
+        const std::string was = Send("camera")["view"];
+        Send("camera driver");
+        Send("wait 1");
+        const V3 f = Flat(Vec(Send("camera")["forward"]));
+        Send("camera " + was);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(DrivingAids, TheViewButtonCyclesTheViewsAndTheChoiceIsKept) {
+    EnterLevelOne();
+    json cam = Send("camera");
+    ASSERT_TRUE(cam["ok"]) << cam.dump();
+    EXPECT_EQ(cam["view"], "chase");
+    EXPECT_EQ(cam["reverseView"], false);
+
+    // The button, the console's `next` and the button again: chase → top → driver → chase.
+    const struct {
+        const char* press;
+        const char* view;
+    } kSteps[] = {{"click NextView", "top"},
+                  {"camera next", "driver"},
+                  {"click NextView", "chase"},
+                  {"camera next", "top"}};
+    for (const auto& step : kSteps) {
+        EXPECT_TRUE(Send(step.press)["ok"]) << step.press;
+        EXPECT_EQ(Send("camera")["view"], step.view) << step.press;
+    }
+    EXPECT_EQ(Send("store get CameraView")["value"], 1);
+    for (const char* bad : {"camera sideways", "camera top now", "camera NEXT"})
+        EXPECT_FALSE(Send(bad)["ok"]) << bad;
+    EXPECT_EQ(Send("camera")["view"], "top") << "a refused view changes nothing";
+
+    // A restart (and so the next level) opens in the view the player left.
+    Send("camera driver");
+    ASSERT_TRUE(Send("click OnPause")["ok"]);
+    CloseAd();
+    ASSERT_TRUE(Send("click Restart")["ok"]);
+    CloseAd();
+    Send("wait 1");
+    CloseAd();
+    EXPECT_EQ(Send("camera")["view"], "driver");
+}
+
+TEST_F(DrivingAids, TopViewLooksStraightDownNorthUpOrCarUp) {
+    EnterLevelOne();
+    // Turn the car a good way off the level's +Z first.
+    Send("drive 0.6 1");
+    Send("wait 1.2");
+    Send("drive -1 0");
+    Send("wait 1");
+    Send("drive 0 0");
+    Send("wait 0.5");
+    const V3 heading = CarForward();
+    ASSERT_LT(std::fabs(heading.z), 0.97f) << "the car turned";
+
+    Send("camera top");
+    Send("wait 2");
+    json cam = Send("camera");
+    const V3 car = CarPosition(), lens = Vec(cam["position"]);
+    EXPECT_NEAR(lens.x, car.x, 0.3f);
+    EXPECT_NEAR(lens.z, car.z, 0.3f);
+    EXPECT_NEAR(lens.y - car.y, 16.0f, 0.3f);
+    EXPECT_LT(Vec(cam["forward"]).y, -0.99f) << "straight down";
+    EXPECT_EQ(cam["northUp"], false) << "car-up until the player chooses";
+    EXPECT_GT(Dot(Flat(Vec(cam["up"])), heading), 0.98f) << "the car's nose at the top";
+
+    // The pause panel's setting turns it north-up (and back), and it is kept.
+    ASSERT_TRUE(Send("click OnPause")["ok"]);
+    CloseAd();
+    EXPECT_EQ(Send("inspect ToggleNorthUp/Caption")["text"], "Top view: car up");
+    ASSERT_TRUE(Send("click ToggleNorthUp")["ok"]);
+    EXPECT_EQ(Send("inspect ToggleNorthUp/Caption")["text"], "Top view: north up");
+    ASSERT_TRUE(Send("click OnResume")["ok"]);
+    Send("wait 2");
+    cam = Send("camera");
+    EXPECT_EQ(cam["northUp"], true);
+    EXPECT_GT(Vec(cam["up"]).z, 0.99f) << "the level's +Z at the top";
+    EXPECT_EQ(Send("store get TopViewNorthUp")["value"], 1);
+}
+
+TEST_F(DrivingAids, DriverViewSitsInTheCarLookingAhead) {
+    EnterLevelOne();
+    Send("camera driver");
+    Send("wait 1");
+    const json cam = Send("camera");
+    const V3 car = CarPosition(), lens = Vec(cam["position"]);
+    const float along = std::hypot(lens.x - car.x, lens.z - car.z);
+    EXPECT_LT(along, 1.0f) << "in the cab, not behind the car";
+    EXPECT_GT(lens.y - car.y, 0.8f);
+    EXPECT_LT(lens.y - car.y, 1.6f) << "under the roof";
+    const V3 f = Vec(cam["forward"]);
+    EXPECT_LT(f.y, 0.0f) << "a little down, over the bonnet";
+    EXPECT_GT(f.y, -0.3f);
+    // Driving on, the view stays in the seat.
+    Send("drive 0.5 0");
+    Send("wait 1.5");
+    const V3 later = Vec(Send("camera")["position"]), moved = CarPosition();
+    EXPECT_LT(std::hypot(later.x - moved.x, later.z - moved.z), 1.0f);
+    Send("drive 0 0");
+}
+
+TEST_F(DrivingAids, ReversingSwingsTheChaseViewRoundAndBack) {
+    EnterLevelOne();
+    const V3 heading = CarForward();
+    Send("drive -1 0");  // brake at a stop: reverse after a moment
+    Send("wait 0.2");
+    EXPECT_EQ(Send("camera")["reverseView"], false) << "not yet in reverse";
+    Send("wait 0.5");
+    json cam = Send("camera");
+    EXPECT_EQ(cam["reverseView"], true);
+    const float early = cam["swing"];
+    EXPECT_LT(early, 0.9f) << "a swing, not a cut";
+    Send("wait 1.5");
+    cam = Send("camera");
+    EXPECT_GT(cam["swing"].get<float>(), 0.95f);
+    const V3 lens = Vec(cam["position"]), car = CarPosition();
+    EXPECT_GT(Dot({lens.x - car.x, 0, lens.z - car.z}, heading), 2.0f) << "ahead of the nose";
+    EXPECT_LT(Dot(Flat(Vec(cam["forward"])), heading), -0.9f) << "looking back past the tail";
+
+    // The gas at a stop in reverse: forward again, and the view swings back behind.
+    Send("drive 0 0");
+    Send("wait 1");
+    Send("drive 1 0");
+    Send("wait 0.6");
+    Send("drive 0 0");
+    Send("wait 2");
+    cam = Send("camera");
+    EXPECT_EQ(cam["reverseView"], false);
+    EXPECT_LT(cam["swing"].get<float>(), 0.05f);
+    EXPECT_GT(Dot(Flat(Vec(cam["forward"])), heading), 0.9f);
+}
+
+TEST_F(DrivingAids, TheWinSequenceKeepsItsOwnCameraAndHidesTheViewButton) {
+    EnterLevelOne();
+    EXPECT_EQ(Send("inspect NextView")["active"], true);
+    Send("drive 1 0");
+    for (int i = 0; i < 150 && Send("vehicle")["kinematic"] != true; ++i)
+        Send("wait 0.1");
+    Send("drive 0 0");
+    ASSERT_EQ(Send("vehicle")["kinematic"], true) << "the car reaches the finish";
+    Send("wait 0.2");
+    EXPECT_EQ(Send("inspect NextView")["active"], false);
+    EXPECT_FALSE(Send("click NextView")["ok"]);
+    EXPECT_EQ(Send("inspect DrivingCamera")["active"], false);
+    EXPECT_EQ(Send("inspect WinCamera")["active"], true);
+}
