@@ -63,8 +63,12 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
         Field list = root["obstacles"];
         for (std::size_t i = 0; i < list.Size(); ++i) {
             Field o = list.At(i);
-            o.OnlyKnown({"kind", "position", "yaw", "size", "color"});
             const ObstacleKind& k = Kind(o["kind"]);
+            if (k.motion)
+                o.OnlyKnown({"kind", "position", "yaw", "size", "color", "closed", "move", "open",
+                             "offset"});
+            else
+                o.OnlyKnown({"kind", "position", "yaw", "size", "color"});
             ObstacleData d;
             d.kind = &k;
             d.position = o["position"].Vec3();
@@ -73,6 +77,12 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
             d.color = o.Color("color", k.defaultColor);
             if (std::min({d.size.x, d.size.y, d.size.z}) <= 0.01f)
                 o["size"].Fail("every side must be over 1 cm");
+            if (k.motion) {
+                d.cycle.closed = float(o.Number("closed", d.cycle.closed, 0.5, 120.0));
+                d.cycle.move = float(o.Number("move", d.cycle.move, 0.2, 20.0));
+                d.cycle.open = float(o.Number("open", d.cycle.open, 1.0, 120.0));
+                d.cycle.offset = float(o.Number("offset", d.cycle.offset, 0.0, 600.0));
+            }
             level.obstacles.push_back(d);
         }
     }

@@ -12,8 +12,10 @@
 //              the finish trigger (its centre and size) and the painted bay, whose centre
 //              sits at bayOffset in the trigger's frame (default: on the trigger)
 //   obstacles  [{kind, position, yaw?, size?, color?}]  kind: a name of the obstacle
-//              kind table (box wall barrier pillar cone car, see obstacle_kinds.h); size
-//              and colour default by kind
+//              kind table (box wall barrier pillar cone car arm gate, see
+//              obstacle_kinds.h); size and colour default by kind. A kind that moves
+//              (arm, gate) also takes its cycle: {closed?, move?, open?, offset?},
+//              seconds (see MotionCycle)
 //   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
 //   decks      [{position, size}]   raised driving surfaces (not obstacles)
 // Every level is made to be won with every vehicle of the game (tools/levelcheck).
@@ -27,12 +29,21 @@
 
 namespace content {
 
+// The open-and-shut cycle of an obstacle whose kind moves, seconds.
+struct MotionCycle {
+    float closed = 4.0f;  // held shut
+    float move = 1.5f;    // opening, and again shutting
+    float open = 6.0f;    // held open
+    float offset = 0.0f;  // where in the cycle it stands as the level starts
+};
+
 struct ObstacleData {
     const ObstacleKind* kind = &ObstacleKinds().front();  // a row of the kind table
     engine::Vec3 position{0.0f};  // metres; y is the base (the obstacle stands on y)
     float yaw = 0.0f;             // degrees about +Y
     engine::Vec3 size{1.0f};      // width (x), height (y), length (z), metres
     engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    MotionCycle cycle;  // kinds that move only
 };
 
 enum class StageKind { Turntable, Lift };

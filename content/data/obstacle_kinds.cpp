@@ -8,6 +8,20 @@ namespace {
 // Default sizes and colours are what a designer gets without giving a size or a colour.
 constexpr ObstacleMesh kStandingBox{"StandingBox", look::StandingBoxMesh};
 
+const ObstacleMotion kBoom{.how = ObstacleMotion::How::Swing,
+                           .partName = "Boom",
+                           .mesh = {"Boom", look::BoomMesh},
+                           .boxes = look::BoomParts,
+                           .origin = [](const engine::Vec3& size) {
+                               return engine::Vec3(0, size.y, 0);
+                           },
+                           .openDegrees = 85.0f};
+const ObstacleMotion kPanel{.how = ObstacleMotion::How::Slide,
+                            .partName = "Panel",
+                            .mesh = {"GatePanel", look::GatePanelMesh},
+                            .boxes = look::GatePanelParts,
+                            .origin = [](const engine::Vec3&) { return engine::Vec3(0.0f); }};
+
 const ObstacleKind kKinds[] = {
     {.name = "box",
      .objectName = "Box",
@@ -46,6 +60,24 @@ const ObstacleKind kKinds[] = {
      .boxes = look::ParkedCarParts,
      .paint = ObstaclePaint::Car,
      .contactShadow = true},
+    // size: the boom's length, the pivot's height, the boom's thickness.
+    {.name = "arm",
+     .objectName = "Arm",
+     .defaultSize = {4.0f, 1.0f, 0.12f},
+     .defaultColor = {0.92f, 0.20f, 0.16f, 1},
+     .mesh = {"ArmPost", look::ArmPostMesh},
+     .boxes = look::ArmPostParts,
+     .moves = "the boom swings up about the top of its post, and down again",
+     .motion = &kBoom},
+    // size: the panel's width across the way, its height, its thickness.
+    {.name = "gate",
+     .objectName = "Gate",
+     .defaultSize = {4.0f, 1.3f, 0.2f},
+     .defaultColor = {0.86f, 0.66f, 0.12f, 1},
+     .mesh = {"GatePost", look::GatePostMesh},
+     .boxes = look::GatePostParts,
+     .moves = "the panel rolls its own width aside, away from its post, and back",
+     .motion = &kPanel},
 };
 
 }  // namespace

@@ -35,6 +35,23 @@ enum class ObstaclePaint {
     Car,    // a car's paint: the colour under a clear coat that reflects the sky
 };
 
+// The part of a kind that opens and shuts the way (a barrier arm's boom, a sliding gate's
+// panel): a child of the obstacle that a MovingObstacle (game/level/moving_obstacle.h)
+// moves on the level's cycle, as a kinematic body.
+struct ObstacleMotion {
+    enum class How {
+        Swing,  // turns `openDegrees` about its local Z axis, through its origin
+        Slide,  // moves its own width (the obstacle's size x, and a hand) towards -X
+    };
+    How how;
+    const char* partName;  // the part's object: "Boom"
+    ObstacleMesh mesh;     // drawn in the part's own frame
+    std::vector<ObstacleBox> (*boxes)(const engine::Vec3& size);  // what it is hit by
+    // Where the part's frame stands in the obstacle's frame, for a size, metres.
+    engine::Vec3 (*origin)(const engine::Vec3& size);
+    float openDegrees = 0.0f;  // Swing: the turn when open
+};
+
 struct ObstacleKind {
     const char* name;          // in level files: "kind": "box"
     const char* objectName;    // the scene object, followed by the obstacle's index: "Box3"
@@ -49,6 +66,9 @@ struct ObstacleKind {
     bool contactShadow = false;
     // What of it moves and how, in words; null: the whole obstacle stands still.
     const char* moves = nullptr;
+    // The part that moves (see above); null: nothing does. A level gives such a kind
+    // its cycle (level_data.h).
+    const ObstacleMotion* motion = nullptr;
 };
 
 // Every kind, in the order levels and messages list them.

@@ -40,4 +40,52 @@ engine::Mesh ParkedCarMesh(const Vec3& size) {
     return mesh;
 }
 
+namespace {
+
+// The boxes as one mesh.
+engine::Mesh BoxesMesh(const std::vector<ObstacleBox>& boxes) {
+    engine::Mesh mesh;
+    for (const ObstacleBox& b : boxes)
+        mesh.Append(engine::meshes::Box(b.size), glm::translate(engine::Mat4(1.0f), b.centre));
+    return mesh;
+}
+
+constexpr float kPostSide = 0.3f;  // square posts, metres
+
+}  // namespace
+
+std::vector<ObstacleBox> ArmPostParts(const Vec3& size) {
+    const float h = size.y + 0.15f;
+    return {{{kPostSide, h, kPostSide}, {0, h * 0.5f, 0}}};
+}
+
+engine::Mesh ArmPostMesh(const Vec3& size) {
+    return BoxesMesh(ArmPostParts(size));
+}
+
+std::vector<ObstacleBox> BoomParts(const Vec3& size) {
+    return {{{size.x, size.z, size.z}, {size.x * 0.5f, 0, 0}}};
+}
+
+engine::Mesh BoomMesh(const Vec3& size) {
+    return BoxesMesh(BoomParts(size));
+}
+
+std::vector<ObstacleBox> GatePostParts(const Vec3& size) {
+    const float h = size.y + 0.2f;
+    return {{{kPostSide, h, kPostSide}, {size.x * 0.5f + kPostSide * 0.5f, h * 0.5f, 0}}};
+}
+
+engine::Mesh GatePostMesh(const Vec3& size) {
+    return BoxesMesh(GatePostParts(size));
+}
+
+std::vector<ObstacleBox> GatePanelParts(const Vec3& size) {
+    return StandingBoxParts(size);
+}
+
+engine::Mesh GatePanelMesh(const Vec3& size) {
+    return StandingBoxMesh(size);
+}
+
 }  // namespace content::look

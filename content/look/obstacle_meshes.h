@@ -21,4 +21,19 @@ engine::Mesh ConeMesh(const engine::Vec3& size);
 engine::Mesh ParkedCarMesh(const engine::Vec3& size);
 std::vector<ObstacleBox> ParkedCarParts(const engine::Vec3& size);
 
+// A barrier arm (size: the boom's length, the pivot's height, the boom's thickness): the
+// post it swings on, standing on the origin; and the boom, in its own frame, which has
+// its origin at the pivot and lies along +X from it.
+engine::Mesh ArmPostMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> ArmPostParts(const engine::Vec3& size);
+engine::Mesh BoomMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> BoomParts(const engine::Vec3& size);
+
+// A sliding gate (size: width across the way, height, thickness): the post it shuts
+// against, at its +X end; and the panel, standing on the origin of its own frame.
+engine::Mesh GatePostMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> GatePostParts(const engine::Vec3& size);
+engine::Mesh GatePanelMesh(const engine::Vec3& size);
+std::vector<ObstacleBox> GatePanelParts(const engine::Vec3& size);
+
 }  // namespace content::look

@@ -24,6 +24,7 @@
 #include "game/level/hit_detection.h"
 #include "game/level/level_info.h"
 #include "game/level/level_particles.h"
+#include "game/level/moving_obstacle.h"
 #include "game/level/parking_bay.h"
 #include "game/level/stage_hit.h"
 
@@ -80,6 +81,35 @@ void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& m
          material);
 }
 
+// The part of a kind that moves: a kinematic body, hit like any obstacle, posed by its
+// MovingObstacle on the physics steps through the level's cycle.
+void MovingPart(GameObject& obstacle, const ObstacleData& o, const ObstacleMotion& m) {
+    GameObject& part = Place(obstacle, m.partName, m.origin(o.size), 0);
+    part.SetTag("obstacle");
+    part.SetLayer(kObstacleLayer);
+    auto& motion = part.AddComponent<game::MovingObstacle>();
+    motion.closedSeconds = o.cycle.closed;
+    motion.moveSeconds = o.cycle.move;
+    motion.openSeconds = o.cycle.open;
+    motion.offsetSeconds = o.cycle.offset;
+    if (m.how == ObstacleMotion::How::Swing) {
+        motion.motion = game::MovingObstacle::Motion::Swing;
+        motion.openDegrees = m.openDegrees;
+    } else {
+        motion.motion = game::MovingObstacle::Motion::Slide;
+        motion.openOffset = {-(o.size.x + 0.1f), 0, 0};
+    }
+    part.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    for (const ObstacleBox& box : m.boxes(o.size)) {
+        auto& col = part.AddComponent<engine::BoxCollider>();
+        col.SetSize(box.size);
+        col.SetCenter(box.centre);
+    }
+    Draw(part, SharedMesh(ShapeKey(m.mesh.key, o.size), [&] { return m.mesh.build(o.size); }),
+         look::Paint(o.color));
+    part.AddComponent<game::HitDetection>();
+}
+
 // An obstacle as its kind's row says: hit by the kind's boxes or by the hull of its mesh.
 void Obstacle(GameObject& root, const ObstacleData& o, int index) {
     const ObstacleKind& kind = *o.kind;
@@ -106,6 +136,8 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
     Draw(obj, std::move(mesh),
          kind.paint == ObstaclePaint::Car ? look::CarPaint(o.color) : look::Paint(o.color));
     obj.AddComponent<game::HitDetection>();
+    if (kind.motion)
+        MovingPart(obj, o, *kind.motion);
 }
 
 void Fence(GameObject& root, const LevelData& level) {

@@ -13,6 +13,7 @@
 #include "game/autopilot/path_planner.h"
 #include "game/autopilot/plan_search.h"
 #include "game/level/game_manager.h"
+#include "game/level/moving_obstacle.h"
 #include "game/level/stage_hit.h"
 
 namespace game {
@@ -36,6 +37,17 @@ constexpr float kExitClear = 0.3f;
 constexpr int kFailuresHere = 2;
 // Speed rolling onto a stage, m/s.
 constexpr float kBoardSpeed = 1.2f;
+// A drive waits this far short of a moving obstacle's sweep, and counts as through it
+// once this far past, metres.
+constexpr float kGateMargin = 0.5f;
+// The way must stay open this much longer than the drive through is reckoned to take:
+// a share and a few seconds more (the car pulls away, the follower slows near things).
+constexpr float kGateReserveShare = 0.3f;
+constexpr float kGateReserveSeconds = 1.0f;
+// Pulling away and reckoning: the acceleration from a standstill, m/s², and the time a
+// stop and a change of direction take inside the sweep, seconds.
+constexpr float kGateAccel = 1.0f;
+constexpr float kGateTurnSeconds = 2.0f;
 
 PlanPose PoseOf(const engine::Transform& t) {
     const engine::Vec3 p = t.position();
@@ -57,6 +69,8 @@ const char* Autopilot::PhaseName(Phase phase) {
             return "wait";
         case Phase::Shift:
             return "shift";
+        case Phase::Gate:
+            return "gate";
         case Phase::Drive:
             return "drive";
         case Phase::Stop:
@@ -108,6 +122,7 @@ void Autopilot::Reset(engine::VehicleController* vehicle) {
     car_ = CarModel::Of(*vehicle);
     report_ = Report{};
     path_ = DrivePath{};
+    gateWaits_.clear();
     checker_.reset();
     stageHit_ = nullptr;
     stageMotion_ = nullptr;
@@ -145,6 +160,132 @@ void Autopilot::BeginSegment(std::size_t segment) {
     stuckFor_ = 0.0f;
     phase_ = Phase::Shift;
     timer_ = 0.0f;
+}
+
+void Autopilot::DriveSegment() {
+    PathFollower::Tuning t = tuning;
+    // The tighter the plan, the less the car may stray from it.
+    t.lostOffset = std::clamp(0.6f * report_.margin + 0.12f, 0.15f, tuning.lostOffset);
+    follower_ = PathFollower(t);
+    follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees, vehicle_->steerSpeed);
+    phase_ = Phase::Drive;
+    timer_ = 0.0f;
+}
+
+float Autopilot::CrossingSeconds(std::size_t segment, std::size_t from, std::size_t to,
+                                 std::size_t toSegment) const {
+    // Pulls away at each segment's start, holds the follower's speed for open ground,
+    // arcs and the clearance there, and stops at each segment's end on the way.
+    float seconds = 0.0f;
+    for (std::size_t k = segment; k <= toSegment && k < path_.segments.size(); ++k) {
+        const PathSegment& seg = path_.segments[k];
+        const std::size_t first = k == segment ? from : 0;
+        const std::size_t last = k == toSegment ? to : seg.points.size() - 1;
+        float v = 0.0f;
+        for (std::size_t i = first; i + 1 <= last && i + 1 < seg.points.size(); ++i) {
+            const PathPoint& p = seg.points[i + 1];
+            const float ds = p.s - seg.points[i].s;
+            float top = seg.reverse ? tuning.reverseSpeed : tuning.cruiseSpeed;
+            if (std::fabs(p.curvature) > 1e-3f)
+                top = std::min(top, tuning.curveSpeed);
+            if (checker_)
+                top = std::min(
+                    top, tuning.nearSpeed +
+                             tuning.nearPerMetre * std::max(checker_->Clearance(p.pose), 0.0f));
+            const float next = std::min(top, std::sqrt(v * v + 2.0f * kGateAccel * ds));
+            seconds += ds / std::max(0.5f * (v + next), 0.1f);
+            v = next;
+        }
+        if (k != toSegment)
+            seconds += kGateTurnSeconds;
+    }
+    return seconds * (1.0f + kGateReserveShare) + kGateReserveSeconds;
+}
+
+void Autopilot::SplitAtGates(const LevelMap& map, float floor) {
+    gateWaits_.assign(path_.segments.size(), GateWait{});
+    for (int g : map.GatesOn(floor, *car_)) {
+        const LevelMap::Mover& mover = map.movers()[std::size_t(g)];
+        // Every stretch of the drive nearer the sweep than the margin: where it begins,
+        // the car waits; where it ends, the car is through.
+        std::size_t k = 0, i = 0;
+        while (k < path_.segments.size()) {
+            auto near = [&](std::size_t seg, std::size_t pt) {
+                return ConvexFootprint::Distance(
+                           car_->OutlineAt(path_.segments[seg].points[pt].pose), mover.sweep) <
+                       kGateMargin;
+            };
+            // The next point near the sweep, from (k, i) on.
+            while (k < path_.segments.size() && !near(k, i)) {
+                if (++i >= path_.segments[k].points.size()) {
+                    ++k;
+                    i = 0;
+                }
+            }
+            if (k >= path_.segments.size())
+                break;
+            // Where the stretch near it ends.
+            std::size_t endK = k, endI = i;
+            while (endK < path_.segments.size() && near(endK, endI)) {
+                if (++endI >= path_.segments[endK].points.size()) {
+                    ++endK;
+                    endI = 0;
+                }
+            }
+            if (endK >= path_.segments.size()) {
+                endK = path_.segments.size() - 1;
+                endI = path_.segments[endK].points.size() - 1;
+            }
+            // Already in the sweep where the drive starts (a plan from in there): go at once.
+            const bool inside =
+                ConvexFootprint::Distance(car_->OutlineAt(path_.segments[k].points[i].pose),
+                                          mover.sweep) <= 0.0f;
+            if (i + 1 == path_.segments[k].points.size() && k + 1 < path_.segments.size()) {
+                // It begins where a segment ends: the car stops there anyway, and waits
+                // before the next one.
+                ++k;
+                i = 0;
+            }
+            if (i > 0 && i + 1 < path_.segments[k].points.size()) {
+                // Split the segment where the stretch begins: the car stops there.
+                PathSegment& seg = path_.segments[k];
+                PathSegment after;
+                after.reverse = seg.reverse;
+                const float s0 = seg.points[i].s;
+                for (std::size_t j = i; j < seg.points.size(); ++j) {
+                    PathPoint p = seg.points[j];
+                    p.s -= s0;
+                    after.points.push_back(p);
+                }
+                seg.points.resize(i + 1);
+                path_.segments.insert(path_.segments.begin() + std::ptrdiff_t(k) + 1,
+                                      std::move(after));
+                gateWaits_.insert(gateWaits_.begin() + std::ptrdiff_t(k) + 1, GateWait{});
+                if (endK == k)
+                    endI -= i;
+                ++endK;
+                ++k;
+                i = 0;
+            }
+            if (i == 0 && !inside) {
+                GateWait& w = gateWaits_[k];
+                const float need = CrossingSeconds(k, 0, endI, endK);
+                if (!w.gate || need > w.seconds) {
+                    w.gate = mover.motion;
+                    w.seconds = need;
+                }
+            }
+            // On from the end of the stretch.
+            k = endK;
+            i = endI;
+            if (k == path_.segments.size() - 1 && i == path_.segments[k].points.size() - 1)
+                break;
+            if (++i >= path_.segments[k].points.size()) {
+                ++k;
+                i = 0;
+            }
+        }
+    }
 }
 
 void Autopilot::OnPhysicsStep() {
@@ -208,15 +349,13 @@ void Autopilot::OnPhysicsStep() {
             const bool inGear = seg.reverse ? v->currentGear() < 0 : v->currentGear() >= 0;
             if (inGear && v->semiAutomatic() && !v->neutral() && !v->changingGear()) {
                 if (std::fabs(speed) < kStill && timer_ >= 0.1f && steered) {
-                    PathFollower::Tuning t = tuning;
-                    // The tighter the plan, the less the car may stray from it.
-                    t.lostOffset =
-                        std::clamp(0.6f * report_.margin + 0.12f, 0.15f, tuning.lostOffset);
-                    follower_ = PathFollower(t);
-                    follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees,
-                                    v->steerSpeed);
-                    phase_ = Phase::Drive;
-                    timer_ = 0.0f;
+                    if (segment_ < gateWaits_.size() && gateWaits_[segment_].gate) {
+                        ++report_.gateWaits;
+                        phase_ = Phase::Gate;
+                        timer_ = 0.0f;
+                    } else {
+                        DriveSegment();
+                    }
                 }
             } else if (!shiftAsked_) {
                 gm->ChangeGear(seg.reverse ? 2 : 0);
@@ -224,6 +363,20 @@ void Autopilot::OnPhysicsStep() {
             } else if (!v->changingGear() && timer_ > 1.0f) {
                 shiftAsked_ = false;  // ask again
                 timer_ = 0.0f;
+            }
+            break;
+        }
+        case Phase::Gate: {
+            Press(hold);
+            const GateWait& w = gateWaits_[segment_];
+            MovingObstacle* gate = w.gate.get();
+            if (!gate || gate->OpenLeft() >= w.seconds) {
+                DriveSegment();
+            } else if (gate->openSeconds < w.seconds && timer_ > gate->cycleSeconds() * 2.0f) {
+                GiveUp("the way through " + gate->gameObject().name() +
+                       " is never open long enough to drive through");
+            } else {
+                report_.gateSeconds += dt;
             }
             break;
         }
@@ -503,6 +656,14 @@ void Autopilot::LegSearched(PlanAnswer answer) {
     candidates_.clear();
     path_ = std::move(*answer.path);
     checker_.emplace(*car_, std::move(c.job.blockers), 0.0f);
+    {
+        GameManager* gm = GameManager::Instance(engine());
+        const engine::Vec3 rootPos = vehicle_->transform().position();
+        if (gm && gm->SpawnedLevel) {
+            const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
+            SplitAtGates(map, map.FloorAt({rootPos.x, rootPos.z}, rootPos.y));
+        }
+    }
     leg_ = c.leg;
     stage_ = c.stage;
     stageHit_ = c.hit;
@@ -572,6 +733,7 @@ void Autopilot::StartExit(int stage) {
     }
     path_ = DrivePath{};
     path_.segments.push_back(std::move(seg));
+    gateWaits_.assign(1, GateWait{});
     checker_.emplace(checker);
     leg_ = Leg::Exit;
     stage_ = stage;

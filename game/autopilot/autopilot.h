@@ -13,7 +13,10 @@
 //      way, is driven in legs: onto the stage, stop, ride its motion, straight off it,
 //      then a fresh plan from there;
 //   3. it follows the drive segment by segment (path_follower.h): it stops at the end of
-//      each segment, changes gear for the next one (forwards or reverse) and goes on;
+//      each segment, changes gear for the next one (forwards or reverse) and goes on.
+//      Where the drive crosses the sweep of a barrier arm or a sliding gate, it is split
+//      just short of it: the car stops there and waits until the way stands open for
+//      long enough to drive through (timed with the follower's speeds, and a reserve);
 //   4. when the car leaves the path or gets stuck, it stops and plans again from there.
 // It stops driving once the car is held by the finish (the win) or its engine is killed
 // (a hit). Disabled, it lets go of the pedals and the steering.
@@ -44,6 +47,7 @@ class VehicleController;
 namespace game {
 
 class LevelMap;
+class MovingObstacle;
 class StageHit;
 
 class Autopilot : public engine::Component {
@@ -54,6 +58,7 @@ class Autopilot : public engine::Component {
         Plan,    // a plan is made (or started on the worker thread) in this step
         Wait,    // standing, waiting for the worker thread's plan
         Shift,   // standing, waiting for the gear of the next segment
+        Gate,    // standing short of a barrier arm or a sliding gate until the way is open
         Drive,   // following a segment
         Stop,    // braking to a standstill before planning again
         Board,   // rolling onto a stage that has started moving
@@ -98,6 +103,8 @@ class Autopilot : public engine::Component {
         int legs = 0;                     // legs driven (a stage ride starts a new one)
         float plannedLength = 0.0f;       // metres of every plan made
         int plannedDirectionChanges = 0;  // direction changes of every plan made
+        int gateWaits = 0;                // stops short of a moving obstacle
+        float gateSeconds = 0.0f;         // seconds stood waiting for moving obstacles
         float margin = 0.0f;              // margin of the last plan, metres
         float smallestMargin = 1e9f;      // smallest margin any plan needed, metres
         float worstOffset = 0.0f;         // largest offset of the rear axle from a path, metres
@@ -143,6 +150,10 @@ class Autopilot : public engine::Component {
     void DropPlans();
     void StartExit(int stage);
     void BeginSegment(std::size_t segment);
+    void DriveSegment();
+    void SplitAtGates(const LevelMap& map, float floor);
+    float CrossingSeconds(std::size_t segment, std::size_t from, std::size_t to,
+                          std::size_t toSegment) const;
     void BeginStop(Phase next);
     void GiveUp(std::string why);
     void StepDrive(float dt);
@@ -169,8 +180,15 @@ class Autopilot : public engine::Component {
     bool shiftAsked_ = false;               // the gear change for the segment was asked for
     int failedHere_ = 0;                    // plans failed in a row since the last found
     std::vector<LegCandidate> candidates_;  // legs still to try from here, first on hand
-    bool finishOnOtherFloor_ = false;       // (when planned) the finish is not on this floor
-    std::unique_ptr<PlanWorker> worker_;    // the planning thread, made at its first use
+    // By segment of path_: the moving obstacle whose way it starts to cross (none: null)
+    // and the seconds that way must stay open for the car to be through.
+    struct GateWait {
+        engine::Ref<MovingObstacle> gate;
+        float seconds = 0.0f;
+    };
+    std::vector<GateWait> gateWaits_;
+    bool finishOnOtherFloor_ = false;     // (when planned) the finish is not on this floor
+    std::unique_ptr<PlanWorker> worker_;  // the planning thread, made at its first use
 };
 
 }  // namespace game

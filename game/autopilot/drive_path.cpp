@@ -13,6 +13,14 @@ float DrivePath::Length() const {
     return sum;
 }
 
+int DrivePath::DirectionChanges() const {
+    int changes = 0;
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        if (segments[i].reverse != segments[i - 1].reverse)
+            ++changes;
+    return changes;
+}
+
 PlanPose DrivePath::End() const {
     if (segments.empty() || segments.back().points.empty())
         return {};

@@ -38,8 +38,9 @@ class DrivePath {
     bool empty() const { return segments.empty(); }
     // Metres of the whole drive.
     float Length() const;
-    // Stops to change direction: one fewer than the segments.
-    int DirectionChanges() const { return segments.empty() ? 0 : int(segments.size()) - 1; }
+    // Stops to change direction: the neighbouring segments driven different ways (a
+    // drive split where it waits for a moving obstacle has two segments one way).
+    int DirectionChanges() const;
     // The last pose of the drive.
     PlanPose End() const;
 

@@ -11,6 +11,7 @@
 #include "game/autopilot/car_model.h"
 #include "game/autopilot/collider_outline.h"
 #include "game/level/finish_point.h"
+#include "game/level/moving_obstacle.h"
 #include "game/level/stage_hit.h"
 
 namespace game {
@@ -78,6 +79,26 @@ LevelMap LevelMap::Read(const engine::GameObject& levelRoot) {
             }
             continue;
         }
+        if (MovingObstacle* motion = o.GetComponent<MovingObstacle>()) {
+            // Where the part stands at a few steps of its motion: the hull of all of them
+            // is its sweep (its own outline at every step between lies inside it).
+            const std::vector<engine::Vec3> now = ColliderCorners(*c);
+            std::vector<engine::Vec3> all, open;
+            for (float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+                const engine::Mat4 m = motion->WorldMotion(share);
+                for (const engine::Vec3& p : now) {
+                    const engine::Vec3 q(m * engine::Vec4(p, 1.0f));
+                    all.push_back(q);
+                    if (share == 1.0f)
+                        open.push_back(q);
+                }
+            }
+            Mover mover{ConvexFootprint::FromPoints3(open), ConvexFootprint::FromPoints3(all),
+                        o.name(), motion};
+            if (!mover.sweep.empty())
+                map.movers_.push_back(std::move(mover));
+            continue;
+        }
         Shape shape{ColliderOutline(*c), o.name()};
         if (shape.outline.empty())
             continue;
@@ -120,6 +141,9 @@ std::vector<ConvexFootprint> LevelMap::BlockersOn(float floor, const CarModel& c
         if (!IsFloor(s, floor) && s.outline.top() > floor &&
             s.outline.SharesBand(bandBottom, bandTop))
             out.push_back(s.outline);
+    for (const Mover& m : movers_)
+        if (!m.open.empty() && m.open.SharesBand(bandBottom, bandTop))
+            out.push_back(m.open);
     for (std::size_t i = 0; i < stages_.size(); ++i)
         if (int(i) != openStage && std::fabs(stages_[i].platformTop - floor) <= kFloorTolerance)
             out.push_back(stages_[i].zone);
@@ -161,6 +185,16 @@ std::vector<ConvexFootprint> LevelMap::BlockersOn(float floor, const CarModel& c
             }
         }
     }
+    return out;
+}
+
+std::vector<int> LevelMap::GatesOn(float floor, const CarModel& car) const {
+    std::vector<int> out;
+    const float bandBottom = floor + std::max(car.bandBottom - 0.05f, 0.02f);
+    const float bandTop = floor + car.bandTop + 0.05f;
+    for (std::size_t i = 0; i < movers_.size(); ++i)
+        if (movers_[i].sweep.SharesBand(bandBottom, bandTop))
+            out.push_back(int(i));
     return out;
 }
 

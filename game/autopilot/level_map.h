@@ -3,8 +3,10 @@
 // collider components (never from its data file): the obstacles (tagged "obstacle": the
 // parked cars, walls, cones and the fence, as built), the surfaces cars stand on (the
 // ground, decks, stage platforms), the stage zones (turntables, lifts) and the finish
-// trigger. Moving parts (a lift that rose) are read where they are now, so the map is
-// read again before every plan.
+// trigger. Stages (a lift that rose) are read where they are now, so the map is read
+// again before every plan. Obstacles that open and shut the way (moving_obstacle.h) are
+// read apart: where they stand while the way is open (they block there) and all they
+// sweep over their cycle (a drive may cross that only while the way stays open).
 
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ namespace game {
 
 class CarModel;
 class FinishPoint;
+class MovingObstacle;
 class StageHit;
 
 class LevelMap {
@@ -44,6 +47,13 @@ class LevelMap {
         engine::Ref<StageHit> trigger;         // the zone's component
         engine::Ref<engine::Animator> motion;  // the zone's animator
     };
+    // The moving part of a barrier arm or a sliding gate (one per collider).
+    struct Mover {
+        ConvexFootprint open;   // where it stands while the way is open
+        ConvexFootprint sweep;  // all it covers over its cycle (plan outline, height band)
+        std::string name;       // the collider's object, for messages
+        engine::Ref<MovingObstacle> motion;
+    };
     // The finish trigger.
     struct Finish {
         ConvexFootprint trigger;  // plan outline and height band
@@ -62,6 +72,7 @@ class LevelMap {
     const std::vector<Shape>& obstacles() const { return obstacles_; }
     const std::vector<Shape>& surfaces() const { return surfaces_; }
     const std::vector<Stage>& stages() const { return stages_; }
+    const std::vector<Mover>& movers() const { return movers_; }
     const std::optional<Finish>& finish() const { return finish_; }
 
     // Height of the surface a car at `point` stands on when its root is at height
@@ -69,11 +80,15 @@ class LevelMap {
     float FloorAt(engine::Vec2 point, float rootY) const;
 
     // Everything that blocks a car of `car` standing on the floor at `floor` metres:
-    // obstacles and surfaces in its height band, and the drop at every open edge of the
-    // floor it stands on. Stage zones on that floor block too (driving into one hands the
-    // car to the stage), all but `openStage` (an index into stages(), or -1).
+    // obstacles and surfaces in its height band (moving parts where they stand while the
+    // way is open), and the drop at every open edge of the floor it stands on. Stage zones on that
+    // floor block too (driving into one hands the car to the stage), all but `openStage` (an index
+    // into stages(), or -1).
     std::vector<ConvexFootprint> BlockersOn(float floor, const CarModel& car,
                                             int openStage = -1) const;
+    // The movers (indices into movers()) whose sweep reaches into the height band of a
+    // car of `car` standing on the floor at `floor` metres: the ways to be timed.
+    std::vector<int> GatesOn(float floor, const CarModel& car) const;
     // The rectangle (min, max in X, Z) a car on `floor` may use: the floor's extent, cut
     // to the extent of `blockers` (the fence, the drops round a deck).
     std::pair<engine::Vec2, engine::Vec2> AreaOn(
@@ -88,6 +103,7 @@ class LevelMap {
     std::vector<Shape> obstacles_;
     std::vector<Shape> surfaces_;
     std::vector<Stage> stages_;
+    std::vector<Mover> movers_;
     std::optional<Finish> finish_;
 };
 

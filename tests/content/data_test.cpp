@@ -55,6 +55,11 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
         {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
             "finish":{"position":[0,0.6,20],"size":[2,-1,2]}})",
          "finish.size[1]"},
+        // Only what moves has a cycle, and a cycle that would never open is refused.
+        {ok + R"({"kind":"wall","position":[1,0,1],"open":5}]})",
+         "obstacles[0].open: unknown field"},
+        {ok + R"({"kind":"arm","position":[1,0,1],"open":0}]})", "obstacles[0].open"},
+        {ok + R"({"kind":"gate","position":[1,0,1],"closed":-1}]})", "obstacles[0].closed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
@@ -78,6 +83,15 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
          "vehicles.json: vehicles[0].colour: unknown field"},
         {R"({"vehicle":[]})", "vehicles.json: vehicle: unknown field"},
     };
+    // A barrier arm's cycle as written, the rest by default.
+    const content::LevelData arm = content::ParseLevel(
+        ok + R"({"kind":"arm","position":[1,0,1],"closed":3,"open":8,"offset":2.5}]})", "arm.json");
+    ASSERT_EQ(arm.obstacles.size(), 1u);
+    EXPECT_EQ(arm.obstacles[0].kind, content::FindObstacleKind("arm"));
+    EXPECT_FLOAT_EQ(arm.obstacles[0].cycle.closed, 3.0f);
+    EXPECT_FLOAT_EQ(arm.obstacles[0].cycle.open, 8.0f);
+    EXPECT_FLOAT_EQ(arm.obstacles[0].cycle.move, content::MotionCycle{}.move);
+    EXPECT_FLOAT_EQ(arm.obstacles[0].cycle.offset, 2.5f);
     for (const auto& c : vehicleCases) {
         SCOPED_TRACE(c.text.substr(0, 60));
         try {

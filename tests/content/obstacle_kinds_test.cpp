@@ -83,6 +83,16 @@ TEST_F(ObstacleKinds, EveryKindIsReadBuiltSolidAndMappedByTheAutopilot) {
             beyond = beyond || s.outline.Contains({2.0f + k.defaultSize.x, 10.0f});
             top = std::max(top, s.outline.top());
         }
+        // What moves is on the map apart, by all it sweeps over its cycle.
+        for (const game::LevelMap::Mover& m : map.movers()) {
+            if (!k.motion || m.name != k.motion->partName)
+                continue;
+            ++shapes;
+            covers = covers || m.sweep.Contains({2.0f, 10.0f});
+        }
+        if (k.motion)
+            EXPECT_NE(obj.transform().Find(k.motion->partName), nullptr)
+                << "its moving part is built under it";
         EXPECT_EQ(shapes, int(colliders.size())) << "every collider on the autopilot's map";
         EXPECT_TRUE(covers);
         EXPECT_FALSE(beyond);

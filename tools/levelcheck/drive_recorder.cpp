@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/autopilot/collider_outline.h"
 #include "game/level/game_manager.h"
+#include "game/level/moving_obstacle.h"
 
 namespace levelcheck {
 namespace {
@@ -41,6 +42,11 @@ void DriveRecorder::OnPhysicsStep() {
         startTime_ = engine().time().time();
         last_ = p;
         map_ = game::LevelMap::Read(*gm->SpawnedLevel);
+        std::vector<engine::Collider*> all;
+        gm->SpawnedLevel->GetComponentsInChildren(all);
+        for (engine::Collider* c : all)
+            if (!c->isTrigger() && c->gameObject().GetComponent<game::MovingObstacle>())
+                moving_.emplace_back(c);
     }
     if (finishTime_)
         return;
@@ -70,6 +76,13 @@ void DriveRecorder::OnPhysicsStep() {
             if (o.outline.SharesBand(outline.bottom(), outline.top()))
                 clearance_ =
                     std::min(clearance_, game::ConvexFootprint::Distance(outline, o.outline));
+        for (const auto& m : moving_) {
+            if (!m)
+                continue;
+            const game::ConvexFootprint part = game::ColliderOutline(*m);
+            if (part.SharesBand(outline.bottom(), outline.top()))
+                clearance_ = std::min(clearance_, game::ConvexFootprint::Distance(outline, part));
+        }
     }
 }
 

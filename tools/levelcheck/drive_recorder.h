@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "engine/core/life_token.h"
 
 #include "engine/core/component.h"
 #include "game/autopilot/level_map.h"
@@ -19,7 +22,8 @@ class DriveRecorder : public engine::Component {
     // Times the car changed between driving forwards and backwards.
     int directionChanges() const { return changes_; }
     // Smallest plan-view distance from any of the car's colliders to any obstacle sharing
-    // its height band, metres, over the drive (before the finish held it).
+    // its height band, metres, over the drive (before the finish held it); a barrier arm
+    // or a sliding gate counts where it stands at each step.
     float smallestClearance() const { return clearance_; }
     // Seconds of scaled time from the recorder's first step to the finish's entry.
     std::optional<double> finishTime() const { return finishTime_; }
@@ -32,9 +36,10 @@ class DriveRecorder : public engine::Component {
   private:
     void Mix(const void* bytes, std::size_t size);
 
-    std::optional<game::LevelMap> map_;       // the level's obstacles, read at the first step
-    bool started_ = false;                    // the first step was seen
-    double startTime_ = 0.0;                  // scaled seconds at the first step
+    std::optional<game::LevelMap> map_;  // the level's obstacles, read at the first step
+    std::vector<engine::Ref<engine::Collider>> moving_;  // the colliders of its moving parts
+    bool started_ = false;                               // the first step was seen
+    double startTime_ = 0.0;                             // scaled seconds at the first step
     engine::Vec3 last_{0.0f};                 // the root's position at the previous step, m
     int direction_ = 0;                       // last moving direction: 1, -1, 0 (none yet)
     float length_ = 0.0f;                     // see drivenLength(), metres

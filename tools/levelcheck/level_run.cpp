@@ -122,6 +122,7 @@ RunResult RunLevel(const RunOptions& options) {
     const game::Autopilot::Report& report = pilot.report();
     result.plans = report.plans;
     result.replans = report.replans;
+    result.gateWaits = report.gateWaits;
     result.margin = report.smallestMargin;
     result.planNanos = report.planNanos;
     result.longestPlanNanos = report.longestPlanNanos;

@@ -44,6 +44,7 @@ struct RunResult {
     uint64_t hash = 0;                 // of the car's pose at every physics step
     int plans = 0;                     // plans the autopilot made
     int replans = 0;                   // of them, after leaving the path or getting stuck
+    int gateWaits = 0;                 // stops short of a barrier arm or a sliding gate
     float margin = 0.0f;               // smallest margin a plan needed, metres
     int64_t planNanos = 0;             // time in the planner (with a profile clock), ns
     int64_t longestPlanNanos = 0;      // the longest single plan (with a profile clock), ns

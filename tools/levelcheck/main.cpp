@@ -19,9 +19,9 @@
 namespace {
 
 void PrintHeader() {
-    std::printf("%-5s %-24s %-12s %-4s %7s %7s %4s %7s %6s %5s %8s  %-16s %s\n", "level", "title",
-                "vehicle", "won", "time s", "path m", "dirs", "clear m", "margin", "plans",
-                "plan ms", "hash", "note");
+    std::printf("%-5s %-24s %-12s %-4s %7s %7s %4s %7s %6s %5s %8s %8s  %-16s %s\n", "level",
+                "title", "vehicle", "won", "time s", "path m", "dirs", "clear m", "margin", "plans",
+                "plan ms", "frame ms", "hash", "note");
 }
 
 void PrintRow(const levelcheck::RunResult& r) {
@@ -34,6 +34,8 @@ void PrintRow(const levelcheck::RunResult& r) {
         note = r.problem.empty() ? "no finish in time (" + r.phase + ")" : r.problem;
     else if (r.replans > 0)
         note = std::to_string(r.replans) + " replan(s)";
+    if (r.won && r.gateWaits > 0)
+        note += (note.empty() ? "" : ", ") + std::to_string(r.gateWaits) + " gate wait(s)";
     char time[16] = "-";
     if (r.finishTime)
         std::snprintf(time, sizeof time, "%.1f", *r.finishTime);

@@ -38,6 +38,7 @@ Json ToJson(const RunResult& r) {
     j["hash"] = r.hash;
     j["plans"] = r.plans;
     j["replans"] = r.replans;
+    j["gateWaits"] = r.gateWaits;
     j["margin"] = r.margin;
     j["planNanos"] = r.planNanos;
     j["longestPlanNanos"] = r.longestPlanNanos;
@@ -63,6 +64,7 @@ RunResult FromJson(const Json& j) {
     r.hash = j.at("hash").get<uint64_t>();
     r.plans = j.at("plans").get<int>();
     r.replans = j.at("replans").get<int>();
+    r.gateWaits = j.at("gateWaits").get<int>();
     r.margin = j.at("margin").get<float>();
     r.planNanos = j.at("planNanos").get<int64_t>();
     r.longestPlanNanos = j.at("longestPlanNanos").get<int64_t>();
