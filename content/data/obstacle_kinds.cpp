@@ -8,14 +8,13 @@ namespace {
 // Default sizes and colours are what a designer gets without giving a size or a colour.
 constexpr ObstacleMesh kStandingBox{"StandingBox", look::StandingBoxMesh};
 
-const ObstacleMotion kBoom{.how = ObstacleMotion::How::Swing,
-                           .partName = "Boom",
-                           .mesh = {"Boom", look::BoomMesh},
-                           .boxes = look::BoomParts,
-                           .origin = [](const engine::Vec3& size) {
-                               return engine::Vec3(0, size.y, 0);
-                           },
-                           .openDegrees = 85.0f};
+const ObstacleMotion kBoom{
+    .how = ObstacleMotion::How::Swing,
+    .partName = "Boom",
+    .mesh = {"Boom", look::BoomMesh},
+    .boxes = look::BoomParts,
+    .origin = [](const engine::Vec3& size) { return engine::Vec3(0, size.y, 0); },
+    .openDegrees = 85.0f};
 const ObstacleMotion kPanel{.how = ObstacleMotion::How::Slide,
                             .partName = "Panel",
                             .mesh = {"GatePanel", look::GatePanelMesh},

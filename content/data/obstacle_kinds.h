@@ -44,8 +44,8 @@ struct ObstacleMotion {
         Slide,  // moves its own width (the obstacle's size x, and a hand) towards -X
     };
     How how;
-    const char* partName;  // the part's object: "Boom"
-    ObstacleMesh mesh;     // drawn in the part's own frame
+    const char* partName;                                         // the part's object: "Boom"
+    ObstacleMesh mesh;                                            // drawn in the part's own frame
     std::vector<ObstacleBox> (*boxes)(const engine::Vec3& size);  // what it is hit by
     // Where the part's frame stands in the obstacle's frame, for a size, metres.
     engine::Vec3 (*origin)(const engine::Vec3& size);

@@ -90,9 +90,10 @@ TEST_F(ObstacleKinds, EveryKindIsReadBuiltSolidAndMappedByTheAutopilot) {
             ++shapes;
             covers = covers || m.sweep.Contains({2.0f, 10.0f});
         }
-        if (k.motion)
+        if (k.motion) {
             EXPECT_NE(obj.transform().Find(k.motion->partName), nullptr)
                 << "its moving part is built under it";
+        }
         EXPECT_EQ(shapes, int(colliders.size())) << "every collider on the autopilot's map";
         EXPECT_TRUE(covers);
         EXPECT_FALSE(beyond);
