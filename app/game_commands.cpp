@@ -168,7 +168,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         out["sources"] = sources;
         // The synthesised clips: how many are made (the splash prebuilds them) and how many
         // a scene had to make itself because they were not ready yet.
-        const content::SoundBank& bank = content::SoundBank::Shared();
+        const content::SoundBank& bank = content::SoundBank::Of(e);
         out["clips"] = {{"made", bank.readyCount()},
                         {"of", content::Sounds::Names().size()},
                         {"madeOnDemand", bank.madeOnDemand()}};

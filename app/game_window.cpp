@@ -16,7 +16,6 @@
 #include "engine/render/gl.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite_library.h"
 #include "engine/ui/design_screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -132,8 +131,8 @@ bool GameWindow::Open(bool hidden, std::string* error) {
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init(engine::GlIsDesktop() ? "#version 330 core" : "#version 300 es");
     renderer_ = std::make_unique<engine::Renderer>(font_);
-    painter_ = engine::UiPainter(font_, [this](const std::string& sprite) -> unsigned int {
-        return renderer_ ? renderer_->TextureId(engine::SpriteLibrary::Find(sprite)) : 0u;
+    painter_ = engine::UiPainter(font_, [this](const engine::TextureRef& picture) -> unsigned int {
+        return renderer_ ? renderer_->TextureId(picture) : 0u;
     });
     return true;
 }

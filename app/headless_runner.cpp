@@ -9,14 +9,14 @@
 namespace app {
 
 int RunHeadless(const RunOptions& options) {
-    // Nothing is heard headless (the silent backend): the clips need their lengths only.
-    content::SoundBank::Shared().SetLengthsOnly(true);
     // Declared before the game: the renderer it may make outlives the engine using it.
     HeadlessScreenshots screenshots;
     GameApp* appPtr = nullptr;
     GameApp game(options.game,
                  [&appPtr] { appPtr->engine().Tick(engine::Engine::kHeadlessFrameNanos); });
     appPtr = &game;
+    // Nothing is heard headless (the silent backend): the clips need their lengths only.
+    content::SoundBank::Of(game.engine()).SetLengthsOnly(true);
     game.console().AddCommand(
         "screenshot",
         [&screenshots, &game](const Console::Args& a,

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::vector<double> splashFrames;  // the splash on show, after its start-up frame
     all[0].firstMs = all[0].firstFrameMs = BuildNow(game, splash);
-    const content::SoundBank& sounds = content::SoundBank::Shared();
+    content::SoundBank& sounds = content::SoundBank::Of(game.engine());
     const int readyBeforeGarage = sounds.readyCount();
     if (noSplash)
         all[1].firstMs = LoadAsync(game, garage, &all[1].firstFrameMs, &frames);
@@ -214,14 +214,14 @@ int main(int argc, char** argv) {
         }
         if (prepared) {
             for (std::string_view name : content::Sounds::PrebuildOrder())
-                mixer->Prepare(content::Sounds::Get(name));
+                mixer->Prepare(sounds.Get(name));
             std::this_thread::sleep_for(std::chrono::seconds(3));
         }
         double longest = 0, sum = 0;
         std::string longestName;
         engine::VoiceId voice = 1;
         for (std::string_view name : content::Sounds::Names()) {
-            const engine::ClipRef clip = content::Sounds::Get(name);
+            const engine::ClipRef clip = sounds.Get(name);
             const double ms = spoton_bench::Milliseconds([&] { mixer->Start(voice, clip, {}); });
             mixer->Stop(voice);
             mixer->Release(voice);

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "content/audio/sounds.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace content {
 
-SoundBank& SoundBank::Shared() {
-    static SoundBank bank;
-    return bank;
+SoundBank& SoundBank::Of(engine::Engine& engine) {
+    return engine.Service<SoundBank>();
 }
 
 engine::ClipRef SoundBank::Get(std::string_view name) {

@@ -24,12 +24,17 @@
 #include "content/audio/synth_job.h"
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace content {
 
 class SoundBank {
   public:
-    // The bank behind Sounds::Get, for the whole run (filled by the splash's prebuild).
-    static SoundBank& Shared();
+    // The engine's bank, behind Sounds::Get (made empty on first use, filled by the
+    // splash's prebuild). Each engine has its own.
+    static SoundBank& Of(engine::Engine& engine);
 
     // The clip named `name`: the one made already, or made now; null (and a log line) for
     // an unknown name.

@@ -6,21 +6,26 @@
 
 namespace content {
 
+SoundBank& SoundPrebuilder::Filled() {
+    return bank ? *bank : SoundBank::Of(engine());
+}
+
 void SoundPrebuilder::OnUpdate() {
-    const bool more = bank && bank->PrebuildStep();
-    PrepareMade();
+    SoundBank& filled = Filled();
+    const bool more = filled.PrebuildStep();
+    PrepareMade(filled);
     if (!more)
         SetEnabled(false);
 }
 
-void SoundPrebuilder::PrepareMade() {
+void SoundPrebuilder::PrepareMade(SoundBank& filled) {
     auto* audio = engine().Find<engine::Audio>();
-    if (!bank || !audio)
+    if (!audio)
         return;
     // In prebuild order, as far as the clips are made (one made on demand counts too).
     const auto& order = Sounds::PrebuildOrder();
-    while (prepared_ < order.size() && bank->IsReady(order[prepared_]))
-        audio->Prepare(bank->Get(order[prepared_++]));
+    while (prepared_ < order.size() && filled.IsReady(order[prepared_]))
+        audio->Prepare(filled.Get(order[prepared_++]));
 }
 
 }  // namespace content

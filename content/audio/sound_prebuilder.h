@@ -15,13 +15,14 @@ namespace content {
 
 class SoundPrebuilder : public engine::Component {
   public:
-    // The bank filled; default the one behind Sounds::Get.
-    SoundBank* bank = &SoundBank::Shared();
+    // The bank filled; default (null) the engine's own, behind Sounds::Get.
+    SoundBank* bank = nullptr;
 
     void OnUpdate() override;
 
   private:
-    void PrepareMade();
+    void PrepareMade(SoundBank& filled);
+    SoundBank& Filled();
     std::size_t prepared_ = 0;  // clips of Sounds::PrebuildOrder() handed to the backend
 };
 

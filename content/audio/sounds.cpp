@@ -148,8 +148,8 @@ engine::ClipRef Sounds::Build(std::string_view name) {
     return Wrap(name, job.Finish());
 }
 
-engine::ClipRef Sounds::Get(std::string_view name) {
-    return SoundBank::Shared().Get(name);
+engine::ClipRef Sounds::Get(engine::Engine& engine, std::string_view name) {
+    return SoundBank::Of(engine).Get(name);
 }
 
 const std::vector<std::string_view>& Sounds::Names() {

@@ -25,15 +25,19 @@
 #include "content/audio/synth_job.h"
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace content {
 
 class Sounds {
   public:
     static constexpr int kSampleRate = 22050;  // Hz, every clip
 
-    // The clip named `name` from SoundBank::Shared(): prebuilt, or made now when the
+    // The clip named `name` from the engine's SoundBank: prebuilt, or made now when the
     // prebuild has not got to it; null (and a log line) for an unknown name.
-    static engine::ClipRef Get(std::string_view name);
+    static engine::ClipRef Get(engine::Engine& engine, std::string_view name);
     // A freshly made clip, bypassing every bank (tests compare two makings); null when the
     // name is unknown.
     static engine::ClipRef Build(std::string_view name);

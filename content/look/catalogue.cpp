@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/engine.h"
+
 namespace content::look {
 namespace {
 
@@ -141,8 +143,15 @@ const std::vector<TextureItem>& Rims() {
     return rims;
 }
 
-TextureRef BodyTexture(int vehicleIndex) {
-    static std::map<int, TextureRef> cache;
+namespace {
+// One engine's body textures by vehicle index.
+struct BodyTextures {
+    std::map<int, TextureRef> byVehicle;
+};
+}  // namespace
+
+TextureRef BodyTexture(engine::Engine& engine, int vehicleIndex) {
+    auto& cache = engine.Service<BodyTextures>().byVehicle;
     auto it = cache.find(vehicleIndex);
     if (it != cache.end())
         return it->second;

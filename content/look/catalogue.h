@@ -8,6 +8,10 @@
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace content::look {
 
 struct PaintItem {
@@ -22,8 +26,8 @@ struct TextureItem {
 const std::vector<PaintItem>& Paints();    // 12 colours
 const std::vector<TextureItem>& Decals();  // item 0 is "no decal"
 const std::vector<TextureItem>& Rims();    // 8 styles
-// A vehicle's own body texture: panel lines, door seams and trim over white, so the
-// paint colour tints it.
-engine::TextureRef BodyTexture(int vehicleIndex);
+// A vehicle's own body texture in `engine`: panel lines, door seams and trim over white,
+// so the paint colour tints it (made once per engine and vehicle).
+engine::TextureRef BodyTexture(engine::Engine& engine, int vehicleIndex);
 
 }  // namespace content::look

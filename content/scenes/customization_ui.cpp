@@ -64,25 +64,26 @@ engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
 void BuildCustomization(engine::Scene& s, int vehicleCount) {
     auto& holder = s.CreateObject("CarCustom");
     auto& catalogue = holder.AddComponent<game::CarCustom>();
+    engine::SpriteLibrary& sprites = engine::SpriteLibrary::Of(s.engine());
     for (const auto& p : look::Paints())
         catalogue.Colors.push_back({p.color, false});
     for (const auto& d : look::Decals()) {
         catalogue.Decals.push_back({d.name, d.texture, false});
         if (d.texture)
-            engine::SpriteLibrary::Register(d.name, d.texture);
+            sprites.Register(d.name, d.texture);
     }
     for (const auto& r : look::Rims()) {
         catalogue.Rims.push_back({r.name, r.texture, false});
-        engine::SpriteLibrary::Register(r.name, r.texture);
+        sprites.Register(r.name, r.texture);
     }
     for (int v = 0; v < vehicleCount; ++v)
-        catalogue.DefaultTexture.push_back(look::BodyTexture(v));
+        catalogue.DefaultTexture.push_back(look::BodyTexture(s.engine(), v));
 
     auto& shopObject = s.CreateObject("CarCustomManager");
     auto& shop = shopObject.AddComponent<CarCustomManager>();
-    shop.ColorChange = Sounds::Get("ColorChange");
-    shop.DecalChange = Sounds::Get("DecalChange");
-    shop.RimChange = Sounds::Get("RimChange");
+    shop.ColorChange = Sounds::Get(s.engine(), "ColorChange");
+    shop.DecalChange = Sounds::Get(s.engine(), "DecalChange");
+    shop.RimChange = Sounds::Get(s.engine(), "RimChange");
     // The same shared materials the vehicles draw with, made in each vehicle's own colours
     // if the shop asks first (a car shown later keeps its own paint until it is fitted).
     std::vector<VehicleData> vehicles;
@@ -93,9 +94,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     }
     for (int v = 0; v < vehicleCount && v < int(vehicles.size()); ++v) {
         const VehicleData& data = vehicles[std::size_t(v)];
-        shop.CarMat.push_back(VehiclePaintMaterial(data, v, VehicleUse::Garage));
-        shop.GamePlayCarMat.push_back(VehiclePaintMaterial(data, v, VehicleUse::GamePlay));
-        shop.tyreMat.push_back(VehicleRimMaterial(v));
+        shop.CarMat.push_back(VehiclePaintMaterial(s.engine(), data, v, VehicleUse::Garage));
+        shop.GamePlayCarMat.push_back(
+            VehiclePaintMaterial(s.engine(), data, v, VehicleUse::GamePlay));
+        shop.tyreMat.push_back(VehicleRimMaterial(s.engine(), v));
     }
     shop.ColorTemplate = ItemTemplate("ColorItem", false);
     shop.DecalTemplate = ItemTemplate("DecalItem", false);

@@ -5,6 +5,7 @@
 
 #include "content/look/materials.h"
 #include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/camera/ik_racer.h"
@@ -56,9 +57,11 @@ void DrawBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& mater
 }
 
 struct Builder {
-    engine::MaterialRef shirt = look::Shared("DriverShirt", {0.20f, 0.45f, 0.80f, 1});
-    engine::MaterialRef skin = look::Shared("DriverSkin", {0.93f, 0.76f, 0.62f, 1});
-    engine::MaterialRef trousers = look::Shared("DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
+    explicit Builder(engine::Engine& e) : owner(e) {}
+    engine::Engine& owner;  // the engine whose materials the figure wears
+    engine::MaterialRef shirt = look::Shared(owner, "DriverShirt", {0.20f, 0.45f, 0.80f, 1});
+    engine::MaterialRef skin = look::Shared(owner, "DriverSkin", {0.93f, 0.76f, 0.62f, 1});
+    engine::MaterialRef trousers = look::Shared(owner, "DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
 
     GameObject& Node(GameObject& parent, std::string name, const Vec3& position,
                      const Vec3& euler = Vec3(0.0f)) {
@@ -116,7 +119,7 @@ struct Builder {
         GameObject& vehicle =
             figure.transform().parent() ? figure.transform().parent()->gameObject() : figure;
         const Vec3 seat = figure.transform().localPosition();
-        const auto dark = look::Shared("DriverControls", {0.08f, 0.08f, 0.09f, 1});
+        const auto dark = look::Shared(owner, "DriverControls", {0.08f, 0.08f, 0.09f, 1});
 
         GameObject& wheel = Node(vehicle, "SteeringWheel", seat + kWheelCentre, kWheelTilt);
         static const engine::MeshRef kRim =
@@ -148,7 +151,7 @@ struct Builder {
 }  // namespace
 
 void BuildDriverFigure(GameObject& figure, bool seated) {
-    Builder b;
+    Builder b(figure.engine());
     b.Body(figure, seated);
     if (seated)
         b.Controls(figure);

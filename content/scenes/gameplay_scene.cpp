@@ -77,23 +77,24 @@ void BuildManagers(engine::Scene& s) {
     track.volume = 0.6f;
     gm.TrackSource = &track;
 
-    gm.DoorOpen = Sounds::Get("DoorOpen");
-    gm.DoorClose = Sounds::Get("DoorClose");
+    gm.DoorOpen = Sounds::Get(s.engine(), "DoorOpen");
+    gm.DoorClose = Sounds::Get(s.engine(), "DoorClose");
     for (const char* name : {"GameWin0", "GameWin1", "GameWin2"})
-        gm.GameWin.push_back(Sounds::Get(name));
-    gm.WinCelebartion = Sounds::Get("WinCelebartion");
-    gm.LoseAudio = Sounds::Get("LoseAudio");
-    gm.CoinCountShort = Sounds::Get("CoinCountShort");
+        gm.GameWin.push_back(Sounds::Get(s.engine(), name));
+    gm.WinCelebartion = Sounds::Get(s.engine(), "WinCelebartion");
+    gm.LoseAudio = Sounds::Get(s.engine(), "LoseAudio");
+    gm.CoinCountShort = Sounds::Get(s.engine(), "CoinCountShort");
     for (const char* name : {"Track0", "Track1", "Track2"})
-        gm.Tracks.push_back(Sounds::Get(name));
+        gm.Tracks.push_back(Sounds::Get(s.engine(), name));
 }
 
 // What helps the player find the bay: the hint banner, the cue and the edge marker, all
 // worked by the BayGuide (game/level/bay_guide.h).
 void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
+    engine::SpriteLibrary& sprites = engine::SpriteLibrary::Of(s.engine());
     for (int k = 0; k < look::kBayArrowCount; ++k)
-        if (!engine::SpriteLibrary::Find(look::BayArrowSprite(k)))
-            engine::SpriteLibrary::Register(look::BayArrowSprite(k), look::BayArrowPicture(k));
+        if (!sprites.Find(look::BayArrowSprite(k)))
+            sprites.Register(look::BayArrowSprite(k), look::BayArrowPicture(k));
     engine::Transform* t = &hud.transform();
     auto& guideObject = s.CreateObject("BayGuide", t);
     auto& guide = guideObject.AddComponent<game::BayGuide>();

@@ -53,7 +53,7 @@ void AimShowroomCamera(engine::GameObject& camera, engine::GameObject& vehicle) 
 }
 
 void BuildShowroomPillars(engine::Scene& s) {
-    const auto material = look::Shared("ShowroomPillar", {0.72f, 0.70f, 0.66f, 1});
+    const auto material = look::Shared(s.engine(), "ShowroomPillar", {0.72f, 0.70f, 0.66f, 1});
     material->SetFloat(game::MyCamera::kTransparency, 1.0f);
     const auto mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box(kPillarSize));
     for (int i = 0; i < kPillarCount; ++i) {

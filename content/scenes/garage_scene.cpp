@@ -99,7 +99,7 @@ void BuildController(engine::Scene& s) {
     floorCollider.SetSize({30, 1, 30});
     auto& floorLook = floor.AddComponent<engine::MeshRenderer>();
     floorLook.mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box({30, 1, 30}));
-    floorLook.material = look::Shared("ShowroomFloor", {0.42f, 0.43f, 0.46f, 1});
+    floorLook.material = look::Shared(s.engine(), "ShowroomFloor", {0.42f, 0.43f, 0.46f, 1});
     auto& spot = s.CreateObject("VehicleSpawnPoint");
     spot.transform().SetLocalEulerAngles({0, 35, 0});
     menu.VehicleSpawnPoint = &spot;
@@ -124,14 +124,14 @@ void BuildController(engine::Scene& s) {
     menu.AudioSource = &effects.AddComponent<engine::AudioSource>();
     auto& music = s.CreateObject("Music");
     auto& musicSource = music.AddComponent<engine::AudioSource>();
-    musicSource.clip = Sounds::Get("GarageMusic");
+    musicSource.clip = Sounds::Get(s.engine(), "GarageMusic");
     musicSource.loop = true;
     musicSource.volume = 0.5f;
     menu.Music = &musicSource;
-    menu.Purchase = Sounds::Get("Purchase");
-    menu.CoinCountLong = Sounds::Get("CoinCountLong");
+    menu.Purchase = Sounds::Get(s.engine(), "Purchase");
+    menu.CoinCountLong = Sounds::Get(s.engine(), "CoinCountLong");
     for (const char* name : {"Click0", "Click1", "Click2", "Click3"})
-        menu.audioClips.push_back(Sounds::Get(name));
+        menu.audioClips.push_back(Sounds::Get(s.engine(), name));
 }
 
 void BuildMenu(engine::Scene& s) {

@@ -11,6 +11,7 @@
 #include "content/look/materials.h"
 #include "content/look/obstacle_meshes.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
@@ -43,10 +44,18 @@ const engine::Color kAsphalt{0.16f, 0.17f, 0.19f, 1.0f};
 const engine::Color kLinePaint{1.0f, 0.82f, 0.15f, 1.0f};
 const engine::Color kFenceColor{0.50f, 0.52f, 0.55f, 1.0f};
 
+// What the levels built in one engine share: their meshes by shape and the bay targets'
+// pictures by size.
+struct LevelPieces {
+    std::map<std::string, engine::MeshRef, std::less<>> shapes;
+    std::map<std::string, engine::TextureRef, std::less<>> targets;
+};
+
 // One mesh per distinct shape, shared by every object (and every build of a level) that
 // has that shape, so obstacles of one kind and size are drawn as one batch.
-engine::MeshRef SharedMesh(const std::string& key, const std::function<engine::Mesh()>& make) {
-    static std::map<std::string, engine::MeshRef, std::less<>> shapes;
+engine::MeshRef SharedMesh(engine::Engine& engine, const std::string& key,
+                           const std::function<engine::Mesh()>& make) {
+    auto& shapes = engine.Service<LevelPieces>().shapes;
     auto it = shapes.find(key);
     if (it == shapes.end())
         it = shapes.emplace(key, std::make_shared<const engine::Mesh>(make())).first;
@@ -77,7 +86,8 @@ void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& m
     col.SetSize(size);
     col.SetCenter({0, size.y * 0.5f, 0});
     Draw(obj,
-         SharedMesh(ShapeKey("StandingBox", size), [&] { return look::StandingBoxMesh(size); }),
+         SharedMesh(obj.engine(), ShapeKey("StandingBox", size),
+                    [&] { return look::StandingBoxMesh(size); }),
          material);
 }
 
@@ -117,8 +127,8 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         Place(root, std::string(kind.objectName) + std::to_string(index), o.position, o.yaw);
     obj.SetTag("obstacle");
     obj.SetLayer(kObstacleLayer);
-    engine::MeshRef mesh =
-        SharedMesh(ShapeKey(kind.mesh.key, o.size), [&] { return kind.mesh.build(o.size); });
+    engine::MeshRef mesh = SharedMesh(root.engine(), ShapeKey(kind.mesh.key, o.size),
+                                      [&] { return kind.mesh.build(o.size); });
     if (kind.boxes) {
         for (const ObstacleBox& box : kind.boxes(o.size)) {
             auto& col = obj.AddComponent<engine::BoxCollider>();
@@ -134,7 +144,8 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
     }
     Draw(obj, std::move(mesh),
-         kind.paint == ObstaclePaint::Car ? look::CarPaint(o.color) : look::Paint(o.color));
+         kind.paint == ObstaclePaint::Car ? look::CarPaint(root.engine(), o.color)
+                                          : look::Paint(root.engine(), o.color));
     obj.AddComponent<game::HitDetection>();
     if (kind.motion)
         MovingPart(obj, o, *kind.motion);
@@ -158,7 +169,7 @@ void Fence(GameObject& root, const LevelData& level) {
         GameObject& wall = Place(root, "Fence" + std::to_string(i++), s.position, 0);
         wall.SetTag("obstacle");
         wall.SetLayer(kObstacleLayer);
-        StandingBox(wall, s.size, look::Shared("Fence", kFenceColor));
+        StandingBox(wall, s.size, look::Shared(root.engine(), "Fence", kFenceColor));
         wall.AddComponent<game::HitDetection>();
     }
 }
@@ -169,7 +180,8 @@ void Ground(GameObject& root, const LevelData& level) {
     GameObject& ground =
         Place(root, "Ground", {(lo.x + hi.x) * 0.5f, -1.0f, (lo.y + hi.y) * 0.5f}, 0);
     ground.SetLayer(kGroundLayer);
-    StandingBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y}, look::Shared("Asphalt", kAsphalt));
+    StandingBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y},
+                look::Shared(root.engine(), "Asphalt", kAsphalt));
 }
 
 // The glowing target over the bay, white with alpha (the material's colour tints it): a
@@ -177,9 +189,9 @@ void Ground(GameObject& root, const LevelData& level) {
 // brighter band across the bay where the finish trigger lies, so the player sees how far
 // to drive in. `margin` is the halo's width beyond the bay, metres; the trigger's band
 // runs from `stopFrom` to `stopTo` along the bay (metres from the bay's near end).
-engine::TextureRef BayTargetTexture(float width, float length, float margin, float stopFrom,
-                                    float stopTo) {
-    static std::map<std::string, engine::TextureRef, std::less<>> made;
+engine::TextureRef BayTargetTexture(engine::Engine& engine, float width, float length, float margin,
+                                    float stopFrom, float stopTo) {
+    auto& made = engine.Service<LevelPieces>().targets;
     char key[96];
     std::snprintf(key, sizeof key, "%.3f %.3f %.3f %.3f %.3f", width, length, margin, stopFrom,
                   stopTo);
@@ -227,7 +239,7 @@ void Finish(GameObject& root, const LevelData& level) {
     const float w = level.finishBay.x, l = level.finishBay.y;
     const float groundY = -level.finishSize.y * 0.5f;
     const Vec3 bay(level.finishBayOffset.x, 0, level.finishBayOffset.y);
-    const auto paint = look::Shared("BayPaint", kLinePaint);
+    const auto paint = look::Shared(root.engine(), "BayPaint", kLinePaint);
     struct Line {
         const char* name;
         Vec3 at;
@@ -238,7 +250,7 @@ void Finish(GameObject& root, const LevelData& level) {
     for (const Line& line : lines) {
         GameObject& mark = Place(finish, line.name, bay + line.at, 0);
         Draw(mark,
-             SharedMesh(ShapeKey("Quad", {line.width, 0, line.length}),
+             SharedMesh(mark.engine(), ShapeKey("Quad", {line.width, 0, line.length}),
                         [&] { return engine::meshes::Quad(line.width, line.length); }),
              paint);
         mark.GetComponent<engine::MeshRenderer>()->castShadows = false;
@@ -250,10 +262,11 @@ void Finish(GameObject& root, const LevelData& level) {
     GameObject& target = Place(finish, "BayTarget", bay + Vec3(0, groundY + 0.02f, 0), 0);
     const Vec3 targetSize(w + 2 * kTargetMargin, 0, l + 2 * kTargetMargin);
     Draw(target,
-         SharedMesh(ShapeKey("Quad", targetSize),
+         SharedMesh(target.engine(), ShapeKey("Quad", targetSize),
                     [&] { return engine::meshes::Quad(targetSize.x, targetSize.z); }),
-         engine::MakeMaterial("BayTarget", {1.0f, 0.80f, 0.12f, 0.55f},
-                              BayTargetTexture(w, l, kTargetMargin, stopFrom, stopTo)));
+         engine::MakeMaterial(
+             "BayTarget", {1.0f, 0.80f, 0.12f, 0.55f},
+             BayTargetTexture(target.engine(), w, l, kTargetMargin, stopFrom, stopTo)));
     auto& glow = *target.GetComponent<engine::MeshRenderer>();
     glow.castShadows = false;
     glow.emissive = true;
@@ -294,7 +307,7 @@ void Stage(GameObject& root, const StageData& s, int index) {
     auto& body = platform.AddComponent<engine::Rigidbody>();
     body.SetKinematic(true);
     StandingBox(platform, s.size,
-                look::Shared(s.kind == StageKind::Turntable ? "Turntable" : "Lift",
+                look::Shared(root.engine(), s.kind == StageKind::Turntable ? "Turntable" : "Lift",
                              {0.30f, 0.34f, 0.40f, 1.0f}));
 }
 
@@ -302,7 +315,7 @@ void Deck(GameObject& root, const DeckData& d, int index) {
     GameObject& deck = Place(root, "Deck" + std::to_string(index),
                              {d.position.x, d.position.y - d.size.y, d.position.z}, 0);
     deck.SetLayer(kGroundLayer);
-    StandingBox(deck, d.size, look::Shared("Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
+    StandingBox(deck, d.size, look::Shared(root.engine(), "Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ void WireLockedPresses(engine::Scene& s, MainMenu& menu) {
 void BuildLevelGrid(engine::Scene& s) {
     MainMenu& menu = *s.Find("MainMenu")->GetComponent<MainMenu>();
     menu.LevelButtonTemplate = LevelButtonTemplate();
-    engine::SpriteLibrary::Register(look::kPadlockSprite, look::Padlock());
+    engine::SpriteLibrary::Of(s.engine()).Register(look::kPadlockSprite, look::Padlock());
     auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
     engine::Transform* t = &panel.transform();
     // The banner stays up over the grid (top centre): in portrait, where it spans most of

@@ -64,7 +64,8 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
 
     GameObject& wheelPanel = SchemePanel(s, root, "SteeringWheelControls");
     // One picture, turned with the control's rotation (children would not turn with it).
-    engine::SpriteLibrary::Register(look::kSteeringWheelSprite, look::SteeringWheelPicture());
+    engine::SpriteLibrary::Of(s.engine())
+        .Register(look::kSteeringWheelSprite, look::SteeringWheelPicture());
     auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel", layout::kSteeringWheel,
                         {1, 1, 1, 0.85f});
     wheel.GetComponent<engine::Image>()->sprite = look::kSteeringWheelSprite;

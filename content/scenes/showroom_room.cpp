@@ -46,9 +46,11 @@ struct Kit {
 };
 
 void Walls(Kit& k) {
-    const MaterialRef wall = look::Shared("ShowroomWall", {0.80f, 0.78f, 0.74f, 1});
-    const MaterialRef band = look::Shared("ShowroomWallBand", {0.30f, 0.33f, 0.38f, 1});
-    const MaterialRef ceiling = look::Shared("ShowroomCeiling", {0.36f, 0.37f, 0.40f, 1});
+    const MaterialRef wall = look::Shared(k.s.engine(), "ShowroomWall", {0.80f, 0.78f, 0.74f, 1});
+    const MaterialRef band =
+        look::Shared(k.s.engine(), "ShowroomWallBand", {0.30f, 0.33f, 0.38f, 1});
+    const MaterialRef ceiling =
+        look::Shared(k.s.engine(), "ShowroomCeiling", {0.36f, 0.37f, 0.40f, 1});
     const float y = kRoomHeight * 0.5f, span = 2.0f * kHalfRoom + kWall;
     // The walls let the sun through (the room is lit as if by its own lamps).
     struct Side {
@@ -84,7 +86,8 @@ void Walls(Kit& k) {
     k.Part("Ceiling", k.box, ceiling, {0, kRoomHeight + 0.15f, 0}, {span, 0.3f, span}, 0, false);
 
     // Lamp strips under the ceiling, drawn bright.
-    const MaterialRef lamp = look::Shared("ShowroomLampStrip", {1.0f, 0.96f, 0.86f, 1});
+    const MaterialRef lamp =
+        look::Shared(k.s.engine(), "ShowroomLampStrip", {1.0f, 0.96f, 0.86f, 1});
     for (int i = 0; i < 3; ++i) {
         auto& strip =
             k.Part("LampStrip" + std::to_string(i), k.box, lamp,
@@ -95,9 +98,12 @@ void Walls(Kit& k) {
 
 void RollerDoor(Kit& k) {
     // In the north wall: the shutter, its slats, and a yellow frame round it.
-    const MaterialRef shutter = look::Shared("ShowroomShutter", {0.58f, 0.61f, 0.65f, 1});
-    const MaterialRef slat = look::Shared("ShowroomShutterSlat", {0.40f, 0.43f, 0.47f, 1});
-    const MaterialRef frame = look::Shared("ShowroomDoorFrame", {0.98f, 0.76f, 0.10f, 1});
+    const MaterialRef shutter =
+        look::Shared(k.s.engine(), "ShowroomShutter", {0.58f, 0.61f, 0.65f, 1});
+    const MaterialRef slat =
+        look::Shared(k.s.engine(), "ShowroomShutterSlat", {0.40f, 0.43f, 0.47f, 1});
+    const MaterialRef frame =
+        look::Shared(k.s.engine(), "ShowroomDoorFrame", {0.98f, 0.76f, 0.10f, 1});
     // In front of the wall's painted band (which ends 0.3 m from the wall's centre).
     const float z = -kHalfRoom + 0.35f, width = 8.0f, height = 5.0f;
     k.Part("Shutter", k.box, shutter, {0, height * 0.5f, z}, {width, height, 0.1f}, 0, false);
@@ -123,9 +129,12 @@ void RollerDoor(Kit& k) {
 void FloorMarks(Kit& k) {
     // A turntable under the shown vehicle in a yellow ring, and a painted bay round it,
     // turned with the spot. Flat: they cast nothing.
-    const MaterialRef ring = look::Shared("ShowroomTurntableRing", {0.98f, 0.76f, 0.10f, 1});
-    const MaterialRef table = look::Shared("ShowroomTurntable", {0.22f, 0.23f, 0.26f, 1});
-    const MaterialRef paint = look::Shared("ShowroomBayPaint", {0.92f, 0.92f, 0.90f, 1});
+    const MaterialRef ring =
+        look::Shared(k.s.engine(), "ShowroomTurntableRing", {0.98f, 0.76f, 0.10f, 1});
+    const MaterialRef table =
+        look::Shared(k.s.engine(), "ShowroomTurntable", {0.22f, 0.23f, 0.26f, 1});
+    const MaterialRef paint =
+        look::Shared(k.s.engine(), "ShowroomBayPaint", {0.92f, 0.92f, 0.90f, 1});
     k.Part("TurntableRing", k.disc, ring, {0, -0.03f, 0}, {3.1f, 0.035f, 3.1f}, 0, false);
     k.Part("Turntable", k.disc, table, {0, -0.03f, 0}, {2.9f, 0.04f, 2.9f}, 0, false);
     GameObject& bay = k.s.CreateObject("ShowroomBay", k.root);
@@ -142,11 +151,13 @@ void FloorMarks(Kit& k) {
 }
 
 void Props(Kit& k) {
-    const MaterialRef rubber = look::Shared("ShowroomTyre", {0.07f, 0.07f, 0.08f, 1});
-    const MaterialRef cabinet = look::Shared("ShowroomCabinet", {0.78f, 0.12f, 0.10f, 1});
-    const MaterialRef drawer = look::Shared("ShowroomCabinetDrawer", {0.55f, 0.08f, 0.07f, 1});
-    const MaterialRef bench = look::Shared("ShowroomBench", {0.50f, 0.36f, 0.22f, 1});
-    const MaterialRef steel = look::Shared("ShowroomSteel", {0.45f, 0.47f, 0.50f, 1});
+    const MaterialRef rubber = look::Shared(k.s.engine(), "ShowroomTyre", {0.07f, 0.07f, 0.08f, 1});
+    const MaterialRef cabinet =
+        look::Shared(k.s.engine(), "ShowroomCabinet", {0.78f, 0.12f, 0.10f, 1});
+    const MaterialRef drawer =
+        look::Shared(k.s.engine(), "ShowroomCabinetDrawer", {0.55f, 0.08f, 0.07f, 1});
+    const MaterialRef bench = look::Shared(k.s.engine(), "ShowroomBench", {0.50f, 0.36f, 0.22f, 1});
+    const MaterialRef steel = look::Shared(k.s.engine(), "ShowroomSteel", {0.45f, 0.47f, 0.50f, 1});
     // Tyre stacks in the corners beside the door.
     const Vec3 stacks[] = {{-12.8f, 0, -12.6f}, {-11.6f, 0, -13.2f}, {12.6f, 0, -12.9f}};
     const int heights[] = {4, 3, 5};

@@ -66,7 +66,7 @@ const LampLook kReverseLamp{{1.0f, 1.0f, 0.96f, 1}, {0.70f, 0.70f, 0.72f, 1}};
 void Lamp(GameObject& root, std::string name, const Vec3& position, const engine::MeshRef& mesh,
           const LampLook& look, std::function<bool()> state) {
     GameObject& obj = Child(root, std::move(name), position);
-    Draw(obj, mesh, engine::LampSwitch::MaterialFor(look.off));
+    Draw(obj, mesh, engine::LampSwitch::MaterialFor(obj.engine(), look.off));
     auto& lamp = obj.AddComponent<engine::LampSwitch>();
     lamp.color = look.lit;
     lamp.offColor = look.off;
@@ -134,20 +134,21 @@ void Figure(GameObject& obj, bool seated) {
 
 }  // namespace
 
-engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, VehicleUse use) {
+engine::MaterialRef VehiclePaintMaterial(engine::Engine& engine, const VehicleData& vehicle,
+                                         int index, VehicleUse use) {
     const std::string name =
         (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
-    engine::MaterialRef paint = look::Shared(name, vehicle.color);
+    engine::MaterialRef paint = look::Shared(engine, name, vehicle.color);
     paint->SetReflectivity(0.3f);  // a clear coat over the paint
     return paint;
 }
 
-engine::MaterialRef VehicleRimMaterial(int index) {
+engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index) {
     // The wheels wear the first rim style until the shop fits another: the rim pictures
     // carry tyre and rim both, untinted.
     const std::string name = "tyreMat" + std::to_string(index);
-    const bool made = look::Exists(name);
-    engine::MaterialRef rims = look::Shared(name, engine::Color::White());
+    const bool made = look::Exists(engine, name);
+    engine::MaterialRef rims = look::Shared(engine, name, engine::Color::White());
     if (!made && !look::Rims().empty())
         rims->SetMainTexture(look::Rims().front().texture);
     return rims;
@@ -171,9 +172,9 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
 
     // Paint: the garage car and the driving car each draw with their own shared material,
     // so what is fitted in the garage reaches the level.
-    const auto paint = VehiclePaintMaterial(d, index, use);
-    const auto glass = look::Shared("Glass", {0.12f, 0.16f, 0.22f, 1});
-    const auto tyre = VehicleRimMaterial(index);
+    const auto paint = VehiclePaintMaterial(root.engine(), d, index, use);
+    const auto glass = look::Shared(root.engine(), "Glass", {0.12f, 0.16f, 0.22f, 1});
+    const auto tyre = VehicleRimMaterial(root.engine(), index);
     glass->SetReflectivity(0.85f);  // a mirror-like sheen
 
     GameObject& lower = Child(root, "Body", Vec3(0.0f));
@@ -299,7 +300,7 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
                                   {0, d.rideHeight + lowerHeight * 0.45f,
                                    end == 0 ? l * 0.5f + 0.01f : -l * 0.5f - 0.01f},
                                   end == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
-        Draw(plate, plateMesh, look::Shared("Plate", {0.95f, 0.95f, 0.9f, 1}));
+        Draw(plate, plateMesh, look::Shared(root.engine(), "Plate", {0.95f, 0.95f, 0.9f, 1}));
         auto& text = plate.AddComponent<engine::Text3D>();
         text.color = engine::Color::Black();
         text.characterSize = 0.09f;

@@ -22,8 +22,9 @@ std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleD
 // garage, "GamePlayCarMat" + index in the driving scene) and its rims ("tyreMat" +
 // index). Whoever asks first makes them, in the vehicle's own colours: the paint shop
 // holds the same materials before any of these vehicles is built.
-engine::MaterialRef VehiclePaintMaterial(const VehicleData& vehicle, int index, VehicleUse use);
-engine::MaterialRef VehicleRimMaterial(int index);
+engine::MaterialRef VehiclePaintMaterial(engine::Engine& engine, const VehicleData& vehicle,
+                                         int index, VehicleUse use);
+engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index);
 
 // Layer of pickable vehicles (the garage's camera taps them).
 inline constexpr int kVehicleLayer = 8;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,20 @@ class Engine {
         T* s = Find<T>();
         SPOTON_ASSERT(s != nullptr, "engine service not provided");
         return *s;
+    }
+
+    // The engine's own T: the one provided, else made now (from the engine when T takes
+    // one, else by default) and kept like a provided service. Libraries and live lists
+    // (materials, sprites, cameras …) are reached this way, so two engines in one process
+    // never share one and a new engine starts with empty ones.
+    template <class T>
+    T& Service() {
+        if (T* s = Find<T>())
+            return *s;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            return Provide<T>(std::make_unique<T>(*this));
+        else
+            return Provide<T>(std::make_unique<T>());
     }
 
     // Modules are called in the order they were added (see engine_module.h).

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+Engine& Scene::engine() const {
+    return world_.engine();
+}
+
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return world_.CreateObject(*this, std::move(name), parent);
 }

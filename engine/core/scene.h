@@ -10,6 +10,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Engine;
 class World;
 
 class Scene {
@@ -26,6 +27,8 @@ class Scene {
     bool live() const { return live_; }
     bool constructing() const { return constructionDepth_ > 0; }
     World& world() const { return world_; }
+    // The engine the scene's world belongs to.
+    Engine& engine() const;
 
     // A new object as a root of this scene, or under `parent` (in the parent's scene).
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);

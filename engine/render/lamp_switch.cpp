@@ -5,16 +5,24 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
-MaterialRef LampSwitch::MaterialFor(const Color& c) {
+namespace {
+// The lamp materials of one engine, by colour to a thousandth.
+struct LampMaterials {
+    std::map<std::array<long, 4>, MaterialRef> byColour;
+};
+}  // namespace
+
+MaterialRef LampSwitch::MaterialFor(Engine& engine, const Color& c) {
     // Colours that agree to a thousandth share a material.
     auto milli = [](float v) { return long(std::lround(double(v) * 1000.0)); };
     const std::array<long, 4> key{milli(c.r), milli(c.g), milli(c.b), milli(c.a)};
-    static std::map<std::array<long, 4>, MaterialRef> library;
+    auto& library = engine.Service<LampMaterials>().byColour;
     auto it = library.find(key);
     if (it != library.end())
         return it->second;
@@ -27,7 +35,7 @@ MaterialRef LampSwitch::MaterialFor(const Color& c) {
 
 const MaterialRef& LampSwitch::Kept(const Color& colour, Color& keptColour, MaterialRef& kept) {
     if (!kept || keptColour != colour) {
-        kept = MaterialFor(colour);
+        kept = MaterialFor(engine(), colour);
         keptColour = colour;
     }
     return kept;

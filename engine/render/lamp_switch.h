@@ -35,8 +35,9 @@ class LampSwitch : public Component {
     // Asks `state` now and sets the renderer (the callbacks below call it).
     void Refresh();
 
-    // The shared material of a lamp colour (made on first request).
-    static MaterialRef MaterialFor(const Color& color);
+    // The shared material of a lamp colour in `engine` (made on first request; each
+    // engine has its own).
+    static MaterialRef MaterialFor(Engine& engine, const Color& color);
 
     void OnEnable() override { Refresh(); }
     void OnLateUpdate() override { Refresh(); }

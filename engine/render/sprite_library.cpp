@@ -1,22 +1,20 @@
 #include "engine/render/sprite_library.h"
 
-#include <map>
+#include "engine/core/engine.h"
 
 namespace engine {
-namespace {
-std::map<std::string, TextureRef, std::less<>>& Sprites() {
-    static std::map<std::string, TextureRef, std::less<>> sprites;
-    return sprites;
+
+SpriteLibrary& SpriteLibrary::Of(Engine& engine) {
+    return engine.Service<SpriteLibrary>();
 }
-}  // namespace
 
 void SpriteLibrary::Register(std::string name, TextureRef texture) {
-    Sprites()[std::move(name)] = std::move(texture);
+    sprites_[std::move(name)] = std::move(texture);
 }
 
-TextureRef SpriteLibrary::Find(std::string_view name) {
-    auto it = Sprites().find(name);
-    return it == Sprites().end() ? nullptr : it->second;
+TextureRef SpriteLibrary::Find(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : it->second;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -73,6 +74,7 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
     if (!fit.hasArea())
         return;
     UiDrawOrder::Collect(world, order_);
+    const SpriteLibrary& sprites = SpriteLibrary::Of(world.engine());
     for (GameObject* obj : order_) {
         const auto* rect = obj->GetComponent<UiRect>();
         const PixelRect r = fit.ToWindow(rect->ScreenRect());
@@ -82,7 +84,7 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
         if (const auto* image = obj->GetComponent<Image>(); image && image->enabled()) {
             const float rounding = button ? 12.0f * fit.scale() * TextScale(*obj) : 0.0f;
             const unsigned int picture =
-                (!image->sprite.empty() && pictures_) ? pictures_(image->sprite) : 0u;
+                (!image->sprite.empty() && pictures_) ? pictures_(sprites.Find(image->sprite)) : 0u;
             const float turn = ScreenTurn(*obj);
             const ImU32 colour = ToImColor(Multiply(image->color, tint));
             if (std::fabs(turn) > 1e-4f) {

@@ -1,12 +1,15 @@
 #pragma once
 // Draws the UI model (engine/ui) into a Dear ImGui draw list: images as filled rects (or
-// their picture, when `pictures` can give its GL texture), texts with the game's font,
+// their picture, found by sprite name in the world's engine's SpriteLibrary, when
+// `pictures` can give its GL texture), texts with the game's font,
 // buttons tinted when they cannot be pressed. The UI is laid
 // out on the design screen (design_screen.h) and scaled to the window by a WindowFit.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/texture.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -20,8 +23,9 @@ class WindowFit;
 class UiPainter {
   public:
     // `font`: the font loaded for the UI (its size is the base of every text size).
-    // GL texture of a picture by sprite name; 0 when there is none.
-    using Pictures = std::function<unsigned int(const std::string& sprite)>;
+    // GL texture of a picture (null when no sprite of the name is registered); 0 when
+    // there is none.
+    using Pictures = std::function<unsigned int(const TextureRef& picture)>;
     explicit UiPainter(ImFont* font, Pictures pictures = nullptr)
         : font_(font), pictures_(std::move(pictures)) {}
     // Keep one painter from frame to frame: its working list is reused.

@@ -45,9 +45,9 @@ RunResult RunLevel(const RunOptions& options) {
     if (options.vehicle >= 0 && options.vehicle < int(vehicles.size()))
         result.vehicleName = vehicles[std::size_t(options.vehicle)].name;
 
-    // Nothing is heard (the silent backend): the clips need their lengths only.
-    content::SoundBank::Shared().SetLengthsOnly(true);
     engine::Engine e(options.seed);
+    // Nothing is heard (the silent backend): the clips need their lengths only.
+    content::SoundBank::Of(e).SetLengthsOnly(true);
     e.Provide<engine::Prefs>(engine::Prefs::OpenInMemory());
     e.Provide<engine::Device>(
         std::make_unique<engine::Device>(std::make_unique<engine::RecordingPlatform>()));

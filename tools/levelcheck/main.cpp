@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "content/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "tools/levelcheck/level_run.h"
 #include "tools/levelcheck/parallel_runs.h"
@@ -116,12 +115,6 @@ int main(int argc, char** argv) {
         jobs = 1;
 
     const auto began = std::chrono::steady_clock::now();
-    // Every clip of the game made once, here (lengths only: nothing is heard): the workers
-    // start from this process as it is, so none of them makes them again.
-    content::SoundBank::Shared().SetLengthsOnly(true);
-    if (jobs > 1)
-        while (content::SoundBank::Shared().PrebuildStep()) {
-        }
     PrintHeader();
     int notWon = 0;
     levelcheck::RunAll(runs, jobs, [&](const levelcheck::RunResult& r) {

@@ -1,6 +1,7 @@
 // The game's synthesized clips: all there, of sensible lengths, clean, and the same
 // every time they are made.
 #include "content/audio/sounds.h"
+#include "content/audio/sound_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,9 @@ TEST(Sounds, EveryClipTheGameAsksForIsThereAndClean) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, expected);
 
+    content::SoundBank bank;
     for (const auto& [name, span] : ExpectedLengths()) {
-        engine::ClipRef clip = content::Sounds::Get(name);
+        engine::ClipRef clip = bank.Get(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->name(), name);
         EXPECT_EQ(clip->channels(), 1) << name;
@@ -58,23 +60,25 @@ TEST(Sounds, EveryClipTheGameAsksForIsThereAndClean) {
         EXPECT_TRUE(finite) << name << " has NaN or infinite samples";
         EXPECT_LE(peak, 1.0f) << name << " clips";
         EXPECT_GE(peak, 0.5f) << name << " is too quiet";
-        EXPECT_EQ(content::Sounds::Get(name), clip) << name << ": made once, then shared";
+        EXPECT_EQ(bank.Get(name), clip) << name << ": made once, then shared";
     }
 }
 
 TEST(Sounds, MakingAClipAgainGivesTheSameSamples) {
+    content::SoundBank bank;
     for (std::string_view name : content::Sounds::Names()) {
         engine::ClipRef fresh = content::Sounds::Build(name);
         ASSERT_NE(fresh, nullptr) << name;
-        EXPECT_EQ(fresh->floatSamples(), content::Sounds::Get(name)->floatSamples()) << name;
+        EXPECT_EQ(fresh->floatSamples(), bank.Get(name)->floatSamples()) << name;
     }
 }
 
 TEST(Sounds, LoopsJoinWithoutAClick) {
+    content::SoundBank bank;
     for (std::string_view name : content::Sounds::Names()) {
         if (!content::Sounds::IsLoop(name))
             continue;
-        const std::vector<float>& s = content::Sounds::Get(name)->floatSamples();
+        const std::vector<float>& s = bank.Get(name)->floatSamples();
         double meanStep = 0.0;
         for (std::size_t i = 1; i < s.size(); ++i)
             meanStep += std::fabs(s[i] - s[i - 1]);
@@ -87,7 +91,7 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
 TEST(Sounds, UnknownNameIsNullWithALogLine) {
     engine::Log::SetEchoToStderr(false);
     engine::Log::TakeLines();
-    EXPECT_EQ(content::Sounds::Get("Kazoo"), nullptr);
+    EXPECT_EQ(content::SoundBank().Get("Kazoo"), nullptr);
     EXPECT_EQ(engine::Log::TakeLines().size(), 1u);
     engine::Log::SetEchoToStderr(true);
 }

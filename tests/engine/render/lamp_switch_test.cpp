@@ -53,7 +53,7 @@ TEST_F(Lamps, OfOneColourShareTheirMaterials) {
     braking = true;
     w.engine.Tick();
     EXPECT_EQ(left.material, right.material) << "so both batch into one draw";
-    EXPECT_EQ(left.material, LampSwitch::MaterialFor(red));
+    EXPECT_EQ(left.material, LampSwitch::MaterialFor(w.engine, red));
 }
 
 TEST_F(Lamps, CanHideWhileDark) {

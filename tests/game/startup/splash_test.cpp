@@ -36,9 +36,9 @@ TEST_F(Splash, EverySoundIsMadeWhileTheSplashShows) {
     ASSERT_NE(init, nullptr);
     auto* prebuilder = init->GetComponent<content::SoundPrebuilder>();
     ASSERT_NE(prebuilder, nullptr) << "the splash prebuilds the sounds";
-    // A bank of our own: the shared one may hold clips of earlier tests in this process.
-    content::SoundBank bank;
-    prebuilder->bank = &bank;
+    // The engine's own bank: a new engine starts with no clip made.
+    const content::SoundBank& bank = content::SoundBank::Of(engine);
+    EXPECT_EQ(bank.readyCount(), 0);
 
     while (!engine.scenes().loading() && engine.time().time() < 4.0)
         engine.Tick();
