@@ -23,6 +23,7 @@
 #include "engine/render/render_queue.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
+#include "game/driving/player_driver.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/level/parking_bay.h"
@@ -84,10 +85,12 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
     console.AddCommand("vehicle", [&e](const Args& a, Json& out) -> std::optional<std::string> {
         if (!a.words.empty())
             return "usage: vehicle";
-        engine::VehicleController* v = engine::VehicleController::ActivePlayer();
+        engine::VehicleController* v = engine::VehicleController::ActivePlayer(e);
         out["exists"] = v != nullptr;
+        // Outside the driving scene: the scheme a level starts with by default.
+        const game::PlayerDriver* driver = game::PlayerDriver::Of(e);
         out["controlScheme"] =
-            engine::ControlSchemeName(engine::VehicleController::controlScheme());
+            game::ControlSchemeName(driver ? driver->scheme() : game::ControlScheme::SteeringWheel);
         if (!v)
             return std::nullopt;
         const engine::Vec3 p = v->transform().position();
@@ -102,7 +105,6 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         out["lowBeam"] = v->lowBeamHeadLights();
         if (auto* body = v->gameObject().GetComponent<engine::Rigidbody>())
             out["kinematic"] = body->isKinematic();
-        (void)e;
         return std::nullopt;
     });
     console.AddCommand("level", [&e](const Args& a, Json& out) -> std::optional<std::string> {

@@ -104,7 +104,7 @@ void WindowInput::PadAxis(engine::Engine& e, const SDL_ControllerAxisEvent& ev) 
         return;
     FeedPadDrive(e);
     // Where no car is driven (the garage, the splash) the stick steps the focus too.
-    if (engine::VehicleController::ActivePlayer())
+    if (engine::VehicleController::ActivePlayer(e))
         return;
     const float x = pads_.steer(), y = pads_.stickY();
     const float t = engine::Gamepad::kMenuStepThreshold;

@@ -65,7 +65,7 @@ struct Game {
         e.scenes().LoadNow(e.scenes().BuildIndexOf("GamePlay"));
         for (int i = 0; i < 60; ++i)
             e.Tick(kFrameNanos);  // settle the car on its springs
-        vehicle = engine::VehicleController::ActivePlayer();
+        vehicle = engine::VehicleController::ActivePlayer(e);
         if (vehicle) {
             startPosition = vehicle->transform().localPosition();
             startRotation = vehicle->transform().localRotation();
@@ -87,7 +87,7 @@ struct Game {
         if (vehicle) {
             engine::DriverInputs in;
             in.throttle = t;
-            vehicle->SetScriptedInputs(in);
+            vehicle->SetDriverInputs(in);
         }
     }
 

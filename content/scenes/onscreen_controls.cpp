@@ -2,9 +2,15 @@
 
 #include "content/look/icons.h"
 
+#include <string>
+#include <vector>
+
+#include "content/data/json_reader.h"
+#include "content/data/key_bindings.h"
 #include "content/ui/scheme_panels.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/widgets.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -13,13 +19,14 @@
 #include "engine/vehicle/steer_button_control.h"
 #include "engine/vehicle/steering_wheel_control.h"
 #include "engine/vehicle/tilt_control.h"
+#include "game/driving/player_driver.h"
 #include "game/level/game_manager.h"
 
 namespace content {
 namespace {
 
-using engine::ControlScheme;
 using engine::GameObject;
+using game::ControlScheme;
 using namespace ui;
 
 const engine::Color kGas{0.20f, 0.65f, 0.35f, 0.85f};
@@ -32,17 +39,21 @@ GameObject& SchemePanel(engine::Scene& s, GameObject& parent, const char* name) 
     return panel;
 }
 
-void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme) {
+using Controls = std::vector<engine::Ref<engine::OnScreenControl>>;
+
+void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme, Controls& controls) {
     auto& gas = Panel(s, &panel.transform(), "Gas", layout::kGasPedal, kGas);
     // The tilt scheme's pedals keep the mouse that pressed them: on a desktop it drags
     // sideways from the pedal to tilt.
     const bool keep = scheme == ControlScheme::Tilt;
-    gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas, scheme)
-        .keepsItsContact = keep;
+    auto& gasPedal = gas.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Gas);
+    gasPedal.keepsItsContact = keep;
+    controls.push_back(&gasPedal);
     Label(s, &gas.transform(), "GasCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "GAS", 40.0f);
     auto& brake = Panel(s, &panel.transform(), "Brake", layout::kBrakePedal, kBrake);
-    brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake, scheme)
-        .keepsItsContact = keep;
+    auto& brakePedal = brake.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake);
+    brakePedal.keepsItsContact = keep;
+    controls.push_back(&brakePedal);
     Label(s, &brake.transform(), "BrakeCaption", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "BRAKE", 36.0f);
 }
 
@@ -51,16 +62,30 @@ void Pedals(engine::Scene& s, GameObject& panel, ControlScheme scheme) {
 GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     GameObject& root = s.CreateObject("ControllerPanel");
     root.AddComponent<engine::UiRect>().Stretch();
+    auto& driver = root.AddComponent<game::PlayerDriver>();
+    try {
+        driver.keys = LoadKeyBindings();
+    } catch (const DataError& e) {
+        engine::Log::Error(std::string("driving scene: the keyboard does not drive: ") + e.what());
+    }
     auto& switcher = root.AddComponent<SchemePanels>();
+    switcher.driver = &driver;
+    auto controlsOf = [&driver](ControlScheme scheme) -> Controls& {
+        return driver.schemeControls[std::size_t(scheme)];
+    };
 
     GameObject& buttons = SchemePanel(s, root, "TouchButtonsControls");
     auto& left = Panel(s, &buttons.transform(), "SteerLeft", layout::kSteerLeft, kControl);
-    left.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Left);
+    controlsOf(ControlScheme::TouchButtons)
+        .push_back(
+            &left.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Left));
     Label(s, &left.transform(), "LeftCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, "<", 80.0f);
     auto& right = Panel(s, &buttons.transform(), "SteerRight", layout::kSteerRight, kControl);
-    right.AddComponent<engine::SteerButtonControl>(engine::SteerButtonControl::Side::Right);
+    controlsOf(ControlScheme::TouchButtons)
+        .push_back(&right.AddComponent<engine::SteerButtonControl>(
+            engine::SteerButtonControl::Side::Right));
     Label(s, &right.transform(), "RightCaption", {{0.5f, 0.5f}, {0, 0}, {200, 90}}, ">", 80.0f);
-    Pedals(s, buttons, ControlScheme::TouchButtons);
+    Pedals(s, buttons, ControlScheme::TouchButtons, controlsOf(ControlScheme::TouchButtons));
 
     GameObject& wheelPanel = SchemePanel(s, root, "SteeringWheelControls");
     // One picture, turned with the control's rotation (children would not turn with it).
@@ -69,19 +94,22 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     auto& wheel = Panel(s, &wheelPanel.transform(), "SteeringWheel", layout::kSteeringWheel,
                         {1, 1, 1, 0.85f});
     wheel.GetComponent<engine::Image>()->sprite = look::kSteeringWheelSprite;
-    wheel.AddComponent<engine::SteeringWheelControl>();
-    Pedals(s, wheelPanel, ControlScheme::SteeringWheel);
+    controlsOf(ControlScheme::SteeringWheel)
+        .push_back(&wheel.AddComponent<engine::SteeringWheelControl>());
+    Pedals(s, wheelPanel, ControlScheme::SteeringWheel, controlsOf(ControlScheme::SteeringWheel));
 
     GameObject& tiltPanel = SchemePanel(s, root, "TiltControls");
     auto& tilt = tiltPanel.AddComponent<engine::TiltControl>();
+    controlsOf(ControlScheme::Tilt).push_back(&tilt);
     auto& tiltHint = Label(s, &tiltPanel.transform(), "TiltHint", layout::kTiltHint,
                            tilt.deviceHint, 40.0f, palette::kMuted, engine::Text::Alignment::Left);
     tilt.hint = tiltHint.GetComponent<engine::Text>();
-    Pedals(s, tiltPanel, ControlScheme::Tilt);
+    Pedals(s, tiltPanel, ControlScheme::Tilt, controlsOf(ControlScheme::Tilt));
 
     GameObject& stickPanel = SchemePanel(s, root, "JoystickControls");
     auto& stick = Panel(s, &stickPanel.transform(), "Joystick", layout::kJoystick, kControl);
     auto& joystick = stick.AddComponent<engine::JoystickControl>();
+    controlsOf(ControlScheme::Joystick).push_back(&joystick);
     auto& knob =
         Panel(s, &stick.transform(), "Knob", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, palette::kAccent);
     joystick.knob = knob.GetComponent<engine::UiRect>();

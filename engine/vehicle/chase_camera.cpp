@@ -40,7 +40,7 @@ void ChaseCamera::LookAt(const Vec3& point) {
 }
 
 void ChaseCamera::OnLateUpdate() {
-    VehicleController* vehicle = VehicleController::ActivePlayer();
+    VehicleController* vehicle = VehicleController::ActivePlayer(engine());
     if (!vehicle)
         return;
     const Transform& target = vehicle->transform();

@@ -1,5 +1,5 @@
 #pragma once
-// The thumb stick of the joystick scheme. A finger (or the mouse button) that goes down
+// An on-screen thumb stick. A finger (or the mouse button) that goes down
 // on its rect grabs the stick; its offset from the rect's centre, up to `radius`, is the
 // stick's position wherever the finger goes until it lifts (then the stick springs back).
 // Sideways steers (right is +1); up is the gas pedal and down the brake pedal, each in
@@ -14,8 +14,6 @@ namespace engine {
 
 class JoystickControl : public OnScreenControl {
   public:
-    JoystickControl() : OnScreenControl(ControlScheme::Joystick) {}
-
     // Travel of the stick from the centre to full deflection, design px; 0 takes half the
     // smaller side of the rect. Default 0.
     float radius = 0.0f;

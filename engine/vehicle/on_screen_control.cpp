@@ -1,49 +1,17 @@
 #include "engine/vehicle/on_screen_control.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/vehicle/vehicle_controller.h"
 
 namespace engine {
-namespace {
 
-// Every enabled control of every engine, in the order enabled. Controls leave in
-// OnDisable, which runs before they are removed.
-std::vector<OnScreenControl*>& Registry() {
-    static std::vector<OnScreenControl*> controls;
-    return controls;
-}
-
-}  // namespace
-
-bool OnScreenControl::InEffect() const {
-    return isActiveAndEnabled() && scheme == VehicleController::controlScheme();
-}
-
-void OnScreenControl::GatherInputs(const Engine& engine, DriverInputs& inputs) {
-    // Copy: a refresh must not change the list, but stay safe if one ever does. The copy's
-    // storage is kept from step to step so that gathering allocates nothing.
-    static std::vector<OnScreenControl*> controls;
-    controls.assign(Registry().begin(), Registry().end());
-    for (OnScreenControl* c : controls) {
-        if (&c->engine() != &engine || !c->InEffect())
-            continue;
-        c->EnsureFresh();
-        c->AddTo(inputs);
-    }
-}
-
-void OnScreenControl::OnEnable() {
-    Registry().push_back(this);
-}
-
-void OnScreenControl::OnDisable() {
-    std::erase(Registry(), this);
+void OnScreenControl::Contribute(DriverInputs& inputs) {
+    EnsureFresh();
+    AddTo(inputs);
 }
 
 void OnScreenControl::OnUpdate() {

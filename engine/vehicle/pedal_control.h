@@ -2,8 +2,8 @@
 // An on-screen pedal: the gas pedal, the brake pedal or the handbrake, held while a
 // finger (or the mouse button) is down on its rect. With keepsItsContact, only a contact
 // that goes down on the pedal presses it, and holds it until it lifts, wherever it slides
-// (sliding onto the pedal presses nothing): the tilt scheme's pedals, so that on a desktop
-// the mouse can press the gas and drag sideways across the brake to steer
+// (sliding onto the pedal presses nothing): pedals beside a tilt control, so that on a
+// desktop the mouse can press the gas and drag sideways across the brake to steer
 // (tilt_control.h). See on_screen_control.h.
 
 #include "engine/vehicle/on_screen_control.h"
@@ -14,9 +14,8 @@ class PedalControl : public OnScreenControl {
   public:
     enum class Pedal { Gas, Brake, Handbrake };
 
-    PedalControl() : OnScreenControl(ControlScheme::SteeringWheel) {}
-    explicit PedalControl(Pedal pedal, ControlScheme scheme = ControlScheme::SteeringWheel)
-        : OnScreenControl(scheme), pedal(pedal) {}
+    PedalControl() = default;
+    explicit PedalControl(Pedal pedal) : pedal(pedal) {}
 
     // Which pedal this is. Default Gas.
     Pedal pedal = Pedal::Gas;

@@ -1,5 +1,5 @@
 #pragma once
-// An on-screen steer-left or steer-right button of the touch-buttons scheme: full lock
+// An on-screen steer-left or steer-right button: full lock
 // that way while a finger (or the mouse button) is down on its rect; both held cancel
 // out. See on_screen_control.h.
 
@@ -11,9 +11,8 @@ class SteerButtonControl : public OnScreenControl {
   public:
     enum class Side { Left, Right };
 
-    SteerButtonControl() : OnScreenControl(ControlScheme::TouchButtons) {}
-    explicit SteerButtonControl(Side side, ControlScheme scheme = ControlScheme::TouchButtons)
-        : OnScreenControl(scheme), side(side) {}
+    SteerButtonControl() = default;
+    explicit SteerButtonControl(Side side) : side(side) {}
 
     // Which way it steers. Default Left.
     Side side = Side::Left;

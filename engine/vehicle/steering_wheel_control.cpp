@@ -60,8 +60,7 @@ void SteeringWheelControl::Refresh(const Input& input, float dt) {
 void SteeringWheelControl::ApplyRotation() {
     shownAngle_ = wheelAngle_;
     if (!grabbed_ && wheelAngle_ == 0.0f) {
-        if (const VehicleController* car = VehicleController::ActivePlayer();
-            car && &car->engine() == &engine())
+        if (const VehicleController* car = VehicleController::ActivePlayer(engine()))
             shownAngle_ = std::clamp(car->steerInput(), -1.0f, 1.0f) * maxWheelAngle;
     }
     transform().SetLocalRotation(glm::angleAxis(glm::radians(-shownAngle_), Vec3(0, 0, 1)));

@@ -1,5 +1,5 @@
 #pragma once
-// The on-screen steering wheel of the steering-wheel scheme. A finger (or the mouse
+// An on-screen steering wheel. A finger (or the mouse
 // button) that goes down on its rect grabs it; dragging round the rect's centre turns it
 // by the angle swept (clockwise on screen turns right), up to ±maxWheelAngle. The grab
 // holds wherever the finger goes until it lifts; then the wheel turns back to the centre
@@ -20,8 +20,6 @@ namespace engine {
 
 class SteeringWheelControl : public OnScreenControl {
   public:
-    SteeringWheelControl() : OnScreenControl(ControlScheme::SteeringWheel) {}
-
     // Largest turn of the wheel either way, degrees (> 0); full steering lock there.
     // Default 450.
     float maxWheelAngle = 450.0f;

@@ -1,13 +1,13 @@
 #pragma once
-// Steering by tilting the device, for the tilt scheme: turning the phone clockwise (as
+// Steering by tilting the device: turning the phone clockwise (as
 // the player sees its screen, like a steering wheel) steers right. The tilt is the roll
 // of the device about the axis out of its screen, read from the accelerometer (Input's
 // acceleration()). On a device without one (a desktop) the mouse stands in, by a drag:
 // while its button is held, the sideways distance from where it went down tilts, by
 // maxTiltAngle per mouseTiltSpan; with the button up the device lies level. So a click
 // on the gas pedal drives straight on, and pressing the gas and dragging sideways steers
-// (the tilt scheme's pedals keep the mouse that pressed them, see pedal_control.h). The
-// keys steer in every scheme as well. It needs no rect; put it on the tilt panel. When
+// (pedals beside it keep the mouse that pressed them, see pedal_control.h). It needs no
+// rect; put it on the panel it belongs to. When
 // `hint` is set, its text tells the player which of the two is in use. See
 // on_screen_control.h.
 
@@ -22,8 +22,6 @@ namespace engine {
 
 class TiltControl : public OnScreenControl {
   public:
-    TiltControl() : OnScreenControl(ControlScheme::Tilt) {}
-
     // Tilt for full steering lock, degrees (> deadZone). Default 25.
     float maxTiltAngle = 25.0f;
     // Tilt either way that still steers straight, degrees (>= 0). Default 3.

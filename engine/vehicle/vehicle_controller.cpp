@@ -10,11 +10,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/vehicle/on_screen_control.h"
-#include "engine/vehicle/player_inputs.h"
+#include "engine/vehicle/driver_input_source.h"
+#include "engine/vehicle/player_seat.h"
 #include "engine/vehicle/vehicle_raycaster.h"
 
 namespace engine {
@@ -24,16 +23,6 @@ constexpr float kPi = 3.14159265358979f;
 
 btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
-}
-
-// The scene-wide state of the module.
-Ref<VehicleController>& ActiveRef() {
-    static Ref<VehicleController> active;
-    return active;
-}
-ControlScheme& SchemeRef() {
-    static ControlScheme scheme = ControlScheme::SteeringWheel;
-    return scheme;
 }
 
 // Used when content leaves gearRatios empty (logged once per vehicle).
@@ -49,23 +38,15 @@ struct VehicleController::WheelState {
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
-// --- scene-wide
+// --- engine-wide
 
-VehicleController* VehicleController::ActivePlayer() {
-    VehicleController* v = ActiveRef().get();
-    return (v && v->playerControlled) ? v : nullptr;
-}
-
-void VehicleController::SetControlScheme(ControlScheme scheme) {
-    SchemeRef() = scheme;
-}
-
-ControlScheme VehicleController::controlScheme() {
-    return SchemeRef();
+VehicleController* VehicleController::ActivePlayer(const Engine& e) {
+    const PlayerSeat* seat = PlayerSeat::Find(e);
+    return seat ? seat->vehicle() : nullptr;
 }
 
 void VehicleController::Claim() {
-    Ref<VehicleController>& active = ActiveRef();
+    Ref<VehicleController>& active = PlayerSeat::Of(engine()).active_;
     if (active.get() == this)
         return;
     previousPlayer_ = active;
@@ -75,7 +56,10 @@ void VehicleController::Claim() {
 void VehicleController::Unclaim() {
     // Content cleared playerControlled after adding the component, whose OnEnable had
     // already claimed: give the place back to the vehicle it took it from.
-    Ref<VehicleController>& active = ActiveRef();
+    PlayerSeat* seat = PlayerSeat::Find(engine());
+    if (!seat)
+        return;
+    Ref<VehicleController>& active = seat->active_;
     if (active.get() != this)
         return;
     VehicleController* previous = previousPlayer_.get();
@@ -85,8 +69,9 @@ void VehicleController::Unclaim() {
 }
 
 void VehicleController::Release() {
-    if (ActiveRef().get() == this)
-        ActiveRef() = nullptr;
+    PlayerSeat* seat = PlayerSeat::Find(engine());
+    if (seat && seat->active_.get() == this)
+        seat->active_ = nullptr;
 }
 
 // --- lifecycle
@@ -181,12 +166,10 @@ float VehicleController::speed() const {
 }
 
 DriverInputs VehicleController::GatherInputs() const {
-    DriverInputs in = scripted_;
-    if (ActivePlayer() != this)
-        return in;
-    if (const Input* input = engine().Find<Input>())
-        in.Merge(PlayerDeviceInputs(*input));
-    OnScreenControl::GatherInputs(engine(), in);
+    DriverInputs in = driverInputs_;
+    const PlayerSeat* seat = PlayerSeat::Find(engine());
+    if (seat && seat->vehicle() == this && seat->driver())
+        in.Merge(seat->driver()->DriverInputsFor(*this));
     return in;
 }
 

@@ -9,11 +9,10 @@
 // engine starts off: the game calls StartEngine().
 //
 // Each physics step (a PhysicsWorld step listener, before Bullet steps):
-//   1. driver inputs: for the active player vehicle, the Input service's keys (up/w gas,
-//      down/s brake, left/a and right/d steer, space handbrake), its drive axes, the game
-//      controllers' axes (player_inputs.h) and the on-screen controls of the active
-//      scheme; for every vehicle, SetScriptedInputs.
-//      All merged (driver_inputs.h).
+//   1. driver inputs: what code set with SetDriverInputs, merged (driver_inputs.h) with,
+//      for the active player vehicle, what the engine's player seat's driver gives
+//      (player_seat.h). The controller reads no device itself: the game's driver
+//      component maps keys, game controllers and on-screen controls into DriverInputs.
 //   2. steering moves towards input × maxSteerAngle at steerSpeed; the gearbox
 //      (gearbox.h) turns the pedals into drive and brake; a killed engine, neutral or a
 //      gear change gives no drive.
@@ -23,10 +22,9 @@
 // After the frame's updates (OnLateUpdate) the wheel objects are placed: suspension
 // travel, steering, rolling.
 //
-// Scene-wide: the control scheme (SetControlScheme) and the active player vehicle
-// (ActivePlayer): the player-controlled vehicle most recently enabled or started; it
-// clears when that vehicle is disabled or destroyed. Keys and on-screen controls drive
-// only it.
+// Engine-wide: the active player vehicle (ActivePlayer, kept in the engine's PlayerSeat):
+// the player-controlled vehicle most recently enabled or started; it clears when that
+// vehicle is disabled or destroyed. The player's driver drives only it.
 //
 // Units: newtons, metres, kilograms, seconds (scaled time), degrees for angles, km/h for
 // speeds. Axes: the vehicle drives along its +Z, +X is its right, +Y up.
@@ -39,7 +37,6 @@
 #include "engine/core/life_token.h"
 #include "engine/core/routine.h"
 #include "engine/physics/physics_step_listener.h"
-#include "engine/vehicle/control_scheme.h"
 #include "engine/vehicle/driver_inputs.h"
 #include "engine/vehicle/gearbox.h"
 #include "engine/vehicle/indicator_mode.h"
@@ -49,6 +46,7 @@ class btRaycastVehicle;
 
 namespace engine {
 
+class Engine;
 class PhysicsWorld;
 class Rigidbody;
 class VehicleRaycaster;
@@ -138,10 +136,11 @@ class VehicleController : public Component, public PhysicsStepListener {
     float steerAngle() const { return steerAngle_; }
     // The merged driver inputs of the last physics step.
     const DriverInputs& lastInputs() const { return lastInputs_; }
-    // Inputs from code (a scripted or computer driver), merged with the player's every
-    // step until changed. Default: nothing pressed.
-    void SetScriptedInputs(const DriverInputs& inputs) { scripted_ = inputs; }
-    const DriverInputs& scriptedInputs() const { return scripted_; }
+    // Inputs from code (a scripted driver, a test), held every step until changed and
+    // merged with the player's driver's for the active player vehicle. Default: nothing
+    // pressed.
+    void SetDriverInputs(const DriverInputs& inputs) { driverInputs_ = inputs; }
+    const DriverInputs& driverInputs() const { return driverInputs_; }
 
     // --- lights
 
@@ -161,13 +160,10 @@ class VehicleController : public Component, public PhysicsStepListener {
     // The reversing lights: reverse gear is selected.
     bool reverseLightsOn() const { return gearbox_.gear() < 0; }
 
-    // --- scene-wide
+    // --- engine-wide
 
-    // The active player vehicle, or null.
-    static VehicleController* ActivePlayer();
-    // The control scheme of the on-screen controls. Default SteeringWheel.
-    static void SetControlScheme(ControlScheme scheme);
-    static ControlScheme controlScheme();
+    // The active player vehicle of `e` (see player_seat.h), or null.
+    static VehicleController* ActivePlayer(const Engine& e);
 
     // --- Bullet, for debugging and benchmarks: null until the first physics step.
     btRaycastVehicle* raycastVehicle() const { return vehicle_.get(); }
@@ -202,7 +198,7 @@ class VehicleController : public Component, public PhysicsStepListener {
     bool lowBeam_ = false;                              // see lowBeamHeadLights()
     bool braking_ = false;                              // see brakeLightsOn()
     float steerAngle_ = 0.0f;                           // see steerAngle(), degrees
-    DriverInputs scripted_;                             // see SetScriptedInputs()
+    DriverInputs driverInputs_;                         // see SetDriverInputs()
     DriverInputs lastInputs_;                           // see lastInputs()
     uint64_t shiftSerial_ = 0;               // counts ChangeGear starts; the newest one decides
     Ref<VehicleController> previousPlayer_;  // the active player vehicle this one replaced

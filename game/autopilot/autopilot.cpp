@@ -12,6 +12,7 @@
 #include "game/autopilot/level_map.h"
 #include "game/autopilot/path_planner.h"
 #include "game/autopilot/plan_search.h"
+#include "game/driving/player_driver.h"
 #include "game/level/game_manager.h"
 #include "game/level/moving_obstacle.h"
 #include "game/level/stage_hit.h"
@@ -100,13 +101,25 @@ void Autopilot::OnDisable() {
 }
 
 void Autopilot::Release() {
+    // Both ways the inputs may have gone (see Press), even when the car went meanwhile.
+    if (PlayerDriver* driver = PlayerDriver::Of(engine()))
+        driver->SetAutopilotInputs({});
     if (engine::VehicleController* v = vehicle_.get())
-        v->SetScriptedInputs({});
+        v->SetDriverInputs({});
 }
 
 void Autopilot::Press(const engine::DriverInputs& inputs) {
-    if (engine::VehicleController* v = vehicle_.get())
-        v->SetScriptedInputs(inputs);
+    // The player's driver carries the autopilot's inputs to the player's car, as it
+    // carries the player's own; a car nobody drives (a tool's scene) takes them directly.
+    engine::VehicleController* v = vehicle_.get();
+    if (!v)
+        return;
+    PlayerDriver* driver = PlayerDriver::Of(engine());
+    if (driver && driver->isActiveAndEnabled() &&
+        v == engine::VehicleController::ActivePlayer(engine()))
+        driver->SetAutopilotInputs(inputs);
+    else
+        v->SetDriverInputs(inputs);
 }
 
 void Autopilot::DropPlans() {
@@ -290,7 +303,7 @@ void Autopilot::SplitAtGates(const LevelMap& map, float floor) {
 
 void Autopilot::OnPhysicsStep() {
     GameManager* gm = GameManager::Instance(engine());
-    engine::VehicleController* v = engine::VehicleController::ActivePlayer();
+    engine::VehicleController* v = engine::VehicleController::ActivePlayer(engine());
     if (!gm || !v || !gm->SpawnedLevel) {
         Release();
         phase_ = Phase::Idle;

@@ -5,7 +5,7 @@
 // law forwards and in reverse); the pedals hold a speed that is low where the car passes
 // close to something and falls to a stop at the segment's end. Pure arithmetic: the
 // caller reads the car, calls Step once per physics step and hands the answer to the
-// vehicle (VehicleController::SetScriptedInputs).
+// vehicle (VehicleController::SetDriverInputs).
 
 #include <cstddef>
 

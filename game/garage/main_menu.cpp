@@ -144,7 +144,7 @@ engine::Routine MainMenu::Indicator() {
     if (!controller)
         co_return;
     controller->SetIndicatorMode(engine::IndicatorMode::All);
-    engine::VehicleController* active = engine::VehicleController::ActivePlayer();
+    engine::VehicleController* active = engine::VehicleController::ActivePlayer(engine());
     if (!active)
         co_return;
     active->SetLowBeamHeadLights(true);

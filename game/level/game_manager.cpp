@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
+#include "game/driving/player_driver.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
 #include "game/startup/scene_list.h"
@@ -61,11 +62,8 @@ void GameManager::OnStart() {
         currentLevel = 0;
     }
 
-    const int controls = store.GetInt(ProgressStore::kControls);
-    engine::VehicleController::SetControlScheme(controls == 0 ? engine::ControlScheme::TouchButtons
-                                                : controls == 1
-                                                    ? engine::ControlScheme::SteeringWheel
-                                                    : engine::ControlScheme::Tilt);
+    if (PlayerDriver* driver = PlayerDriver::Of(engine()))
+        driver->SetControlScheme(SchemeOfStoredControls(store.GetInt(ProgressStore::kControls)));
 
     CreateLevel(currentLevel);
     CreateVehicle();
@@ -149,7 +147,7 @@ void GameManager::LoadLevel() {
 
 void GameManager::ChangeGear(int value) {
     gearDirection = value;
-    engine::VehicleController* active = engine::VehicleController::ActivePlayer();
+    engine::VehicleController* active = engine::VehicleController::ActivePlayer(engine());
     if (!active)
         return;
     active->SetSemiAutomatic(true);

@@ -61,7 +61,7 @@ TEST_F(WindowEvents, TheUpArrowDrivesTheCarForward) {
     Run(0.5);
     Key(SDLK_UP, true);
     Run(2.0);
-    auto* car = engine::VehicleController::ActivePlayer();
+    auto* car = engine::VehicleController::ActivePlayer(engine);
     ASSERT_NE(car, nullptr);
     EXPECT_GT(car->speed(), 5.0f);
     Key(SDLK_UP, false);

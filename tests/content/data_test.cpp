@@ -1,7 +1,11 @@
 // The shipped data files load, and broken ones are refused with the file and field named.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/data/json_reader.h"
+#include "content/data/key_bindings.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 
@@ -109,4 +113,51 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
                   std::string::npos)
             << e.what();
     }
+}
+
+TEST(ShippedData, TheDrivingKeysAreTheArrowsAndWasdWithSpaceForTheHandbrake) {
+    const game::KeyBindings keys = content::LoadKeyBindings();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(keys.gas, (Names{"up", "w"}));
+    EXPECT_EQ(keys.brake, (Names{"down", "s"}));
+    EXPECT_EQ(keys.steerLeft, (Names{"left", "a"}));
+    EXPECT_EQ(keys.steerRight, (Names{"right", "d"}));
+    EXPECT_EQ(keys.handbrake, (Names{"space"}));
+}
+
+TEST(BrokenData, KeyBindingErrorsNameTheFileAndTheField) {
+    const auto keys = [](const std::string& gas) {
+        return R"({"keys":{"gas":)" + gas +
+               R"(,"brake":["down"],"steerLeft":["left"],"steerRight":["right"],
+                  "handbrake":["space"]}})";
+    };
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {R"({"keys":{}})", "controls.json: keys.gas: missing"},
+        {keys(R"([])"), "controls.json: keys.gas: expected at least one key name"},
+        {keys(R"("up")"), "controls.json: keys.gas: expected an array"},
+        {keys(R"(["up", 3])"), "controls.json: keys.gas[1]: expected a string"},
+        {keys(R"(["throttle"])"), "controls.json: keys.gas[0]: \"throttle\" is not a key name"},
+        {keys(R"(["w", "LEFT"])"),
+         "controls.json: keys.steerLeft[0]: \"left\" already drives keys.gas[1]"},
+        {R"({"keys":{"gas":["w"],"brake":["s"],"steerLeft":["a"],"steerRight":["d"],
+             "handbrake":["space"],"horn":["h"]}})",
+         "controls.json: keys.horn: unknown field"},
+        {R"({"keys":{"gas":["w"],"brake":["s"],"steerLeft":["a"],"steerRight":["d"],
+             "handbrake":["space"]},"mouse":{}})",
+         "controls.json: mouse: unknown field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            content::ParseKeyBindings(c.text, "controls.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    // Names in any letter case are kept in the Input service's lower case.
+    EXPECT_EQ(content::ParseKeyBindings(keys(R"(["W", "Up"])"), "controls.json").gas,
+              (std::vector<std::string>{"w", "up"}));
 }

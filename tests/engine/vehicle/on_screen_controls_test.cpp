@@ -1,9 +1,10 @@
 // The on-screen driving controls: what each asks for under the fingers, and that only
-// the controls of the active control scheme take effect.
+// the controls of the player's driver's control scheme take effect.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -16,14 +17,15 @@
 #include "engine/vehicle/steering_wheel_control.h"
 #include "engine/vehicle/tilt_control.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/driving/control_scheme.h"
 #include "tests/engine/vehicle/vehicle_test_support.h"
 
 namespace {
 
-using engine::ControlScheme;
 using engine::DriverInputs;
 using engine::Vec2;
 using engine::VehicleController;
+using game::ControlScheme;
 
 // A control on a UI object laid out by its top-left corner, design px.
 template <class T>
@@ -38,22 +40,26 @@ T& MakeControl(engine::Scene& scene, const char* name, Vec2 topLeft, Vec2 size) 
 }
 
 struct Controls : ::testing::Test {
-    Controls() { VehicleController::SetControlScheme(ControlScheme::SteeringWheel); }
-    ~Controls() override { VehicleController::SetControlScheme(ControlScheme::SteeringWheel); }
-
     template <class T>
     T& Make(const char* name, Vec2 topLeft, Vec2 size) {
-        return MakeControl<T>(e.scenes().active(), name, topLeft, size);
+        return Keep(MakeControl<T>(e.scenes().active(), name, topLeft, size));
     }
-    // What the controls in effect ask for this frame.
+    template <class T>
+    T& Keep(T& control) {
+        made.push_back(&control);
+        return control;
+    }
+    // What the controls made ask for this frame, in the order made.
     DriverInputs Gathered() {
         DriverInputs in;
-        engine::OnScreenControl::GatherInputs(e, in);
+        for (engine::OnScreenControl* c : made)
+            c->Contribute(in);
         return in;
     }
 
     engine::Engine e;
     engine::Input& input = engine::Input::Install(e);
+    std::vector<engine::OnScreenControl*> made;
 };
 
 // A point at `degrees` clockwise from "right" (screen y grows down), `r` px from `c`.
@@ -82,7 +88,6 @@ TEST_F(Controls, PedalIsHeldWhileAContactIsDownOnIt) {
 }
 
 TEST_F(Controls, SteeringWheelTurnsWithTheDragAndStopsAtItsLock) {
-    VehicleController::SetControlScheme(ControlScheme::SteeringWheel);
     auto& wheel = Make<engine::SteeringWheelControl>("Wheel", {200, 500}, {400, 400});
     const Vec2 centre(400, 700);
     input.TouchDown(3, OnCircle(centre, 150, 0));
@@ -126,7 +131,6 @@ TEST_F(Controls, AFingerSlidingOntoTheWheelDoesNotGrabIt) {
 }
 
 TEST_F(Controls, JoystickSteersSidewaysAndDrivesUpAndDown) {
-    VehicleController::SetControlScheme(ControlScheme::Joystick);
     auto& stick = Make<engine::JoystickControl>("Stick", {100, 600}, {300, 300});
     engine::GameObject& knobObject = e.scenes().active().CreateObject("Knob");
     auto& knob = knobObject.AddComponent<engine::UiRect>();
@@ -167,8 +171,7 @@ class Tilting : public Controls, public ::testing::WithParamInterface<TiltCase> 
 
 TEST_P(Tilting, SteersByTheDevice) {
     const TiltCase& c = GetParam();
-    VehicleController::SetControlScheme(ControlScheme::Tilt);
-    e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    Keep(e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>());
     const float a = glm::radians(c.roll);
     input.SetAcceleration(9.81f * engine::Vec3(-std::sin(a), std::cos(a), 0.0f));
     e.Tick();
@@ -196,8 +199,7 @@ class MouseTilting : public Controls, public ::testing::WithParamInterface<Mouse
 
 TEST_P(MouseTilting, StandsInForTheDeviceByADrag) {
     const MouseTiltCase& c = GetParam();
-    VehicleController::SetControlScheme(ControlScheme::Tilt);
-    auto& tilt = e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    auto& tilt = Keep(e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>());
     input.SetPointerPosition({c.from, 300.0f});
     if (c.button)
         input.SetPointerButton(true);
@@ -222,14 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, TheTiltSchemesGasPedalKeepsTheMouseThatPressedItWhileItDragsToSteer) {
-    VehicleController::SetControlScheme(ControlScheme::Tilt);
-    e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    Keep(e.scenes().active().CreateObject("Tilt").AddComponent<engine::TiltControl>());
     auto& gas = Make<engine::PedalControl>("Gas", {1640, 700}, {200, 300});
-    gas.scheme = ControlScheme::Tilt;
     gas.keepsItsContact = true;
     auto& brake = Make<engine::PedalControl>("Brake", {1400, 800}, {200, 200});
     brake.pedal = engine::PedalControl::Pedal::Brake;
-    brake.scheme = ControlScheme::Tilt;
     brake.keepsItsContact = true;
     input.SetPointerPosition({1740, 850});
     input.SetPointerButton(true);
@@ -251,7 +250,6 @@ TEST_F(Controls, TheTiltSchemesGasPedalKeepsTheMouseThatPressedItWhileItDragsToS
 }
 
 TEST_F(Controls, TheTiltHintSaysHowToSteerOnThisDevice) {
-    VehicleController::SetControlScheme(ControlScheme::Tilt);
     engine::GameObject& panel = e.scenes().active().CreateObject("Tilt");
     auto& tilt = panel.AddComponent<engine::TiltControl>();
     auto& hint = e.scenes().active().CreateObject("Hint").AddComponent<engine::Text>();
@@ -269,26 +267,31 @@ struct SchemeCase {
     float brake;
 };
 
-class ActiveScheme : public ::testing::TestWithParam<SchemeCase> {
-  protected:
-    ~ActiveScheme() override { VehicleController::SetControlScheme(ControlScheme::SteeringWheel); }
-};
+class ActiveScheme : public ::testing::TestWithParam<SchemeCase> {};
 
 TEST_P(ActiveScheme, OnlyItsControlsTakeEffect) {
     // One control of every scheme, each held by a finger of its own; the vehicle hears
-    // only the active scheme's.
+    // only the driver's scheme's.
     spoton_test::DrivingWorld world;
     VehicleController& car = spoton_test::BuildTestVehicle(world.scene());
     engine::Scene& scene = world.scene();
     engine::Input& in = world.input;
+    auto of = [&](ControlScheme scheme) -> auto& {
+        return world.driver->schemeControls[std::size_t(scheme)];
+    };
     auto& right = MakeControl<engine::SteerButtonControl>(scene, "Right", {0, 0}, {200, 200});
     right.side = engine::SteerButtonControl::Side::Right;
+    of(ControlScheme::TouchButtons).push_back(&right);
     auto& brake = MakeControl<engine::PedalControl>(scene, "Brake", {0, 300}, {200, 200});
     brake.pedal = engine::PedalControl::Pedal::Brake;
-    brake.scheme = ControlScheme::TouchButtons;
-    MakeControl<engine::SteeringWheelControl>(scene, "Wheel", {400, 0}, {400, 400});
-    MakeControl<engine::JoystickControl>(scene, "Stick", {1000, 0}, {300, 300});
-    scene.CreateObject("Tilt").AddComponent<engine::TiltControl>();
+    of(ControlScheme::TouchButtons).push_back(&brake);
+    of(ControlScheme::SteeringWheel)
+        .push_back(
+            &MakeControl<engine::SteeringWheelControl>(scene, "Wheel", {400, 0}, {400, 400}));
+    of(ControlScheme::Joystick)
+        .push_back(&MakeControl<engine::JoystickControl>(scene, "Stick", {1000, 0}, {300, 300}));
+    of(ControlScheme::Tilt)
+        .push_back(&scene.CreateObject("Tilt").AddComponent<engine::TiltControl>());
 
     in.TouchDown(1, {100, 100});                    // steer-right button
     in.TouchDown(2, {100, 400});                    // touch-buttons brake pedal
@@ -299,7 +302,7 @@ TEST_P(ActiveScheme, OnlyItsControlsTakeEffect) {
     world.engine.Tick();
     in.TouchMove(3, OnCircle({600, 200}, 150, 90));  // wheel turned 90° clockwise
     in.TouchMove(4, {1150 + 75, 150});               // stick half way right
-    VehicleController::SetControlScheme(GetParam().scheme);
+    world.driver->SetControlScheme(GetParam().scheme);
     world.engine.RunFor(0.1);
 
     EXPECT_NEAR(car.lastInputs().steer, GetParam().steer, 1e-4f);
@@ -312,14 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeCase{ControlScheme::SteeringWheel, 90.0f / 450.0f, 0.0f},
                       SchemeCase{ControlScheme::Tilt, 0.5f, 0.0f},
                       SchemeCase{ControlScheme::Joystick, (0.5f - 0.1f) / 0.9f, 0.0f}),
-    [](const auto& info) { return std::string(engine::ControlSchemeName(info.param.scheme)); });
+    [](const auto& info) { return std::string(game::ControlSchemeName(info.param.scheme)); });
 
 TEST_F(Controls, APedalPressedBetweenFramesDrivesInThatFrame) {
     spoton_test::DrivingWorld world;
     VehicleController& car = spoton_test::BuildTestVehicle(world.scene());
     engine::GameObject& o = world.scene().CreateObject("Gas");
     o.AddComponent<engine::UiRect>();  // 100 x 100 at the screen's centre
-    o.AddComponent<engine::PedalControl>();
+    world.driver->schemeControls[std::size_t(ControlScheme::SteeringWheel)].push_back(
+        &o.AddComponent<engine::PedalControl>());
     world.engine.RunFor(0.5);
     world.input.TouchDown(0, {960, 540});
     world.engine.TickSeconds(0.02);  // one physics step

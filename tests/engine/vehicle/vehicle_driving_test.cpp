@@ -22,10 +22,7 @@ using spoton_test::TestVehicleSpec;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Driving : ::testing::Test {
-    Driving() {
-        engine::Log::SetEchoToStderr(false);
-        VehicleController::SetControlScheme(engine::ControlScheme::SteeringWheel);
-    }
+    Driving() { engine::Log::SetEchoToStderr(false); }
     ~Driving() override { engine::Log::SetEchoToStderr(true); }
 
     // Frames until `done` holds, at most `limitSeconds`; the seconds taken, or −1.
@@ -156,15 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrakePedalSource{"ArrowKey", [](DrivingWorld& w) { w.input.Press("down"); }},
         BrakePedalSource{"LetterKey", [](DrivingWorld& w) { w.input.Press("s"); }},
         BrakePedalSource{"DriveAxes", [](DrivingWorld& w) { w.input.SetDriveAxes(-1.0f, 0.0f); }},
-        BrakePedalSource{"OnScreenPedal",
-                         [](DrivingWorld& w) {
-                             engine::GameObject& o = w.scene().CreateObject("Brake");
-                             auto& rect = o.AddComponent<engine::UiRect>();
-                             rect.anchoredPosition = {700.0f, 300.0f};  // from the centre
-                             o.AddComponent<engine::PedalControl>(
-                                 engine::PedalControl::Pedal::Brake);
-                             w.input.TouchDown(0, {960.0f + 700.0f, 540.0f + 300.0f});
-                         }}),
+        BrakePedalSource{
+            "OnScreenPedal",
+            [](DrivingWorld& w) {
+                engine::GameObject& o = w.scene().CreateObject("Brake");
+                auto& rect = o.AddComponent<engine::UiRect>();
+                rect.anchoredPosition = {700.0f, 300.0f};  // from the centre
+                w.driver->schemeControls[int(game::ControlScheme::SteeringWheel)].push_back(
+                    &o.AddComponent<engine::PedalControl>(engine::PedalControl::Pedal::Brake));
+                w.input.TouchDown(0, {960.0f + 700.0f, 540.0f + 300.0f});
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Driving, GasWhileReversingBrakesThenDrivesForward) {

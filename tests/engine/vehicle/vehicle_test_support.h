@@ -2,7 +2,7 @@
 // A flat driving ground and a car built in code, for tests of the vehicle controller and
 // of game components that need a vehicle to drive.
 //
-//   spoton_test::DrivingWorld world;                 // engine + input + physics + ground
+//   spoton_test::DrivingWorld world;  // engine + input + physics + ground + player's driver
 //   engine::VehicleController& car = spoton_test::BuildTestVehicle(world.scene());
 //   car.StartEngine();
 //   world.input.Press("up");
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "content/data/key_bindings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -25,11 +26,15 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/driving/player_driver.h"
 
 namespace spoton_test {
 
-// An engine with the Input service, a PhysicsWorld and a static ground box whose top face
-// is the plane y = 0, `groundSize` metres square, centred on the origin.
+// An engine with the Input service, a PhysicsWorld, a static ground box whose top face
+// is the plane y = 0, `groundSize` metres square, centred on the origin, and the game's
+// player's driver with the game's own key bindings, so that keys, the drive axes and the
+// game controllers drive the active player vehicle as in the game (on-screen controls
+// drive once a test lists them in `driver.schemeControls`).
 struct DrivingWorld {
     explicit DrivingWorld(float groundSize = 600.0f)
         : input(engine::Input::Install(engine)),
@@ -40,6 +45,8 @@ struct DrivingWorld {
         g.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
         g.AddComponent<engine::BoxCollider>(engine::Vec3(groundSize, 1.0f, groundSize));
         ground = &g;
+        driver = &scene().CreateObject("Driver").AddComponent<game::PlayerDriver>();
+        driver->keys = content::LoadKeyBindings();
     }
 
     engine::Scene& scene() { return engine.scenes().active(); }
@@ -48,6 +55,7 @@ struct DrivingWorld {
     engine::Input& input;
     engine::PhysicsWorld& physics;
     engine::GameObject* ground = nullptr;
+    game::PlayerDriver* driver = nullptr;
 };
 
 enum class TestDrive { Front, Rear, All };

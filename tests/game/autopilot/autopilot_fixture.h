@@ -26,7 +26,7 @@ class AutopilotFixture : public GameFixture {
         Run(0.5);
     }
     game::GameManager& Gm() { return *game::GameManager::Instance(engine); }
-    engine::VehicleController* Car() { return engine::VehicleController::ActivePlayer(); }
+    engine::VehicleController* Car() { return engine::VehicleController::ActivePlayer(engine); }
     game::CarModel Model() { return *game::CarModel::Of(*Car()); }
     // The car's root and rear-axle poses now.
     game::PlanPose RootPose() {

@@ -37,7 +37,7 @@ class Follower : public spoton_test::AutopilotFixture {
         for (int i = 0; i < int(seconds / 0.02f) && !out.arrived; ++i) {
             const PathFollower::Command cmd =
                 follower.Step(AxlePose(), Car()->speed() / 3.6f, 5.0f, 0.02f);
-            Car()->SetScriptedInputs(cmd.inputs);
+            Car()->SetDriverInputs(cmd.inputs);
             Steps(1);
             out.arrived = cmd.arrived;
             out.worstOffset = std::max(out.worstOffset, std::fabs(cmd.fix.lateral));

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/driving/player_driver.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/finish_point.h"
 #include "game/level/game_manager.h"
@@ -75,14 +76,16 @@ TEST_F(Level, StartPlacesTheStoredLevelAndVehicleAndStartsTheMusic) {
 TEST_F(Level, ControlsMapToTheVehicleSchemes) {
     const struct {
         int stored;
-        engine::ControlScheme expected;
-    } cases[] = {{0, engine::ControlScheme::TouchButtons},
-                 {1, engine::ControlScheme::SteeringWheel},
-                 {2, engine::ControlScheme::Tilt},
-                 {7, engine::ControlScheme::Tilt}};
+        game::ControlScheme expected;
+    } cases[] = {{0, game::ControlScheme::TouchButtons},
+                 {1, game::ControlScheme::SteeringWheel},
+                 {2, game::ControlScheme::Tilt},
+                 {7, game::ControlScheme::Tilt}};
     for (const auto& c : cases) {
         StartLevel(0, 0, c.stored);
-        EXPECT_EQ(engine::VehicleController::controlScheme(), c.expected) << c.stored;
+        const game::PlayerDriver* driver = game::PlayerDriver::Of(engine);
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(driver->scheme(), c.expected) << c.stored;
     }
 }
 
@@ -265,7 +268,7 @@ TEST_F(Level, PlaylistWrapsBothWays) {
 
 TEST_F(Level, GearCommands) {
     StartLevel();
-    auto* v = engine::VehicleController::ActivePlayer();
+    auto* v = engine::VehicleController::ActivePlayer(engine);
     ASSERT_NE(v, nullptr);
     gm().ChangeGear(2);
     EXPECT_TRUE(v->semiAutomatic());

@@ -1,0 +1,74 @@
+#pragma once
+// The player's driver: the one place that turns what the player (or the autopilot, on
+// the player's behalf) does into the DriverInputs of the player's vehicle. It sits in the
+// driving scene and registers as the driver of the engine's player seat
+// (engine/vehicle/player_seat.h) while enabled; each physics step the active player
+// vehicle asks it for its inputs.
+//
+// Merged each step (driver_inputs.h), in this order:
+//   1. the autopilot's inputs (SetAutopilotInputs), while it drives;
+//   2. the keyboard, by `keys` (from the game's data), then the console's drive axes,
+//      then the game controllers' stick and triggers (Input's pad axes);
+//   3. the on-screen controls of the control scheme in force (`scheme`), those of its
+//      list in `schemeControls` that are active and enabled, in list order. Controls of
+//      the other schemes are not read.
+// The keyboard, the drive axes and the game controllers work in every scheme; the web
+// build's touches and tilt reach it as contacts and acceleration of the Input service,
+// through the scheme's controls.
+
+#include <array>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/life_token.h"
+#include "engine/vehicle/driver_input_source.h"
+#include "engine/vehicle/driver_inputs.h"
+#include "engine/vehicle/on_screen_control.h"
+#include "game/driving/control_scheme.h"
+#include "game/driving/key_bindings.h"
+#include "game/shared/scene_controllers.h"
+
+namespace engine {
+class Input;
+}
+
+namespace game {
+
+class PlayerDriver : public engine::Component, public engine::DriverInputSource {
+  public:
+    // The driving scene's driver, or null outside it.
+    static PlayerDriver* Of(const engine::Engine& e) {
+        return SceneControllers::Get<PlayerDriver>(e);
+    }
+
+    // The keys that drive (content fills them from its data). Default: none.
+    KeyBindings keys;
+    // The on-screen controls of each scheme's panel, by scheme (content fills them).
+    std::array<std::vector<engine::Ref<engine::OnScreenControl>>, kControlSchemeCount>
+        schemeControls;
+
+    // The scheme whose on-screen controls drive. Default SteeringWheel.
+    void SetControlScheme(ControlScheme s) { scheme_ = s; }
+    ControlScheme scheme() const { return scheme_; }
+
+    // What the autopilot presses, merged in every step until changed; {} lets go.
+    void SetAutopilotInputs(const engine::DriverInputs& inputs) { autopilot_ = inputs; }
+    const engine::DriverInputs& autopilotInputs() const { return autopilot_; }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // engine::DriverInputSource: the merged inputs described at the top.
+    engine::DriverInputs DriverInputsFor(const engine::VehicleController& vehicle) override;
+
+  private:
+    // The keyboard, the drive axes and the game controllers, merged.
+    engine::DriverInputs DeviceInputs(const engine::Input& input) const;
+    bool AnyHeld(const engine::Input& input, const std::vector<std::string>& keyNames) const;
+
+    ControlScheme scheme_ = ControlScheme::SteeringWheel;  // see scheme()
+    engine::DriverInputs autopilot_;                       // see SetAutopilotInputs()
+};
+
+}  // namespace game
