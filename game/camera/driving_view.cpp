@@ -53,7 +53,7 @@ std::optional<DrivingView::Mode> DrivingView::ModeNamed(std::string_view name) {
 }
 
 engine::VehicleController* DrivingView::vehicle() const {
-    return engine::VehicleController::ActivePlayer();
+    return engine::VehicleController::ActivePlayer(engine());
 }
 
 bool DrivingView::reverseView() const {
