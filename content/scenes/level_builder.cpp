@@ -115,8 +115,10 @@ void MovingPart(GameObject& obstacle, const ObstacleData& o, const ObstacleMotio
         col.SetSize(box.size);
         col.SetCenter(box.centre);
     }
-    Draw(part, SharedMesh(ShapeKey(m.mesh.key, o.size), [&] { return m.mesh.build(o.size); }),
-         look::Paint(o.color));
+    Draw(part,
+         SharedMesh(part.engine(), ShapeKey(m.mesh.key, o.size),
+                    [&] { return m.mesh.build(o.size); }),
+         look::Paint(part.engine(), o.color));
     part.AddComponent<game::HitDetection>();
 }
 
