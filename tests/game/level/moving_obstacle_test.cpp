@@ -137,11 +137,11 @@ TEST_F(Moving, TheShutArmStopsTheCarAndTheOpenOneLetsItThrough) {
         if (!c.waitForOpen)
             while (boom.UntilOpen() < boom.closedSeconds + boom.moveSeconds - 0.1f)
                 Steps(1);
-        engine::VehicleController* car = engine::VehicleController::ActivePlayer();
+        engine::VehicleController* car = engine::VehicleController::ActivePlayer(engine);
         ASSERT_NE(car, nullptr);
         engine::DriverInputs gas;
         gas.throttle = 1.0f;
-        car->SetScriptedInputs(gas);
+        car->SetDriverInputs(gas);
         float furthest = -1e9f;
         for (int i = 0; i < 300 && !gm().LevelFailed->activeSelf(); ++i) {
             Steps(1);
