@@ -18,16 +18,34 @@ const ObstacleKind& Kind(const Field& f) {
     f.Fail("unknown kind \"" + name + "\" (" + ObstacleKindNames() + ")");
 }
 
+constexpr const char* kSettingNames[kLevelSettingCount] = {"city", "supermarket", "deck", "harbour",
+                                                           "night"};
+
+LevelSetting Setting(const Field& f) {
+    const std::string name = f.String();
+    for (int i = 0; i < kLevelSettingCount; ++i)
+        if (name == kSettingNames[i])
+            return LevelSetting(i);
+    f.Fail("unknown setting \"" + name + "\" (city, supermarket, deck, harbour, night)");
+}
+
 }  // namespace
+
+const char* SettingName(LevelSetting setting) {
+    const int i = int(setting);
+    return i >= 0 && i < kLevelSettingCount ? kSettingNames[i] : "city";
+}
 
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
-    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks"});
+    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "setting"});
     LevelData level;
     level.file = file;
     level.title = root["title"].String();
     level.hint = root["hint"].String();
+    if (root.Has("setting"))
+        level.setting = Setting(root["setting"]);
 
     Field lot = root["lot"];
     lot.OnlyKnown({"min", "max"});

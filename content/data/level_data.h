@@ -18,6 +18,9 @@
 //              seconds (see MotionCycle)
 //   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
 //   decks      [{position, size}]   raised driving surfaces (not obstacles)
+//   setting    string          where the lot is: city (default), supermarket, deck,
+//                              harbour, night; it picks the ground, the light, the sky and
+//                              the scenery beyond the fence (content/look/level_setting.h)
 // Every level is made to be won with every vehicle of the game (tools/levelcheck).
 
 #include <string>
@@ -62,6 +65,13 @@ struct DeckData {
     engine::Vec3 size{6.0f, 3.0f, 10.0f};
 };
 
+// Where a level's lot lies: what surrounds it and how it is lit. The scenery stands
+// beyond the fence, so a setting never changes what the car can hit inside the lot.
+enum class LevelSetting { City, Supermarket, Deck, Harbour, Night };
+inline constexpr int kLevelSettingCount = 5;
+// The setting's name as the level files write it ("city", "supermarket", ...).
+const char* SettingName(LevelSetting setting);
+
 struct LevelData {
     std::string file;  // the data file it came from
     std::string title;
@@ -75,6 +85,7 @@ struct LevelData {
     std::vector<ObstacleData> obstacles;
     std::vector<StageData> stages;
     std::vector<DeckData> decks;
+    LevelSetting setting = LevelSetting::City;
 };
 
 // Parses and validates one level file; throws DataError naming the file and field.

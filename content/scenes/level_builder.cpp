@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "content/look/level_setting.h"
 #include "content/look/materials.h"
 #include "content/look/obstacle_meshes.h"
+#include "content/look/surfaces.h"
+#include "content/scenes/level_scenery.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -40,9 +43,7 @@ constexpr float kFenceThickness = 0.3f;  // metres
 constexpr float kGroundMargin = 12.0f;   // metres of ground beyond the fence
 constexpr float kLineWidth = 0.12f;      // painted bay lines, metres
 constexpr float kTargetMargin = 0.35f;   // the bay target's halo beyond the lines, metres
-const engine::Color kAsphalt{0.16f, 0.17f, 0.19f, 1.0f};
 const engine::Color kLinePaint{1.0f, 0.82f, 0.15f, 1.0f};
-const engine::Color kFenceColor{0.50f, 0.52f, 0.55f, 1.0f};
 
 // What the levels built in one engine share: their meshes by shape and the bay targets'
 // pictures by size.
@@ -122,6 +123,20 @@ void MovingPart(GameObject& obstacle, const ObstacleData& o, const ObstacleMotio
     part.AddComponent<game::HitDetection>();
 }
 
+// A box standing on its position, drawn with a surface whose grain keeps its size in
+// metres (the ground, the fence); hit as the very box drawn.
+void SurfaceBox(GameObject& obj, const Vec3& size, look::Surface surface) {
+    auto& col = obj.AddComponent<engine::BoxCollider>();
+    col.SetSize(size);
+    col.SetCenter({0, size.y * 0.5f, 0});
+    char key[32];
+    std::snprintf(key, sizeof key, "Surface%d", int(surface));
+    Draw(obj,
+         SharedMesh(obj.engine(), ShapeKey(key, size),
+                    [&] { return look::TiledBox(size, look::SurfaceTile(surface)); }),
+         look::SurfaceMaterial(obj.engine(), surface));
+}
+
 // An obstacle as its kind's row says: hit by the kind's boxes or by the hull of its mesh.
 void Obstacle(GameObject& root, const ObstacleData& o, int index) {
     const ObstacleKind& kind = *o.kind;
@@ -171,7 +186,7 @@ void Fence(GameObject& root, const LevelData& level) {
         GameObject& wall = Place(root, "Fence" + std::to_string(i++), s.position, 0);
         wall.SetTag("obstacle");
         wall.SetLayer(kObstacleLayer);
-        StandingBox(wall, s.size, look::Shared(root.engine(), "Fence", kFenceColor));
+        SurfaceBox(wall, s.size, look::LookOf(level.setting).fence);
         wall.AddComponent<game::HitDetection>();
     }
 }
@@ -182,8 +197,8 @@ void Ground(GameObject& root, const LevelData& level) {
     GameObject& ground =
         Place(root, "Ground", {(lo.x + hi.x) * 0.5f, -1.0f, (lo.y + hi.y) * 0.5f}, 0);
     ground.SetLayer(kGroundLayer);
-    StandingBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y},
-                look::Shared(root.engine(), "Asphalt", kAsphalt));
+    SurfaceBox(ground, {hi.x - lo.x, 1.0f, hi.y - lo.y}, look::LookOf(level.setting).lot);
+    ground.GetComponent<engine::MeshRenderer>()->castShadows = false;
 }
 
 // The glowing target over the bay, white with alpha (the material's colour tints it): a
@@ -341,6 +356,7 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
             for (const DeckData& d : level.decks)
                 Deck(root, d, i++);
             Finish(root, level);
+            BuildLevelScenery(root, level, index);
 
             GameObject& particles =
                 Place(root, "Particles", level.finishPosition + Vec3(0, 2.0f, 0), 0);

@@ -3,6 +3,7 @@
 #include "content/audio/sound_prebuilder.h"
 #include "content/data/ads_settings.h"
 #include "content/data/json_reader.h"
+#include "content/scenes/look_prebuilder.h"
 #include "content/ui/widgets.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
@@ -42,7 +43,10 @@ engine::SceneDefinition SplashScene() {
         // first is the sound prebuild: every clip and music track is synthesised a slice
         // per frame while the splash shows, so the garage and the levels build without
         // a long frame.
-        s.CreateObject(game::SplashActivity::kInitializerName).AddComponent<SoundPrebuilder>();
+        // The second makes the levels' textures and scenery meshes the same way.
+        auto& initializer = s.CreateObject(game::SplashActivity::kInitializerName);
+        initializer.AddComponent<SoundPrebuilder>();
+        initializer.AddComponent<LookPrebuilder>();
         s.CreateObject("SplashActivity").AddComponent<game::SplashActivity>();
         // The notice that progress cannot be saved, above every scene's UI for the whole run.
         BuildSaveNotice(s);

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
 #include "engine/render/lamp_switch.h"
+#include "engine/render/local_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -63,14 +64,15 @@ const LampLook kIndicatorLamp{{1.0f, 0.58f, 0.05f, 1}, {0.60f, 0.38f, 0.10f, 1}}
 const LampLook kBrakeLamp{{1.0f, 0.08f, 0.05f, 1}, {0.42f, 0.05f, 0.05f, 1}};
 const LampLook kReverseLamp{{1.0f, 1.0f, 0.96f, 1}, {0.70f, 0.70f, 0.72f, 1}};
 
-void Lamp(GameObject& root, std::string name, const Vec3& position, const engine::MeshRef& mesh,
-          const LampLook& look, std::function<bool()> state) {
+GameObject& Lamp(GameObject& root, std::string name, const Vec3& position,
+                 const engine::MeshRef& mesh, const LampLook& look, std::function<bool()> state) {
     GameObject& obj = Child(root, std::move(name), position);
     Draw(obj, mesh, engine::LampSwitch::MaterialFor(obj.engine(), look.off));
     auto& lamp = obj.AddComponent<engine::LampSwitch>();
     lamp.color = look.lit;
     lamp.offColor = look.off;
     lamp.state = std::move(state);
+    return obj;
 }
 
 void Lamps(GameObject& root, engine::VehicleController& controller, float w, float y, float l) {
@@ -95,8 +97,19 @@ void Lamps(GameObject& root, engine::VehicleController& controller, float w, flo
         const bool left = side == 0;  // left is −X
         const float s = left ? -1.0f : 1.0f;
         const char* tag = left ? "L" : "R";
-        Lamp(root, std::string("HeadLight") + tag, {s * (w * 0.5f - 0.30f), y, front}, head,
-             kHeadLamp, [car] { return car && car->lowBeamHeadLights(); });
+        GameObject& headLight =
+            Lamp(root, std::string("HeadLight") + tag, {s * (w * 0.5f - 0.30f), y, front}, head,
+                 kHeadLamp, [car] { return car && car->lowBeamHeadLights(); });
+        // The beam: a cone ahead, dipped a little, lighting the ground (seen at night).
+        auto& beam = headLight.AddComponent<engine::LocalLight>();
+        beam.shape = engine::LocalLight::Shape::Spot;
+        beam.direction = {0.0f, -0.12f, 1.0f};
+        beam.spotDegrees = 28.0f;
+        beam.spotSoftness = 0.5f;
+        beam.range = 24.0f;
+        beam.intensity = 140.0f;
+        beam.color = {1.0f, 0.95f, 0.84f, 1};
+        beam.state = [car] { return car && car->lowBeamHeadLights(); };
         Lamp(root, std::string("IndicatorFront") + tag, {s * (w * 0.5f - 0.10f), y, front}, small,
              kIndicatorLamp, blinks(left));
         Lamp(root, std::string("BrakeLight") + tag, {s * (w * 0.5f - 0.28f), y, back}, tail,

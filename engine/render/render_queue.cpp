@@ -6,8 +6,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/contact_shadow.h"
+#include "engine/render/local_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sky.h"
 #include "engine/ui/text3d.h"
 
 namespace engine {
@@ -168,6 +170,8 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
     texts_.clear();
     particles_.clear();
     contactShadows_.clear();
+    localLights_.clear();
+    sky_ = nullptr;
     rendererCount_ = 0;
     culledCount_ = 0;
     if (localBounds_.size() > 4096)
@@ -201,6 +205,12 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
             } else if (const auto* s = dynamic_cast<const ContactShadow*>(component)) {
                 if (s->strength > 0.0f)
                     contactShadows_.push_back(s);
+            } else if (const auto* l = dynamic_cast<const LocalLight*>(component)) {
+                if (l->lit() && l->range > 0.0f && l->intensity > 0.0f)
+                    localLights_.push_back(l);
+            } else if (const auto* k = dynamic_cast<const Sky*>(component)) {
+                if (!sky_)
+                    sky_ = k;
             }
         }
     }

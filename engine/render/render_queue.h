@@ -10,6 +10,7 @@
 // its main colour's alpha × (1 − "_Transparency"): below 1 the renderer is drawn in the
 // transparent pass (sorted far to near, one batch per run of equal neighbours), at 0 it
 // is not drawn at all and casts no shadow. Shadow casters are grouped by mesh alone.
+// It also gathers the frame's lit local lights and the scene's sky (sky.h).
 
 #include <cstddef>
 #include <memory>
@@ -23,8 +24,10 @@
 namespace engine {
 
 class ContactShadow;
+class LocalLight;
 class MeshRenderer;
 class ParticleSystem;
+class Sky;
 class Text3D;
 class World;
 
@@ -77,6 +80,10 @@ class RenderQueue {
     const std::vector<const ParticleSystem*>& particleSystems() const { return particles_; }
     // Enabled contact shadows of active objects (one draw call for all of them).
     const std::vector<const ContactShadow*>& contactShadows() const { return contactShadows_; }
+    // Local lights of active objects that are lit this frame (LocalLight::lit), creation order.
+    const std::vector<const LocalLight*>& localLights() const { return localLights_; }
+    // The first enabled sky of an active object, or null (the settings' sky is drawn).
+    const Sky* sky() const { return sky_; }
 
     // Mesh renderers that will be drawn this frame (by the camera or into the shadows).
     int rendererCount() const { return rendererCount_; }
@@ -123,6 +130,8 @@ class RenderQueue {
     std::vector<const Text3D*> texts_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<const ContactShadow*> contactShadows_;
+    std::vector<const LocalLight*> localLights_;
+    const Sky* sky_ = nullptr;
     int rendererCount_ = 0;
     int culledCount_ = 0;
     Vec3 casterMin_{1.0f}, casterMax_{-1.0f};

@@ -94,7 +94,37 @@ uniform int uUnlit;             // 1: a lamp, drawn in its colour
 uniform float uEmissiveBoost;
 uniform float uReflectivity;    // 0: matte .. 1: mirror-like coat (paint, glass)
 uniform float uEnvironmentLight;  // linear brightness of the reflected sky
+// Local lights (street lights, headlights): at most 16 (Renderer::kMaxLocalLights).
+uniform int uLightCount;
+uniform vec4 uLightPosition[16];   // world position (metres), range (metres)
+uniform vec4 uLightColor[16];      // linear colour x intensity, cosine of the cone's soft edge
+uniform vec4 uLightDirection[16];  // unit spot direction, cosine of the cone's edge (-2: all round)
 layout(location = 0) out vec4 fragColor;
+
+// The local lights on a surface of colour `albedo`: diffuse and a little specular, falling
+// off with the square of the distance and smoothly to nothing at each light's range.
+vec3 LocalLights(vec3 n, vec3 view, vec3 albedo, float shine, float gloss) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosition[i].xyz - vWorld;
+        float dist = length(d);
+        float range = uLightPosition[i].w;
+        if (dist >= range)
+            continue;
+        vec3 l = d / max(dist, 1e-4);
+        float diffuse = max(dot(n, l), 0.0);
+        if (diffuse <= 0.0)
+            continue;
+        float edge = dist / range;
+        float window = clamp(1.0 - edge * edge * edge * edge, 0.0, 1.0);
+        float fall = window * window / (dist * dist + 1.0);
+        float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w,
+                                dot(-l, uLightDirection[i].xyz));
+        float spec = pow(max(dot(n, normalize(l + view)), 0.0), shine) * gloss;
+        sum += uLightColor[i].rgb * (fall * cone) * (albedo * diffuse + vec3(spec * diffuse));
+    }
+    return sum;
+}
 
 float SunVisibility() {
     vec3 p = vShadow.xyz / vShadow.w;
@@ -132,6 +162,9 @@ void main() {
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * vOcclusion;
         vec3 sun = uSunColor * (diffuse * visible);
         color = base.rgb * (ambient + sun * mix(0.75, 1.0, vOcclusion.g)) + sun * specular;
+        if (uLightCount > 0)
+            color += LocalLights(n, view, base.rgb, shine, mix(0.06, 0.6, uReflectivity)) *
+                     mix(0.6, 1.0, vOcclusion.g);
         if (uReflectivity > 0.0) {
             // A clear coat: the sky's reflection, stronger at grazing angles. On a lightly
             // reflecting coat (paint) the reflection takes on the surface's own hue, so a

@@ -14,6 +14,7 @@ struct RenderStats {
     int batches = 0;              // instanced batches of the camera pass
     int particles = 0;            // particles drawn
     int glyphs = 0;               // 3D text glyphs drawn
+    int localLights = 0;          // local lights that lit the frame (at most the renderer's max)
     int gpuMeshes = 0;            // meshes with a GPU copy (after the frame)
     int gpuTextures = 0;          // textures with a GPU copy (after the frame)
     int64_t gpuTextureBytes = 0;  // GPU memory of every texture the renderer holds:

@@ -20,10 +20,12 @@
 #include "engine/render/contact_shadow.h"
 #include "engine/render/gpu_resource_cache.h"
 #include "engine/render/light.h"
+#include "engine/render/local_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/shadow_view.h"
+#include "engine/render/sky.h"
 #include "engine/render/text_quads.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text3d.h"
@@ -182,6 +184,7 @@ void SetVec3(GLint location, const Vec3& v) {
 
 struct Renderer::Impl {
     RenderSettings settings;  // see Renderer::settings()
+    RenderSettings look;      // this frame's: the settings with the scene's Sky applied
     RenderStats stats;        // of the last frame
     RenderQueue queue;        // of the last frame
     std::string error;        // why a shader failed; empty when all compiled
@@ -217,6 +220,11 @@ struct Renderer::Impl {
     GLuint contactVao = 0, contactCorners = 0, contactVbo = 0;  // contact shadow quads
     GLsizeiptr contactCapacity = 0;                             // bytes allocated in contactVbo
     std::vector<ContactInstance> contactScratch;                // reused every frame
+    // The frame's local lights by how near their reach comes to the camera (reused).
+    std::vector<std::pair<float, const LocalLight*>> lightOrder;
+    float lightPosition[kMaxLocalLights * 4] = {};  // see the lit shader's uLight* arrays
+    float lightColor[kMaxLocalLights * 4] = {};
+    float lightDirection[kMaxLocalLights * 4] = {};
     // The sky as seen from the scene, for reflections: drawn once, again only when the
     // sky or the sun changes (`environmentKey` holds what it was drawn for).
     GLuint environment = 0, environmentFbo = 0;
@@ -258,6 +266,7 @@ struct Renderer::Impl {
         MakeContactBuffers();
         environmentKey.reserve(16);
         contactScratch.reserve(16);
+        lightOrder.reserve(64);
         ok = true;
     }
 
@@ -483,6 +492,7 @@ struct Renderer::Impl {
     }
 
     void Render(const World& world, Vec2 viewSize);
+    void SetLocalLights(const Vec3& eye);
     void SetSkyUniforms(const Vec3& toSun);
     void DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun);
     void EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 viewSize);
@@ -493,17 +503,52 @@ struct Renderer::Impl {
     void DrawTexts(const Mat4& viewProjection);
 };
 
+void Renderer::Impl::SetLocalLights(const Vec3& eye) {
+    lightOrder.clear();
+    for (const LocalLight* l : queue.localLights())
+        lightOrder.emplace_back(glm::length(l->worldPosition() - eye) - l->range, l);
+    const std::size_t count = std::min<std::size_t>(lightOrder.size(), kMaxLocalLights);
+    if (lightOrder.size() > count)
+        std::nth_element(lightOrder.begin(), lightOrder.begin() + std::ptrdiff_t(count),
+                         lightOrder.end(), [](const auto& a, const auto& b) {
+                             return a.first != b.first ? a.first < b.first : a.second < b.second;
+                         });
+    for (std::size_t i = 0; i < count; ++i) {
+        const LocalLight& l = *lightOrder[i].second;
+        const Vec3 p = l.worldPosition();
+        const Vec3 rgb = Linear(l.color, l.intensity);
+        const bool spot = l.shape == LocalLight::Shape::Spot;
+        const Vec3 d = spot ? l.worldDirection() : Vec3(0.0f, -1.0f, 0.0f);
+        const float half = glm::radians(std::clamp(l.spotDegrees, 1.0f, 89.0f));
+        const float soft = std::clamp(l.spotSoftness, 0.02f, 1.0f);
+        float* at = lightPosition + 4 * i;
+        at[0] = p.x, at[1] = p.y, at[2] = p.z, at[3] = l.range;
+        at = lightColor + 4 * i;
+        at[0] = rgb.x, at[1] = rgb.y, at[2] = rgb.z;
+        at[3] = spot ? std::cos(half * (1.0f - soft)) : -1.0f;
+        at = lightDirection + 4 * i;
+        at[0] = d.x, at[1] = d.y, at[2] = d.z, at[3] = spot ? std::cos(half) : -2.0f;
+    }
+    glUniform1i(lit.Uniform("uLightCount"), GLint(count));
+    if (count > 0) {
+        glUniform4fv(lit.Uniform("uLightPosition"), GLsizei(count), lightPosition);
+        glUniform4fv(lit.Uniform("uLightColor"), GLsizei(count), lightColor);
+        glUniform4fv(lit.Uniform("uLightDirection"), GLsizei(count), lightDirection);
+    }
+    stats.localLights = int(count);
+}
+
 void Renderer::Impl::SetSkyUniforms(const Vec3& toSun) {
-    SetColor(sky.Uniform("uZenith"), settings.skyZenith);
-    SetColor(sky.Uniform("uHorizon"), settings.skyHorizon);
-    SetColor(sky.Uniform("uGround"), settings.skyGround);
-    SetColor(sky.Uniform("uHaze"), settings.skyHaze);
-    glUniform1f(sky.Uniform("uHazeHeight"), settings.hazeHeight);
+    SetColor(sky.Uniform("uZenith"), look.skyZenith);
+    SetColor(sky.Uniform("uHorizon"), look.skyHorizon);
+    SetColor(sky.Uniform("uGround"), look.skyGround);
+    SetColor(sky.Uniform("uHaze"), look.skyHaze);
+    glUniform1f(sky.Uniform("uHazeHeight"), look.hazeHeight);
     SetVec3(sky.Uniform("uToSun"), toSun);
-    SetColor(sky.Uniform("uSunDisc"), settings.sunDiscColor);
+    SetColor(sky.Uniform("uSunDisc"), look.sunDiscColor);
     glUniform2f(sky.Uniform("uSunSize"),
-                std::cos(glm::radians(std::clamp(settings.sunDiscDegrees, 0.05f, 20.0f))),
-                settings.sunGlow);
+                std::cos(glm::radians(std::clamp(look.sunDiscDegrees, 0.05f, 20.0f))),
+                look.sunGlow);
 }
 
 void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun) {
@@ -524,16 +569,18 @@ void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection, c
 
 void Renderer::Impl::EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 viewSize) {
     // What the map shows; redrawn only when one of these changes.
-    float key[17];
+    float key[20];
     int k = 0;
-    for (const Color* c :
-         {&settings.skyZenith, &settings.skyHorizon, &settings.skyGround, &settings.skyHaze}) {
+    for (const Color* c : {&look.skyZenith, &look.skyHorizon, &look.skyGround, &look.skyHaze}) {
         key[k++] = c->r;
         key[k++] = c->g;
         key[k++] = c->b;
     }
-    key[k++] = settings.hazeHeight;
-    key[k++] = settings.sunGlow;
+    key[k++] = look.hazeHeight;
+    key[k++] = look.sunGlow;
+    key[k++] = look.sunDiscColor.r;
+    key[k++] = look.sunDiscColor.g;
+    key[k++] = look.sunDiscColor.b;
     key[k++] = toSun.x;
     key[k++] = toSun.y;
     key[k++] = toSun.z;
@@ -667,7 +714,7 @@ void Renderer::Impl::DrawParticles(const Mat4& viewProjection, const Vec3& toSun
     glUniform3f(particles.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
     glUniform3f(particles.Uniform("uSunColor"), sun.x, sun.y, sun.z);
     glUniform3f(particles.Uniform("uAmbient"), ambient.x, ambient.y, ambient.z);
-    glUniform1f(particles.Uniform("uExposure"), settings.exposure);
+    glUniform1f(particles.Uniform("uExposure"), look.exposure);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleScratch.size()));
@@ -745,6 +792,9 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     stats.renderers = queue.rendererCount();
     stats.batches =
         int(queue.opaque().size() + queue.emissive().size() + queue.transparent().size());
+    look = settings;
+    if (const Sky* s = queue.sky())
+        s->ApplyTo(look);
 
     // The sun.
     const Light* sun = Light::Sun(world);
@@ -758,7 +808,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     // Light in linear units: the colours are written as seen (sRGB), the scales set how
     // strong the sun and the sky's light are against each other.
     const Vec3 sunRgb = Linear(sunColor, intensity * settings.sunStrength);
-    const Vec3 ambientRgb = Linear(ambient, settings.ambientStrength);
+    const Vec3 ambientRgb = Linear(ambient, look.ambientStrength);
     const Vec3 groundRgb = ambientRgb * Vec3(settings.groundBounce.r, settings.groundBounce.g,
                                              settings.groundBounce.b);
 
@@ -777,7 +827,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
 
     EnsureEnvironment(toSun, target, viewSize);
 
-    const Color& h = settings.skyHorizon;
+    const Color& h = look.skyHorizon;
     glClearColor(h.r, h.g, h.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -803,11 +853,12 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     SetVec3(lit.Uniform("uSkyAmbient"), ambientRgb);
     SetVec3(lit.Uniform("uGroundAmbient"), groundRgb);
     glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    SetColor(lit.Uniform("uFogColor"), settings.skyHaze);
-    glUniform2f(lit.Uniform("uFog"), settings.fogStart, settings.fogEnd);
-    glUniform1f(lit.Uniform("uEmissiveBoost"), settings.emissiveBoost);
-    glUniform1f(lit.Uniform("uExposure"), settings.exposure);
-    glUniform1f(lit.Uniform("uEnvironmentLight"), settings.environmentLight);
+    SetColor(lit.Uniform("uFogColor"), look.skyHaze);
+    glUniform2f(lit.Uniform("uFog"), look.fogStart, look.fogEnd);
+    glUniform1f(lit.Uniform("uEmissiveBoost"), look.emissiveBoost);
+    glUniform1f(lit.Uniform("uExposure"), look.exposure);
+    glUniform1f(lit.Uniform("uEnvironmentLight"), look.environmentLight);
+    SetLocalLights(eye);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_CUBE_MAP, environment);
     glActiveTexture(GL_TEXTURE1);

@@ -11,9 +11,10 @@
 //   3. the sky's cube map for reflections (64² a face), only when the sky or the sun
 //      changed since it was last drawn (the first frame, in practice);
 //   4. the sky: a gradient from the horizon to the zenith, haze along the horizon, the
-//      sun's disc and glow;
+//      sun's disc and glow (the scene's Sky, sky.h, where it has one, else the settings');
 //   5. opaque batches, lit in linear light: main texture × main colour, Lambert + a
 //      little specular, the sun with soft (3×3 bilinear PCF) shadows fading out at the map's edge,
+//      up to kMaxLocalLights local lights (local_light.h: street lights, headlights; no shadows),
 //      hemisphere ambient (sky above, ground bounce below) under the mesh's baked
 //      occlusion, the sky's reflection on glossy materials (Material::reflectivity);
 //      out through a filmic curve to sRGB display colours, then distance fog;
@@ -46,6 +47,9 @@ class World;
 
 class Renderer {
   public:
+    // Local lights that light a frame; when more are lit, those nearest the camera.
+    static constexpr int kMaxLocalLights = 16;
+
     // Needs a current GL context of version 3.3 core (or GLES 3.0). `font`: the font
     // whose atlas draws 3D text (null: no 3D text). Check ok() before use.
     explicit Renderer(ImFont* font = nullptr);

@@ -1,6 +1,7 @@
 // The shipped data files load, and broken ones are refused with the file and field named.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,41 @@ TEST(ShippedData, EveryLevelAndVehicleLoads) {
     const auto vehicles = content::LoadAllVehicles();
     EXPECT_EQ(vehicles.size(), 6u) << "the first-run seeding covers vehicles 0 to 5";
     EXPECT_EQ(vehicles.front().price, 0);
+}
+
+TEST(ShippedData, LevelsNameTheirSettingAndEverySettingIsUsed) {
+    const std::string base = R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+        "finish":{"position":[0,0.6,20]})";
+    struct Case {
+        std::string setting;  // the field as written; empty: left out
+        content::LevelSetting expected;
+    } cases[] = {
+        {"", content::LevelSetting::City},  // the default
+        {"city", content::LevelSetting::City},
+        {"supermarket", content::LevelSetting::Supermarket},
+        {"deck", content::LevelSetting::Deck},
+        {"harbour", content::LevelSetting::Harbour},
+        {"night", content::LevelSetting::Night},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            base + (c.setting.empty() ? "}" : R"(,"setting":")" + c.setting + "\"}");
+        const content::LevelData level = content::ParseLevel(text, "level.json");
+        EXPECT_EQ(level.setting, c.expected) << c.setting;
+        if (!c.setting.empty()) {
+            EXPECT_EQ(content::SettingName(level.setting), c.setting);
+        }
+    }
+    // The shipped levels show every setting, and the first levels already vary.
+    std::set<content::LevelSetting> used, early;
+    const auto& levels = content::LoadAllLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        used.insert(levels[i].setting);
+        if (i < 5)
+            early.insert(levels[i].setting);
+    }
+    EXPECT_EQ(used.size(), std::size_t(content::kLevelSettingCount));
+    EXPECT_GE(early.size(), 3u);
 }
 
 TEST(BrokenData, ErrorsNameTheFileAndTheField) {
@@ -64,6 +100,10 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
          "obstacles[0].open: unknown field"},
         {ok + R"({"kind":"arm","position":[1,0,1],"open":0}]})", "obstacles[0].open"},
         {ok + R"({"kind":"gate","position":[1,0,1],"closed":-1}]})", "obstacles[0].closed"},
+        // The setting is one of the known names, given as a string.
+        {ok + R"(],"setting":"moon"})",
+         "level.json: setting: unknown setting \"moon\" (city, supermarket, deck, harbour, night)"},
+        {ok + R"(],"setting":3})", "level.json: setting: expected a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

@@ -10,8 +10,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
+#include "engine/render/light.h"
+#include "engine/render/local_light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/sky.h"
 #include "tests/engine/render/render_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -184,6 +187,91 @@ TEST(GlSmoke, ShadersCompileForDesktopAndPhonesAndAFrameDraws) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
+}
+
+// A dark scene: the scene's own sky replaces the settings' one, a spot light pointed
+// at the ground lights a patch of it (and only while its state says so), and a point
+// light lights round itself.
+TEST(GlSmoke, TheScenesSkyAndItsLocalLights) {
+    GlContext context;
+    if (!context.ok())
+        GTEST_SKIP() << "no GL context here: " << SDL_GetError();
+    spoton_test::RenderWorld w;
+    auto& camera = w.scene().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.transform().SetLocalPose({0, 2, -8}, {10, 0, 0});
+    w.Add("Ground", std::make_shared<const engine::Mesh>(engine::meshes::Quad(60, 60)),
+          engine::MakeMaterial("Ground", {0.5f, 0.5f, 0.5f, 1}));
+    auto& night = w.scene().CreateObject("Night").AddComponent<engine::Sky>();
+    night.zenith = night.horizon = night.haze = {0.02f, 0.02f, 0.05f, 1};
+    night.ambientStrength = 0.05f;
+    night.transform().SetLocalEulerAngles({60, 30, 0});
+    auto& moon = night.gameObject().AddComponent<engine::Light>();
+    moon.intensity = 0.02f;
+    moon.ambientColor = {0.1f, 0.1f, 0.1f, 1};
+
+    const int size = 96;
+    GLuint fbo = 0, rb[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    {
+        engine::Renderer renderer;
+        ASSERT_TRUE(renderer.ok()) << renderer.error();
+        std::vector<uint8_t> px(std::size_t(size) * size * 4);
+        // Mean brightness of a block of pixels round (x, y) (GL rows go bottom-up).
+        auto brightness = [&](int x, int y) {
+            renderer.Render(w.engine.world(), {float(size), float(size)});
+            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int sum = 0;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const uint8_t* p = &px[(std::size_t(y + dy) * size + std::size_t(x + dx)) * 4];
+                    sum += p[0] + p[1] + p[2];
+                }
+            return sum / 81;
+        };
+        const int sky = brightness(size / 2, size - 6);
+        EXPECT_LT(sky, 3 * 40) << "the scene's dark sky, not the settings' blue one";
+        const int middle = brightness(size / 2, size / 2), corner = brightness(8, size / 2);
+        EXPECT_LT(middle, 60) << "an unlit ground at night";
+        EXPECT_EQ(renderer.stats().localLights, 0);
+
+        // A spot over the ground ahead of the camera, pointing down.
+        auto& lamp = w.scene().CreateObject("Lamp");
+        lamp.transform().SetLocalPosition({0, 3, 3.3f});  // over the middle of the view
+        auto& spot = lamp.AddComponent<engine::LocalLight>();
+        spot.shape = engine::LocalLight::Shape::Spot;
+        spot.direction = {0, -1, 0};
+        spot.spotDegrees = 25.0f;
+        spot.range = 8.0f;
+        spot.intensity = 40.0f;
+        bool on = true;
+        spot.state = [&on] { return on; };
+        const int lit = brightness(size / 2, size / 2);
+        EXPECT_EQ(renderer.stats().localLights, 1);
+        EXPECT_GT(lit, middle + 60) << "the pool of light under the spot";
+        EXPECT_LT(brightness(8, size / 2), corner + 20) << "the cone keeps off the side";
+        on = false;
+        EXPECT_NEAR(brightness(size / 2, size / 2), middle, 3) << "switched off by its state";
+        EXPECT_EQ(renderer.stats().localLights, 0);
+
+        // A point light shines all round, out to its range.
+        spot.shape = engine::LocalLight::Shape::Point;
+        on = true;
+        EXPECT_GT(brightness(size / 2, size / 2), middle + 40);
+        spot.range = 0.5f;
+        EXPECT_NEAR(brightness(size / 2, size / 2), middle, 3) << "nothing beyond its range";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, rb);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "content/scenes/look_prebuilder.h"
+
+#include "content/data/json_reader.h"
+#include "content/data/level_data.h"
+#include "content/look/palette.h"
+#include "content/look/surfaces.h"
+#include "content/scenes/level_scenery.h"
+#include "engine/core/log.h"
+
+namespace content {
+
+bool LookPrebuilder::Step() {
+    constexpr std::size_t kSurfaces = std::size_t(look::Surface::Count);
+    const std::size_t at = next_++;
+    if (at < kSurfaces) {
+        look::SurfaceTexture(engine(), look::Surface(at));
+        return true;
+    }
+    if (at == kSurfaces) {
+        look::PaletteTexture(engine());
+        return true;
+    }
+    try {
+        const auto& levels = LoadAllLevels();
+        const std::size_t level = at - kSurfaces - 1;
+        if (level >= levels.size())
+            return false;
+        PrebuildLevelScenery(engine(), levels[level], int(level));
+        return true;
+    } catch (const DataError& e) {
+        engine::Log::Error(std::string("look prebuild: ") + e.what());
+        return false;
+    }
+}
+
+void LookPrebuilder::OnUpdate() {
+    if (!Step())
+        SetEnabled(false);
+}
+
+}  // namespace content
