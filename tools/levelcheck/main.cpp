@@ -5,6 +5,7 @@
 // not. Runs go to worker processes, one per core (--jobs N), each run in a fresh process
 // of its own, and the table is printed in level order whatever order they finish in.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -117,11 +118,33 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     PrintHeader();
     int notWon = 0;
+    // The levels' trend, ten at a time: how near the cars come to things and how often
+    // they change direction (the levels get harder as they go on, with rests between).
+    struct Stretch {
+        int runs = 0;
+        double clearance = 0.0;
+        int directionChanges = 0;
+    };
+    std::vector<Stretch> stretches(std::size_t(levels + 9) / 10);
     levelcheck::RunAll(runs, jobs, [&](const levelcheck::RunResult& r) {
         if (!r.won)
             ++notWon;
         PrintRow(r);
+        Stretch& s = stretches[std::size_t(r.level / 10)];
+        if (r.won && r.smallestClearance < 1e8f) {
+            ++s.runs;
+            s.clearance += r.smallestClearance;
+            s.directionChanges += r.directionChanges;
+        }
     });
+    for (std::size_t i = 0; i < stretches.size(); ++i)
+        if (stretches[i].runs > 0)
+            std::printf(
+                "levels %zu-%zu: clearance %.2f m, direction changes %.2f (means of %d won "
+                "run(s))\n",
+                i * 10 + 1, std::min(i * 10 + 10, std::size_t(levels)),
+                stretches[i].clearance / stretches[i].runs,
+                double(stretches[i].directionChanges) / stretches[i].runs, stretches[i].runs);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%zu run(s): %d not won; %.1f s with %d job(s)\n", runs.size(), notWon, seconds,
