@@ -137,3 +137,40 @@ TEST_F(LevelGrid, APressOnALockedLevelRattlesItAndSaysWhatOpensIt) {
     ASSERT_EQ(Send("click LevelButton0")["ok"], true);
     EXPECT_FALSE(Shown("LevelNotice"));
 }
+
+// New kinds of level as a player meets them: opened in the store as a win would, found on
+// their page of the grid, pressed, and driven to the win by the autopilot (the barrier
+// arm's intro on the second page, the last level, which chains them, on the third).
+TEST_F(LevelGrid, LevelsWithBarriersAndGatesArePlayedFromTheirPagesAndWon) {
+    const auto& all = content::LoadAllLevels();
+    for (const char* title : {"Barrier Arm", "Spot On"}) {
+        SCOPED_TRACE(title);
+        int level = -1;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].title == title)
+                level = int(i);
+        ASSERT_GE(level, kPerPage) << "beyond the first page";
+        ASSERT_EQ(Send("load Garage")["ok"], true);
+        Send("wait 0.3");
+        Send("store set Levels" + std::to_string(level) + " 1");
+        ASSERT_EQ(Send("load Garage")["ok"], true);
+        Send("wait 0.3");
+        Send("ad close");  // the last win's interstitial, if it still shows
+        ASSERT_EQ(Send("click OnPlay")["ok"], true) << Send("ads").dump();
+        ASSERT_EQ(Send("click ShowLevelPage" + std::to_string(level / kPerPage))["ok"], true);
+        ASSERT_EQ(Send("click LevelButton" + std::to_string(level))["ok"], true);
+        Send("ad close");
+        for (int i = 0; i < 60 && Send("scene")["name"] != "GamePlay"; ++i)
+            Send("wait 0.1");
+        ASSERT_EQ(Send("scene")["name"], "GamePlay");
+        Send("wait 0.5");
+        EXPECT_EQ(Send("level")["title"], title);
+        ASSERT_EQ(Send("autopilot on")["ok"], true);
+        for (int i = 0; i < 120 && Inspect("LevelCompleted")["active"] != true; ++i)
+            Send("wait 1");
+        EXPECT_EQ(Inspect("LevelCompleted")["active"], true) << Send("autopilot").dump();
+        EXPECT_EQ(Inspect("LevelFailed")["active"], false);
+        EXPECT_EQ(Send("store get Levels" + std::to_string(level + 1))["value"], 1)
+            << "the win opens the next level";
+    }
+}

@@ -25,7 +25,7 @@ TEST_P(AutopilotConsole, LevelEndsInTheCompletePanel) {
     ASSERT_EQ(game.Send("store set SelectedLevel " + std::to_string(level))["ok"], true);
     ASSERT_EQ(game.Send("load GamePlay")["name"], "GamePlay");
     ASSERT_EQ(game.Send("autopilot on")["enabled"], true);
-    game.Send("wait 60");
+    game.Send("wait 110");  // the longest levels take some 85 s to the finish, then the 10 s win
     EXPECT_EQ(game.Send("inspect LevelCompleted")["active"], true) << game.Send("autopilot").dump();
     EXPECT_EQ(game.Send("inspect LevelFailed")["active"], false);
     EXPECT_EQ(game.Send("autopilot")["phase"], "done");
