@@ -62,6 +62,9 @@ constexpr engine::Color kColors[] = {
     {0.96f, 0.78f, 0.14f, 1},  // LineYellow
     {1.00f, 0.45f, 0.05f, 1},  // SafetyOrange
     {0.60f, 0.44f, 0.28f, 1},  // Wood
+    {0.78f, 0.88f, 0.98f, 1},  // WindowSky
+    {0.70f, 0.56f, 0.38f, 1},  // Cardboard
+    {0.55f, 0.10f, 0.08f, 1},  // RubberRed
 };
 static_assert(std::size(kColors) == std::size_t(Swatch::Count));
 static_assert(std::size_t(Swatch::Count) <= kColumns * kColumns);

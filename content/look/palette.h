@@ -64,6 +64,9 @@ enum class Swatch {
     LineYellow,
     SafetyOrange,
     Wood,
+    WindowSky,
+    Cardboard,
+    RubberRed,
     Count
 };
 

@@ -9,6 +9,7 @@
 #include "content/data/vehicle_data.h"
 #include "content/look/icons.h"
 #include "content/look/materials.h"
+#include "content/look/surfaces.h"
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
 #include "content/scenes/level_grid.h"
@@ -98,8 +99,15 @@ void BuildController(engine::Scene& s) {
     auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
     floorCollider.SetSize({30, 1, 30});
     auto& floorLook = floor.AddComponent<engine::MeshRenderer>();
-    floorLook.mesh = std::make_shared<const engine::Mesh>(engine::meshes::Box({30, 1, 30}));
-    floorLook.material = look::Shared(s.engine(), "ShowroomFloor", {0.42f, 0.43f, 0.46f, 1});
+    {
+        // Polished floor tiles; the box's top is the floor, its base a metre down.
+        engine::Mesh mesh =
+            look::TiledBox({30, 1, 30}, look::SurfaceTile(look::Surface::GarageFloor));
+        for (auto& p : mesh.positions)
+            p.y -= 0.5f;
+        floorLook.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    }
+    floorLook.material = look::SurfaceMaterial(s.engine(), look::Surface::GarageFloor);
     auto& spot = s.CreateObject("VehicleSpawnPoint");
     spot.transform().SetLocalEulerAngles({0, 35, 0});
     menu.VehicleSpawnPoint = &spot;

@@ -13,6 +13,7 @@
 #include "content/data/obstacle_kinds.h"
 #include "content/look/level_setting.h"
 #include "content/look/palette.h"
+#include "content/look/scenery_kit.h"
 #include "content/look/surfaces.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -31,8 +32,8 @@ using engine::Mesh;
 using engine::Vec2;
 using engine::Vec3;
 using look::Swatch;
+using Kit = look::SceneryKit;
 
-constexpr float kTau = 6.28318530718f;
 // Where the scenery lies, metres beyond the fence: the pavement band, then the ground the
 // level builder lays (to kGroundEdge), then the outer ground to kOuterEdge.
 constexpr float kBand = 3.5f;
@@ -68,104 +69,6 @@ struct Made {
     look::Surface bandSurface = look::Surface::Paving, outerSurface = look::Surface::Grass;
     float waterY = -1.2f;
     std::vector<Vec3> lamps;  // heads of lit street lights, level frame
-};
-
-// Builds the scenery's meshes part by part: every part takes one palette colour, the lit
-// parts go into one mesh and the glowing ones (lamps, lit windows) into another.
-class Kit {
-  public:
-    explicit Kit(uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
-
-    Mesh lit, glow;
-
-    float Random() {  // 0..1
-        state_ = state_ * 1664525u + 1013904223u;
-        return float(state_ >> 8) / float(1u << 24);
-    }
-    float Range(float a, float b) { return a + (b - a) * Random(); }
-    template <class T, std::size_t N>
-    T Pick(const T (&items)[N]) {
-        return items[std::min(std::size_t(Random() * float(N)), N - 1)];
-    }
-
-    // A box standing on `base`, turned `yaw` degrees.
-    void Box(const Vec3& base, const Vec3& size, float yaw, Swatch s, bool glowing = false) {
-        Mesh m = engine::meshes::Box(size);
-        look::Paint(m, s);
-        Add(std::move(m), Place(base, yaw) * glm::translate(Mat4(1.0f), Vec3(0, size.y * 0.5f, 0)),
-            glowing);
-    }
-    void Cylinder(const Vec3& base, float radius, float height, int segments, Swatch s,
-                  bool glowing = false) {
-        Mesh m = engine::meshes::Cylinder(radius, height, segments);
-        look::Paint(m, s);
-        Add(std::move(m), Place(base, 0), glowing);
-    }
-    void Cone(const Vec3& base, float r0, float r1, float height, int segments, Swatch s) {
-        Mesh m = engine::meshes::Cone(r0, r1, height, segments);
-        look::Paint(m, s);
-        Add(std::move(m), Place(base, 0), false);
-    }
-    // A low-poly ball of `radii` about `centre` (tree crowns, bushes).
-    void Ball(const Vec3& centre, const Vec3& radii, Swatch s) {
-        constexpr int kRings = 5, kSegments = 8;
-        Mesh m;
-        for (int r = 0; r <= kRings; ++r) {
-            const float phi = kTau * 0.5f * float(r) / kRings;
-            for (int k = 0; k <= kSegments; ++k) {
-                const float theta = kTau * float(k) / kSegments + (r % 2) * 0.3f;
-                const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
-                             std::sin(phi) * std::sin(theta));
-                m.positions.push_back(n * radii);
-                m.normals.push_back(glm::normalize(n / radii));
-            }
-        }
-        for (int r = 0; r < kRings; ++r)
-            for (int k = 0; k < kSegments; ++k) {
-                const uint32_t a = uint32_t(r * (kSegments + 1) + k), b = a + kSegments + 1;
-                m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
-            }
-        look::Paint(m, s);
-        engine::meshes::BakeGroundOcclusion(m, radii.y, 0.55f);
-        Add(std::move(m), glm::translate(Mat4(1.0f), centre), false);
-    }
-    // A flat rectangle on the ground (painted lines), centred on `centre`.
-    void Flat(const Vec3& centre, float width, float length, float yaw, Swatch s) {
-        Mesh m = engine::meshes::Quad(width, length);
-        look::Paint(m, s);
-        Add(std::move(m), Place(centre, yaw), false);
-    }
-    // A vertical rectangle (a window) centred on `centre`, facing the unit direction `n`
-    // (horizontal).
-    void Panel(const Vec3& centre, const Vec3& n, float width, float height, Swatch s,
-               bool glowing) {
-        const Vec3 up(0, 1, 0), right = glm::cross(up, n) * (width * 0.5f);
-        const Vec3 h = up * (height * 0.5f);
-        Mesh& m = glowing ? glow : lit;
-        Fill(m);
-        const uint32_t base = uint32_t(m.positions.size());
-        for (const Vec3& p :
-             {centre + right - h, centre - right - h, centre - right + h, centre + right + h}) {
-            m.positions.push_back(p);
-            m.normals.push_back(n);
-            m.uvs.push_back(look::SwatchUv(s));
-            m.colors.push_back(engine::Color::White());
-        }
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-
-  private:
-    static Mat4 Place(const Vec3& at, float yaw) {
-        return glm::rotate(glm::translate(Mat4(1.0f), at), glm::radians(yaw), Vec3(0, 1, 0));
-    }
-    // Keeps the colours as long as the positions (Append fills in white where missing).
-    static void Fill(Mesh& m) { m.colors.resize(m.positions.size(), engine::Color::White()); }
-    void Add(Mesh part, const Mat4& transform, bool glowing) {
-        Mesh& m = glowing ? glow : lit;
-        Fill(m);
-        m.Append(part, transform);
-    }
-    uint32_t state_;
 };
 
 // --- the pieces of scenery
