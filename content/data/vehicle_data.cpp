@@ -1,5 +1,9 @@
 #include "content/data/vehicle_data.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "content/data/embedded_data.h"
 #include "content/data/json_reader.h"
 
@@ -8,7 +12,7 @@ namespace content {
 VehicleData ParseVehicle(const Field& v) {
     v.OnlyKnown({"name", "blurb", "price", "unlockAt", "bodySize", "wheelbase", "track",
                  "wheelRadius", "rideHeight", "mass", "engineForce", "brakeForce", "maxSteerAngle",
-                 "topSpeed", "drive", "color"});
+                 "topSpeed", "drive", "color", "body"});
     VehicleData d;
     d.name = v["name"].String();
     d.blurb = v.String("blurb", "");
@@ -35,6 +39,20 @@ VehicleData ParseVehicle(const Field& v) {
         v["drive"].Fail("expected \"front\", \"rear\" or \"all\"");
     }
     d.color = v.Color("color", d.color);
+    const std::string body = v.String("body", "sedan");
+    static constexpr std::pair<const char*, BodyStyle> kBodies[] = {
+        {"hatchback", BodyStyle::Hatchback},
+        {"sedan", BodyStyle::Sedan},
+        {"suv", BodyStyle::Suv},
+        {"pickup", BodyStyle::Pickup},
+        {"van", BodyStyle::Van},
+        {"sports", BodyStyle::Sports}};
+    const auto* found = std::find_if(std::begin(kBodies), std::end(kBodies),
+                                     [&](const auto& b) { return body == b.first; });
+    if (found == std::end(kBodies))
+        v["body"].Fail(
+            "expected \"hatchback\", \"sedan\", \"suv\", \"pickup\", \"van\" or \"sports\"");
+    d.body = found->second;
     if (d.bodySize.x < d.track || d.bodySize.z < d.wheelbase + 2 * d.wheelRadius)
         v["bodySize"].Fail(
             "the body must cover the wheels (width >= track, length >= wheelbase + a wheel)");

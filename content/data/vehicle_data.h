@@ -5,7 +5,8 @@
 // Per vehicle: name, price (coins), unlockAt (level index whose opening unlocks it; -1:
 // never by progress), body size and wheel layout (metres), mass (kg), engine and brake
 // forces (N), steering lock (degrees), top speed (km/h), drive ("front", "rear", "all"),
-// body colour, and a one-line blurb for the garage.
+// body colour, body style ("hatchback", "sedan", "suv", "pickup", "van", "sports": the
+// shape its body is made in; default "sedan"), and a one-line blurb for the garage.
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace content {
 
 enum class DriveLayout { Front, Rear, All };
+enum class BodyStyle { Hatchback, Sedan, Suv, Pickup, Van, Sports };
 
 struct VehicleData {
     std::string name;
@@ -34,6 +36,7 @@ struct VehicleData {
     float topSpeed = 120.0f;      // km/h
     DriveLayout drive = DriveLayout::Front;
     engine::Color color{0.8f, 0.1f, 0.1f, 1.0f};
+    BodyStyle body = BodyStyle::Sedan;
 };
 
 VehicleData ParseVehicle(const class Field& f);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "content/look/wheel_look.h"
 #include "engine/core/engine.h"
 
 namespace content::look {
@@ -62,12 +63,15 @@ const std::vector<TextureItem>& Decals() {
                  const float c = std::fabs(u - 0.5f);
                  return (c > 0.06f && c < 0.16f) ? white : Color{0.10f, 0.25f, 0.65f, 1};
              })});
+        // Flames lick up both sides from the sills (u runs across the car from its centre
+        // line at 0.5 out to the sills at 0 and 1, v along it).
         d.push_back({"Flames", Paint("Flames", kSize, [&](float u, float v, int, int) {
+                         const float up = 1.0f - std::fabs(u - 0.5f) * 2.0f;  // 0 at the sills
                          const float wave =
                              0.55f + 0.18f * std::sin(v * 22.0f) + 0.08f * std::sin(v * 51.0f);
-                         if (u > wave)
+                         if (up > wave)
                              return black;
-                         return Mix(yellow, red, std::clamp(u / wave, 0.0f, 1.0f));
+                         return Mix(yellow, red, std::clamp(up / wave, 0.0f, 1.0f));
                      })});
         d.push_back({"Checkers", Paint("Checkers", kSize, [&](float, float, int x, int y) {
                          return ((x / 16 + y / 16) % 2) ? white : black;
@@ -108,36 +112,10 @@ const std::vector<TextureItem>& Decals() {
 
 const std::vector<TextureItem>& Rims() {
     static const std::vector<TextureItem> rims = [] {
-        struct Style {
-            const char* name;
-            Color metal, shadow;
-            int spokes;
-        } styles[] = {
-            {"Steel", {0.55f, 0.56f, 0.58f, 1}, {0.25f, 0.25f, 0.27f, 1}, 0},
-            {"Chrome", {0.92f, 0.93f, 0.95f, 1}, {0.35f, 0.36f, 0.40f, 1}, 10},
-            {"Gloss black", {0.12f, 0.12f, 0.13f, 1}, {0.02f, 0.02f, 0.02f, 1}, 6},
-            {"Gold", {0.90f, 0.72f, 0.25f, 1}, {0.40f, 0.30f, 0.08f, 1}, 5},
-            {"Five spoke", {0.75f, 0.76f, 0.78f, 1}, {0.10f, 0.10f, 0.11f, 1}, 5},
-            {"Mesh", {0.70f, 0.70f, 0.72f, 1}, {0.15f, 0.15f, 0.16f, 1}, 16},
-            {"Red line", {0.80f, 0.12f, 0.10f, 1}, {0.08f, 0.08f, 0.09f, 1}, 8},
-            {"Bronze", {0.60f, 0.42f, 0.22f, 1}, {0.22f, 0.14f, 0.06f, 1}, 7},
-        };
+        // Each picture is drawn from the design its rim mesh is made from.
         std::vector<TextureItem> r;
-        for (const Style& s : styles) {
-            r.push_back({s.name, Paint(s.name, kRimSize, [s](float u, float v, int, int) {
-                             const float du = u - 0.5f, dv = v - 0.5f;
-                             const float radius = std::sqrt(du * du + dv * dv);
-                             if (radius > 0.48f)
-                                 return Color{0.06f, 0.06f, 0.07f, 1};  // tyre
-                             if (radius < 0.08f)
-                                 return s.metal;  // hub
-                             if (s.spokes == 0)
-                                 return radius < 0.40f ? s.metal : s.shadow;
-                             const float a = std::atan2(dv, du);
-                             const float spoke = std::cos(a * float(s.spokes));
-                             return (spoke > 0.55f || radius > 0.42f) ? s.metal : s.shadow;
-                         })});
-        }
+        for (const RimDesign& d : RimDesigns())
+            r.push_back({d.name, RimPicture(d, kRimSize)});
         return r;
     }();
     return rims;
@@ -155,18 +133,22 @@ TextureRef BodyTexture(engine::Engine& engine, int vehicleIndex) {
     auto it = cache.find(vehicleIndex);
     if (it != cache.end())
         return it->second;
-    const TextureRef t =
-        Paint("Body" + std::to_string(vehicleIndex), kSize,
-              [vehicleIndex](float u, float v, int x, int y) {
-                  // White with faint panel seams and a darker sill, so the paint tints it.
-                  const float grain = 0.97f + 0.03f * Hash(x, y, vehicleIndex);
-                  float shade = grain;
-                  if (std::fabs(u - 0.5f) < 0.006f || std::fabs(v - 0.35f) < 0.006f)
-                      shade *= 0.75f;
-                  if (v > 0.85f)
-                      shade *= 0.6f;
-                  return Color{shade, shade, shade, 1};
-              });
+    const TextureRef t = Paint("Body" + std::to_string(vehicleIndex), kSize,
+                               [vehicleIndex](float u, float v, int x, int y) {
+                                   // White with a faint grain, a crease along the shoulders and the
+                                   // lowest band of the sides a shade darker, so the paint tints
+                                   // it. The body's u runs across the car from its centre line
+                                   // (0.5), v along it.
+                                   (void)v;
+                                   const float grain = 0.97f + 0.03f * Hash(x, y, vehicleIndex);
+                                   float shade = grain;
+                                   const float across = std::fabs(u - 0.5f);
+                                   if (std::fabs(across - 0.235f) < 0.005f)
+                                       shade *= 0.82f;
+                                   if (across > 0.40f)
+                                       shade *= 0.72f;
+                                   return Color{shade, shade, shade, 1};
+                               });
     cache.emplace(vehicleIndex, t);
     return t;
 }

@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "content/look/car_body.h"
 #include "content/look/catalogue.h"
 #include "content/look/materials.h"
+#include "content/look/mesh_kit.h"
+#include "content/look/wheel_look.h"
 #include "content/scenes/driver_figure.h"
+#include "content/scenes/rim_fit.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
@@ -50,10 +54,6 @@ void Draw(GameObject& obj, engine::MeshRef mesh, engine::MaterialRef material,
     r.emissive = emissive;
 }
 
-void Draw(GameObject& obj, engine::Mesh mesh, engine::MaterialRef material, bool emissive = false) {
-    Draw(obj, std::make_shared<const engine::Mesh>(std::move(mesh)), std::move(material), emissive);
-}
-
 // The lamps of a vehicle: small boxes on the body that light up with the controller.
 struct LampLook {
     engine::Color lit;  // lit colour
@@ -63,6 +63,54 @@ const LampLook kHeadLamp{{1.0f, 0.97f, 0.86f, 1}, {0.78f, 0.80f, 0.82f, 1}};
 const LampLook kIndicatorLamp{{1.0f, 0.58f, 0.05f, 1}, {0.60f, 0.38f, 0.10f, 1}};
 const LampLook kBrakeLamp{{1.0f, 0.08f, 0.05f, 1}, {0.42f, 0.05f, 0.05f, 1}};
 const LampLook kReverseLamp{{1.0f, 1.0f, 0.96f, 1}, {0.70f, 0.70f, 0.72f, 1}};
+
+// Everything a vehicle draws that depends only on its data, made once per template set
+// and shared by every car built from it.
+struct CarLook {
+    look::CarBody body;
+    engine::MeshRef paint, glass, doorLeft, doorRight, tyre, plate;
+    engine::MeshRef headLamp, frontIndicator, tailLamp, reverseLamp, rearIndicator;
+    std::vector<engine::MeshRef> rims;  // by rim design
+};
+
+engine::MeshRef Share(engine::Mesh mesh) {
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
+
+engine::MeshRef LampMesh(const look::BodySpot& spot) {
+    return Share(look::BevelBox(spot.size, Vec3(0.0f), std::min(0.02f, spot.size.y * 0.3f), 2));
+}
+
+std::shared_ptr<const CarLook> MakeCarLook(const VehicleData& d) {
+    auto look = std::make_shared<CarLook>();
+    look::CarMeasures m;
+    m.size = d.bodySize;
+    m.rideHeight = d.rideHeight;
+    m.wheelbase = d.wheelbase;
+    m.track = d.track;
+    m.wheelRadius = d.wheelRadius;
+    look->body = look::MakeCarBody(d.body, m);
+    look::CarBody& b = look->body;
+    look->paint = Share(std::move(b.paint));
+    look->glass = Share(std::move(b.glass));
+    look->doorLeft = Share(std::move(b.doorLeft));
+    look->doorRight = Share(std::move(b.doorRight));
+    look->tyre = Share(look::TyreMesh(d.wheelRadius));
+    for (const look::RimDesign& design : look::RimDesigns())
+        look->rims.push_back(Share(look::RimMesh(design, d.wheelRadius)));
+    look->headLamp = LampMesh(b.headLamp);
+    look->frontIndicator = LampMesh(b.frontIndicator);
+    look->tailLamp = LampMesh(b.tailLamp);
+    look->reverseLamp = LampMesh(b.reverseLamp);
+    look->rearIndicator = LampMesh(b.rearIndicator);
+    look->plate = [&] {
+        // The plate's face sits 1 mm behind the text (the text is read from its −Z side).
+        engine::Mesh mesh = look::BevelBox(
+            b.frontPlate.size, Vec3(0, 0, b.frontPlate.size.z * 0.5f + 0.001f), 0.004f, 1);
+        return Share(std::move(mesh));
+    }();
+    return look;
+}
 
 GameObject& Lamp(GameObject& root, std::string name, const Vec3& position,
                  const engine::MeshRef& mesh, const LampLook& look, std::function<bool()> state) {
@@ -75,7 +123,8 @@ GameObject& Lamp(GameObject& root, std::string name, const Vec3& position,
     return obj;
 }
 
-void Lamps(GameObject& root, engine::VehicleController& controller, float w, float y, float l) {
+// The lamps sit where the body says (its right-hand spots; the left ones mirror x).
+void Lamps(GameObject& root, engine::VehicleController& controller, const CarLook& look) {
     engine::Ref<engine::VehicleController> car(&controller);
     auto blinks = [car](bool left) {
         return [car, left] {
@@ -86,20 +135,17 @@ void Lamps(GameObject& root, engine::VehicleController& controller, float w, flo
                    mode == (left ? engine::IndicatorMode::Left : engine::IndicatorMode::Right);
         };
     };
-    const auto head =
-        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.30f, 0.12f, 0.04f}));
-    const auto small =
-        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.09f, 0.08f, 0.04f}));
-    const auto tail =
-        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.28f, 0.12f, 0.04f}));
-    const float front = l * 0.5f + 0.01f, back = -l * 0.5f - 0.01f;
+    const look::CarBody& b = look.body;
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;  // left is −X
         const float s = left ? -1.0f : 1.0f;
         const char* tag = left ? "L" : "R";
+        auto at = [s](const look::BodySpot& spot) {
+            return Vec3(s * spot.centre.x, spot.centre.y, spot.centre.z);
+        };
         GameObject& headLight =
-            Lamp(root, std::string("HeadLight") + tag, {s * (w * 0.5f - 0.30f), y, front}, head,
-                 kHeadLamp, [car] { return car && car->lowBeamHeadLights(); });
+            Lamp(root, std::string("HeadLight") + tag, at(b.headLamp), look.headLamp, kHeadLamp,
+                 [car] { return car && car->lowBeamHeadLights(); });
         // The beam: a cone ahead, dipped a little, lighting the ground (seen at night).
         auto& beam = headLight.AddComponent<engine::LocalLight>();
         beam.shape = engine::LocalLight::Shape::Spot;
@@ -110,34 +156,25 @@ void Lamps(GameObject& root, engine::VehicleController& controller, float w, flo
         beam.intensity = 140.0f;
         beam.color = {1.0f, 0.95f, 0.84f, 1};
         beam.state = [car] { return car && car->lowBeamHeadLights(); };
-        Lamp(root, std::string("IndicatorFront") + tag, {s * (w * 0.5f - 0.10f), y, front}, small,
+        Lamp(root, std::string("IndicatorFront") + tag, at(b.frontIndicator), look.frontIndicator,
              kIndicatorLamp, blinks(left));
-        Lamp(root, std::string("BrakeLight") + tag, {s * (w * 0.5f - 0.28f), y, back}, tail,
-             kBrakeLamp, [car] { return car && car->brakeLightsOn(); });
-        Lamp(root, std::string("ReverseLight") + tag, {s * (w * 0.5f - 0.52f), y - 0.02f, back},
-             small, kReverseLamp, [car] { return car && car->reverseLightsOn(); });
-        Lamp(root, std::string("IndicatorBack") + tag, {s * (w * 0.5f - 0.10f), y, back}, small,
+        Lamp(root, std::string("BrakeLight") + tag, at(b.tailLamp), look.tailLamp, kBrakeLamp,
+             [car] { return car && car->brakeLightsOn(); });
+        Lamp(root, std::string("ReverseLight") + tag, at(b.reverseLamp), look.reverseLamp,
+             kReverseLamp, [car] { return car && car->reverseLightsOn(); });
+        Lamp(root, std::string("IndicatorBack") + tag, at(b.rearIndicator), look.rearIndicator,
              kIndicatorLamp, blinks(left));
     }
 }
 
-// A box centred at `centre` of the object, drawn and (optionally) hit.
-void SolidBox(GameObject& obj, const Vec3& size, const Vec3& centre, const engine::MaterialRef& m,
-              bool collider) {
-    if (collider) {
-        auto& c = obj.AddComponent<engine::BoxCollider>();
-        c.SetSize(size);
-        c.SetCenter(centre);
-    }
-    Draw(
-        obj,
-        [&] {
-            engine::Mesh mesh = engine::meshes::RoundedBox(size, 0.08f, 2);
-            for (auto& p : mesh.positions)
-                p += centre;
-            return mesh;
-        }(),
-        m);
+// A part of the body drawn with `mesh` and hit as the hull of `hull` (tag "Player").
+void BodyPart(GameObject& obj, const engine::MeshRef& mesh, const engine::MaterialRef& material,
+              const std::vector<Vec3>& hull) {
+    obj.SetTag(kPlayerTag);
+    obj.SetLayer(kVehicleLayer);
+    // The hull keeps its margin round its points: drawn in by it, it ends where the body does.
+    obj.AddComponent<engine::MeshCollider>(look::InsetBy(hull, engine::MeshCollider::kMargin));
+    Draw(obj, mesh, material);
 }
 
 // A seated or standing driver, rigged for the animator (driver_figure.h).
@@ -169,16 +206,17 @@ engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index) {
 
 namespace {
 
-void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use) {
-    const float w = d.bodySize.x, h = d.bodySize.y, l = d.bodySize.z;
-    const float lowerHeight = (h - d.rideHeight) * 0.5f;
-    const float cabinHeight = h - d.rideHeight - lowerHeight;
+void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use,
+                  const CarLook& look) {
+    const float w = d.bodySize.x, l = d.bodySize.z;
+    const look::CarBody& shape = look.body;
     root.transform().SetLocalPose({0, 0.05f, 0}, Vec3(0.0f));
     root.SetTag(kPlayerTag);
     root.SetLayer(kVehicleLayer);
 
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.SetMass(d.mass);
+    const float lowerHeight = shape.beltHeight - d.rideHeight;
     body.SetCenterOfMass({0, d.rideHeight + lowerHeight * 0.5f, 0});
     body.SetLinearDamping(0.05f);
     body.SetAngularDamping(0.3f);
@@ -186,20 +224,16 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     // Paint: the garage car and the driving car each draw with their own shared material,
     // so what is fitted in the garage reaches the level.
     const auto paint = VehiclePaintMaterial(root.engine(), d, index, use);
-    const auto glass = look::Shared(root.engine(), "Glass", {0.12f, 0.16f, 0.22f, 1});
-    const auto tyre = VehicleRimMaterial(root.engine(), index);
+    const auto glass = look::Shared(root.engine(), "Glass", {0.10f, 0.13f, 0.17f, 1});
+    const auto rims = VehicleRimMaterial(root.engine(), index);
+    const auto tyre = look::Shared(root.engine(), "Tyre", {0.10f, 0.10f, 0.11f, 1});
     glass->SetReflectivity(0.85f);  // a mirror-like sheen
 
+    // The lower body and the greenhouse, each hit as the hull of what it draws.
     GameObject& lower = Child(root, "Body", Vec3(0.0f));
-    lower.SetTag(kPlayerTag);
-    lower.SetLayer(kVehicleLayer);
-    SolidBox(lower, {w, lowerHeight, l}, {0, d.rideHeight + lowerHeight * 0.5f, 0}, paint, true);
+    BodyPart(lower, look.paint, paint, shape.lowerHull);
     GameObject& cabin = Child(root, "Cabin", Vec3(0.0f));
-    cabin.SetTag(kPlayerTag);
-    cabin.SetLayer(kVehicleLayer);
-    const float cabinLength = l * 0.52f;
-    SolidBox(cabin, {w * 0.9f, cabinHeight, cabinLength},
-             {0, d.rideHeight + lowerHeight + cabinHeight * 0.5f, -l * 0.06f}, glass, true);
+    BodyPart(cabin, look.glass, glass, shape.cabinHull);
 
     // The shade of the body close to the ground, following the car.
     auto& contact = root.AddComponent<engine::ContactShadow>();
@@ -212,8 +246,6 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     controller.maxSteerAngle = d.maxSteerAngle;
     controller.topSpeed = d.topSpeed * kTopSpeedScale;
     controller.topSpeedReverse = 15.0f;
-    const auto wheelMesh =
-        std::make_shared<const engine::Mesh>(engine::meshes::Wheel(d.wheelRadius, 0.22f, 18));
     const float axleZ = d.wheelbase * 0.5f;
     const float trackX = d.track * 0.5f;
     int wheelIndex = 0;
@@ -226,41 +258,45 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
             ws.position = {side == 0 ? -trackX : trackX, d.wheelRadius - 0.06f,
                            front ? axleZ : -axleZ};
             ws.radius = d.wheelRadius;
-            ws.width = 0.22f;
+            ws.width = look::kTyreWidth;
             ws.front = front;
             ws.steered = front;
             ws.driven = d.drive == DriveLayout::All || (front == (d.drive == DriveLayout::Front));
             ws.handbrake = !front;
             static const char* kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
             GameObject& visual = Child(root, kNames[wheelIndex++], ws.position);
-            Draw(visual, wheelMesh, tyre);
+            Draw(visual, look.tyre, tyre);
+            // The rim faces outwards: turned half a turn on the left.
+            GameObject& rim =
+                Child(visual, "Rim", Vec3(0.0f), side == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
+            Draw(rim, look.rims.front(), rims);
+            auto& fit = rim.AddComponent<RimFit>();
+            fit.material = rims;
+            fit.meshes = look.rims;
             ws.visual = &visual;
             controller.wheels.push_back(ws);
         }
     }
 
     // Doors pivot at their front edge. The right door's hinge frame is turned upside down,
-    // so the same (0, 60, 0) opens both doors outwards.
+    // so the same (0, 60, 0) opens both doors outwards. Each door is the body's own side
+    // between its hinge and its back edge.
     auto& doors = root.AddComponent<game::DriveAndDoor>();
-    const float doorLength = std::min(1.1f, l * 0.26f);
-    const float doorHeight = lowerHeight + cabinHeight * 0.6f;
-    const float hingeZ = l * 0.12f;
-    const float hingeY = d.rideHeight + doorHeight * 0.5f;
-    const auto panelMesh =
-        std::make_shared<const engine::Mesh>(engine::meshes::Box({0.05f, doorHeight, doorLength}));
     for (int side = 0; side < 2; ++side) {
-        GameObject& frame =
-            Child(root, side == 0 ? "DoorFrameL" : "DoorFrameR",
-                  {side == 0 ? -w * 0.5f - 0.02f : w * 0.5f + 0.02f, hingeY, hingeZ},
-                  side == 0 ? Vec3(0.0f) : Vec3(0, 0, 180));
+        const Vec3 hinge = side == 0
+                               ? shape.hingeLeft
+                               : Vec3(-shape.hingeLeft.x, shape.hingeLeft.y, shape.hingeLeft.z);
+        GameObject& frame = Child(root, side == 0 ? "DoorFrameL" : "DoorFrameR", hinge,
+                                  side == 0 ? Vec3(0.0f) : Vec3(0, 0, 180));
         GameObject& door = Child(frame, side == 0 ? "DoorL" : "DoorR", Vec3(0.0f));
-        GameObject& panel = Child(door, "DoorPanel", {0, 0, -doorLength * 0.5f});
-        Draw(panel, panelMesh, paint);
+        GameObject& panel = Child(door, "DoorPanel", Vec3(0.0f));
+        Draw(panel, side == 0 ? look.doorLeft : look.doorRight, paint);
         doors.Door.push_back(&door);
     }
 
     // The seat: a hand's width above the floor, lower in a low car so that the driver's
     // head stays under the roof.
+    const float h = d.bodySize.y;
     const float seatY = std::min(d.rideHeight + 0.25f, h - kFigureSeatedHeight - 0.06f);
     const float seatX = -trackX * 0.45f;
     GameObject& driver = Child(root, "Driver", {seatX, seatY, 0.0f});
@@ -275,11 +311,17 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "GetOut";
     const float outside = -w * 0.5f - 0.30f - seatX;  // hips just past the door sill
+    // The open door stands out from its hinge at 60°: each step out keeps the figure
+    // (shoulders and all) behind it, `d` metres out from the side.
+    auto behindDoor = [&](float d, float wanted) {
+        constexpr float kCotOpen = 0.577f, kClear = 0.30f;
+        return std::min(wanted, shape.hingeLeft.z - d * kCotOpen - kClear);
+    };
     clip->keys = {{0.0f, Vec3(0.0f), Vec3(0.0f)},
                   {1.2f, Vec3(0.0f), Vec3(0, -90, 0)},
-                  {2.1f, Vec3(outside, 0.0f, 0.1f), Vec3(0, -90, 0)},
-                  {2.8f, Vec3(outside - 0.3f, -exitY, 0.2f), Vec3(0, -90, 0)},
-                  {3.6f, Vec3(outside - 0.9f, -exitY, -0.6f), Vec3(0, -150, 0)}};
+                  {2.1f, Vec3(outside, 0.0f, behindDoor(0.3f, 0.1f)), Vec3(0, -90, 0)},
+                  {2.8f, Vec3(outside - 0.3f, -exitY, behindDoor(0.6f, 0.2f)), Vec3(0, -90, 0)},
+                  {3.6f, Vec3(outside - 0.9f, -exitY, behindDoor(1.2f, -0.6f)), Vec3(0, -150, 0)}};
     auto& animator = exitDriver.AddComponent<engine::Animator>();
     animator.clip = clip;
     animator.SetEnabled(false);
@@ -294,31 +336,22 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     camera.SetActive(false);
     doors.Camera = &camera;
 
-    Lamps(root, controller, w, d.rideHeight + lowerHeight * 0.72f, l);
+    Lamps(root, controller, look);
 
-    // Number plates at both ends; the text comes from the garage's plate entry. The plate's
-    // face sits 1 mm behind the text (the text is read from the plate's −Z side).
-    const auto plateMesh = [] {
-        engine::Mesh mesh = engine::meshes::Box({0.52f, 0.12f, 0.01f});
-        for (auto& p : mesh.positions)
-            p.z += 0.006f;
-        return std::make_shared<const engine::Mesh>(std::move(mesh));
-    }();
-    // The garage shows the stored plate text through NumberPlate; the driving car keeps
-    // its plates blank.
-    game::NumberPlate* plates =
-        use == VehicleUse::Garage ? &root.AddComponent<game::NumberPlate>() : nullptr;
+    // Number plates at both ends, showing the plate text: the garage's shop writes it, the
+    // driving car reads its stored one when it starts.
+    auto& plates = root.AddComponent<game::NumberPlate>();
+    if (use == VehicleUse::GamePlay)
+        plates.storedFor = index;
     for (int end = 0; end < 2; ++end) {
-        GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate",
-                                  {0, d.rideHeight + lowerHeight * 0.45f,
-                                   end == 0 ? l * 0.5f + 0.01f : -l * 0.5f - 0.01f},
+        const look::BodySpot& spot = end == 0 ? shape.frontPlate : shape.backPlate;
+        GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate", spot.centre,
                                   end == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
-        Draw(plate, plateMesh, look::Shared(root.engine(), "Plate", {0.95f, 0.95f, 0.9f, 1}));
+        Draw(plate, look.plate, look::Shared(root.engine(), "Plate", {0.95f, 0.95f, 0.9f, 1}));
         auto& text = plate.AddComponent<engine::Text3D>();
         text.color = engine::Color::Black();
         text.characterSize = 0.09f;
-        if (plates)
-            (end == 0 ? plates->FrontPlate : plates->BackPlate) = &text;
+        (end == 0 ? plates.FrontPlate : plates.BackPlate) = &text;
     }
 }
 
@@ -330,8 +363,10 @@ std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleD
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         const VehicleData d = vehicles[i];
         const int index = int(i);
-        out.push_back(engine::MakeTemplate(
-            d.name, [d, index, use](GameObject& root) { BuildVehicle(root, d, index, use); }));
+        std::shared_ptr<const CarLook> look = MakeCarLook(d);
+        out.push_back(engine::MakeTemplate(d.name, [d, index, use, look](GameObject& root) {
+            BuildVehicle(root, d, index, use, *look);
+        }));
     }
     return out;
 }

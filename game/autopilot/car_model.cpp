@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/autopilot/collider_outline.h"
 
@@ -22,14 +23,17 @@ std::optional<CarModel> CarModel::Of(const engine::VehicleController& vehicle) {
     for (const engine::Collider* c : colliders) {
         if (c->isTrigger())
             continue;
+        // A hull is hit a margin outside its points.
+        const float m =
+            dynamic_cast<const engine::MeshCollider*>(c) ? engine::MeshCollider::kMargin : 0.0f;
         for (const engine::Vec3& world : ColliderCorners(*c)) {
             const engine::Vec3 p = root.InverseTransformPoint(world);
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-            minZ = std::min(minZ, p.z);
-            maxZ = std::max(maxZ, p.z);
+            minX = std::min(minX, p.x - m);
+            maxX = std::max(maxX, p.x + m);
+            minY = std::min(minY, p.y - m);
+            maxY = std::max(maxY, p.y + m);
+            minZ = std::min(minZ, p.z - m);
+            maxZ = std::max(maxZ, p.z + m);
             any = true;
         }
     }

@@ -19,6 +19,11 @@ TEST(ShippedData, EveryLevelAndVehicleLoads) {
     const auto vehicles = content::LoadAllVehicles();
     EXPECT_EQ(vehicles.size(), 6u) << "the first-run seeding covers vehicles 0 to 5";
     EXPECT_EQ(vehicles.front().price, 0);
+    // Each vehicle has a body of its own.
+    for (std::size_t i = 0; i < vehicles.size(); ++i)
+        for (std::size_t j = i + 1; j < vehicles.size(); ++j)
+            EXPECT_NE(vehicles[i].body, vehicles[j].body)
+                << vehicles[i].name << " and " << vehicles[j].name;
 }
 
 TEST(ShippedData, LevelsNameTheirSettingAndEverySettingIsUsed) {
@@ -126,6 +131,8 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
         {R"({"vehicles":[)" + car + R"("bodySize":[1.8,1.4,4.3],"colour":[1,0,0]}]})",
          "vehicles.json: vehicles[0].colour: unknown field"},
         {R"({"vehicle":[]})", "vehicles.json: vehicle: unknown field"},
+        {R"({"vehicles":[)" + car + R"("bodySize":[1.8,1.4,4.3],"body":"limousine"}]})",
+         "vehicles.json: vehicles[0].body: expected \"hatchback\""},
     };
     // A barrier arm's cycle as written, the rest by default.
     const content::LevelData arm = content::ParseLevel(

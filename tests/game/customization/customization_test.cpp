@@ -1,11 +1,13 @@
 // The customization shop: trying, fitting and buying paints, decals and rims, the
 // stored look at start-up, the number plate, and how the shop sits in the garage.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "../game_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -238,4 +240,33 @@ TEST_F(Shop, TheSelectedBarIsDrawnOverTheItemsPicture) {
             EXPECT_GT(bar, at(&fitted.Image->gameObject()));
         }
     }
+}
+
+// Every rim of the shop has its own shape: fitting one puts it on all four wheels of the
+// shown car, and no two rims look alike.
+TEST_F(Shop, EachRimFitsItsOwnShapeOnEveryWheel) {
+    Open();
+    std::vector<engine::MeshRef> shapes;
+    for (int i = 0; i < int(catalogue().Rims.size()); ++i) {
+        store().SetInt("Rims0" + std::to_string(i), 1);
+        shop().ApplyRims(i);
+        engine.Tick();
+        engine::MeshRef shape;
+        for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            const auto* rim = menu()
+                                  .VehicleSpawned->transform()
+                                  .Find(wheel)
+                                  ->Find("Rim")
+                                  ->gameObject()
+                                  .GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(rim && rim->mesh) << wheel;
+            if (!shape)
+                shape = rim->mesh;
+            EXPECT_EQ(rim->mesh, shape) << "rim " << i << " on " << wheel;
+        }
+        for (std::size_t j = 0; j < shapes.size(); ++j)
+            EXPECT_NE(shapes[j]->positions, shape->positions) << "rims " << j << " and " << i;
+        shapes.push_back(shape);
+    }
+    EXPECT_EQ(shapes.size(), 8u);
 }

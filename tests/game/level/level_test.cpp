@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "../game_fixture.h"
+#include "content/data/vehicle_data.h"
+#include "content/look/wheel_look.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/driving/player_driver.h"
 #include "game/level/drive_and_door.h"
@@ -318,4 +322,51 @@ TEST_F(Level, CountUpFrameByFrame) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"100", "150", "200", "250", "250"}));
     EXPECT_EQ(label->color, engine::Color::White());
+}
+
+// The car that drives wears what the garage fitted: its stored plate text on both plates
+// (cut to the length the garage's entry takes) and its stored rim's own shape on every
+// wheel.
+TEST_F(Level, TheDrivingCarShowsItsStoredPlateAndRims) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } plates[] = {
+        {"SPOT-0N", "SPOT-0N"},
+        {"", ""},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJ"},  // a hand-edited store: cut to ten
+    };
+    for (const auto& p : plates) {
+        store().RunFirstRunSeeding([this](int c) { store().SetInt("Controls", c); });
+        store().SetString("NumberPlate2", p.stored);
+        store().SetInt("Rims2", 3);
+        store().SetInt("Rims23", 1);
+        store().SetInt("Vehicles2", 1);
+        store().SetInt("SelectedCar", 2);
+        Enter("Garage");  // the player's way: the garage puts the stored look on
+        StartLevel(0, 2);
+        engine.Tick();
+        engine::GameObject& car = *gm().SpawnedVehicle;
+        for (const char* end : {"FrontPlate", "BackPlate"})
+            EXPECT_EQ(car.transform().Find(end)->gameObject().GetComponent<engine::Text3D>()->text,
+                      p.shown)
+                << end << " for a stored \"" << p.stored << "\"";
+        const engine::MeshRef* first = nullptr;
+        for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            const auto* rim = car.transform()
+                                  .Find(wheel)
+                                  ->Find("Rim")
+                                  ->gameObject()
+                                  .GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(rim && rim->mesh) << wheel;
+            if (!first)
+                first = &rim->mesh;
+            EXPECT_EQ(rim->mesh, *first) << wheel << " wears the same rim";
+        }
+        const content::VehicleData& suv = content::LoadAllVehicles()[2];
+        EXPECT_EQ((*first)->positions.size(),
+                  content::look::RimMesh(content::look::RimDesigns()[3], suv.wheelRadius)
+                      .positions.size())
+            << "the fitted rim's own shape";
+    }
 }
