@@ -195,7 +195,7 @@ TEST_F(Driver, TheFigureIsPutBackOnItsSeatEveryFrame) {
 }
 
 // Every figure in a level used to cost a draw call per body-part size; the parts are now
-// one mesh sized by their objects, so a second figure adds instances, not batches.
+// two unit shapes sized by their objects, so a second figure adds instances, not batches.
 TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
     engine::RenderQueue one;
     one.Build(e.world(), Vec3(0, 0, -10));
@@ -208,9 +208,10 @@ TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
     Frame();
     engine::RenderQueue two;
     two.Build(e.world(), Vec3(0, 0, -10));
-    // Shirt, skin, trousers and the pedals on one box; the wheel's rim.
-    EXPECT_EQ(one.opaque().size(), 5u);
-    EXPECT_EQ(one.shadowCasters().size(), 2u) << "the box and the rim";
+    // On the rounded block: shirt, trousers, and the shoes with the pedals; on the ball:
+    // skin, and hair with the eyes and mouth; the wheel.
+    EXPECT_EQ(one.opaque().size(), 6u);
+    EXPECT_EQ(one.shadowCasters().size(), 3u) << "the block, the ball and the wheel";
     EXPECT_EQ(two.opaque().size(), one.opaque().size());
     EXPECT_EQ(two.shadowCasters().size(), one.shadowCasters().size());
     EXPECT_EQ(two.rendererCount(), 2 * one.rendererCount());
@@ -220,9 +221,10 @@ TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
         Vec3 size;         // metres, as drawn
     };
     const Part parts[] = {
-        {"Hips/Spine/Head/HeadShape", {0.22f, 0.26f, 0.24f}},
-        {"Hips/Spine/SpineShape", {0.40f, 0.50f, 0.24f}},
-        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootShape", {0.11f, 0.06f, 0.24f}},
+        {"Hips/Spine/Head/HeadShape", {0.20f, 0.245f, 0.22f}},
+        {"Hips/Spine/Head/HeadHair", {0.215f, 0.17f, 0.232f}},
+        {"Hips/Spine/SpineShape", {0.38f, 0.52f, 0.23f}},
+        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootShape", {0.11f, 0.08f, 0.26f}},
     };
     for (const Part& p : parts) {
         const engine::Transform* t = driver.transform().Find(p.path);
