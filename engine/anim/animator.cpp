@@ -39,26 +39,27 @@ void AnimationClip::Sample(float t, Vec3& position, Quat& rotation) const {
     rotation = QuatFromEuler(keys.back().localEuler);
 }
 
-std::vector<Animator*>& Animator::Enabled() {
-    static std::vector<Animator*> all;
-    return all;
-}
-
-const World* Animator::world() const {
-    return &engine().world();
+Animator::Enabled* Animator::EnabledIn(const World& world) {
+    return world.engine().Find<Enabled>();
 }
 
 Animator::~Animator() {
-    std::erase(Enabled(), this);
+    // An animator goes with its object, before the engine's services.
+    if (listedIn_)
+        std::erase(listedIn_->animators, this);
 }
 
 void Animator::OnDisable() {
-    std::erase(Enabled(), this);
+    if (listedIn_)
+        std::erase(listedIn_->animators, this);
+    listedIn_ = nullptr;
 }
 
 void Animator::OnEnable() {
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end())
-        Enabled().push_back(this);
+    if (!listedIn_) {
+        listedIn_ = &engine().Service<Enabled>();
+        listedIn_->animators.push_back(this);
+    }
     if (bound_)
         return;
     bound_ = true;

@@ -100,13 +100,16 @@ class Animator : public Component {
     void OnUpdate() override;
 
   private:
-    // Every enabled animator of every world, in the order they were enabled.
-    static std::vector<Animator*>& Enabled();
-    const World* world() const;
+    // The enabled animators of one engine, in the order they were enabled.
+    struct Enabled {
+        std::vector<Animator*> animators;
+    };
+    static Enabled* EnabledIn(const World& world);
 
     IkGoal& Goal(LimbGoal limb) { return goals_[std::size_t(limb)]; }
     void SolveLimb(LimbGoal limb);
 
+    Enabled* listedIn_ = nullptr;                 // the list this animator is on while enabled
     bool bound_ = false;                          // the clip's base pose was taken
     Vec3 basePosition_{0.0f};                     // local position when first played, metres
     Quat baseRotation_{1, 0, 0, 0};               // local rotation when first played
@@ -120,12 +123,13 @@ class Animator : public Component {
 
 template <class MayShow>
 void Animator::PoseForDrawing(const World& world, MayShow&& mayShow) {
+    Enabled* listed = EnabledIn(world);
+    if (!listed)
+        return;
     // By index: a pass may enable another animator (a provider adding one).
-    std::vector<Animator*>& all = Enabled();
+    std::vector<Animator*>& all = listed->animators;
     for (std::size_t i = 0; i < all.size(); ++i) {
         Animator* a = all[i];
-        if (a->world() != &world)
-            continue;
         const Vec3 at = a->transform().position();
         if (mayShow(at - Vec3(kFigureReach), at + Vec3(kFigureReach)))
             a->RunIkPass();

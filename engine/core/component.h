@@ -51,6 +51,8 @@ class Component {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // Whether the component belongs to an object yet (AddComponent attaches it at once).
+    bool attached() const { return owner_ != nullptr; }
     GameObject& gameObject() const;
     Transform& transform() const;
     Engine& engine() const;

@@ -16,10 +16,14 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
+class Component;
+class Engine;
+class FramePool;
 class RoutineRunner;
 
 class Routine {
@@ -38,10 +42,28 @@ class Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
-        // Coroutine frames come from a pool of freed frames of the same size class, so a
+        // Coroutine frames of a component's routines (member functions of a component
+        // that belongs to an object, or functions whose first parameter is the engine)
+        // come from that engine's pool of freed frames of the same size class, so a
         // routine that runs again and again (a gear change) costs no heap work once warm.
-        static void* operator new(std::size_t size);
+        // Other coroutines take theirs from the heap. A routine never outlives its engine
+        // (the engine's runner ends the ones it holds; an unstarted one is dropped first).
+        static void* operator new(std::size_t size) { return Allocate(size, nullptr); }
+        template <class Owner, class... Args>
+        requires std::is_base_of_v<Component, std::remove_cv_t<Owner>>
+        static void* operator new(std::size_t size, Owner& owner, Args&...) {
+            return Allocate(size, PoolOf(owner));
+        }
+        template <class... Args>
+        static void* operator new(std::size_t size, const Engine* engine, Args&...) {
+            return Allocate(size, PoolOf(engine));
+        }
         static void operator delete(void* frame, std::size_t size) noexcept;
+
+      private:
+        static FramePool* PoolOf(const Component& owner);
+        static FramePool* PoolOf(const Engine* engine);
+        static void* Allocate(std::size_t size, FramePool* pool);
     };
     using Handle = std::coroutine_handle<promise_type>;
 

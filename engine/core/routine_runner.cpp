@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -16,68 +17,66 @@ void Routine::promise_type::unhandled_exception() {
     Log::Error("a routine ended with an exception");
 }
 
-namespace {
-
-// Freed coroutine frames by size class (64-byte steps up to 1 KiB; larger frames go
-// straight to the heap). Main thread only, like every routine. Builds with the address
-// sanitizer skip the pool so that a frame used after it ended is still reported.
-class FramePool {
-  public:
-    static constexpr std::size_t kStep = 64;
-    static constexpr std::size_t kClasses = 16;
-
-    void* Take(std::size_t size) {
-        const std::size_t k = ClassOf(size);
-        if (!kPooling || k >= kClasses)
-            return ::operator new(size);
-        auto& list = free_[k];
-        if (list.empty())
-            return ::operator new((k + 1) * kStep);
-        void* frame = list.back();
-        list.pop_back();
-        return frame;
-    }
-    void Give(void* frame, std::size_t size) noexcept {
-        const std::size_t k = ClassOf(size);
-        if (!kPooling || k >= kClasses) {
-            ::operator delete(frame);
-            return;
-        }
-        try {
-            free_[k].push_back(frame);
-        } catch (...) {
-            ::operator delete(frame);
-        }
-    }
-
-  private:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kPooling = false;
-#else
-    static constexpr bool kPooling = true;
-#endif
-    static std::size_t ClassOf(std::size_t size) {
-        return size == 0 ? 0 : (size - 1) / kStep;
-    }
-    std::array<std::vector<void*>, kClasses> free_;
-};
-
-// Never destroyed: a routine's frame may be freed during the program's exit, after
-// function-local statics made later than its engine are gone. The freed frames it holds
-// stay reachable through it.
-FramePool& Frames() {
-    static FramePool* pool = new FramePool;
-    return *pool;
+void* FramePool::Take(std::size_t size) {
+    const std::size_t k = ClassOf(size);
+    if (!kPooling || k >= kClasses)
+        return ::operator new(size);
+    auto& list = free_[k];
+    if (list.empty())
+        return ::operator new((k + 1) * kStep);
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
 }
 
+void FramePool::Give(void* frame, std::size_t size) noexcept {
+    const std::size_t k = ClassOf(size);
+    if (!kPooling || k >= kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        free_[k].push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
+
+FramePool::~FramePool() {
+    for (auto& list : free_)
+        for (void* frame : list)
+            ::operator delete(frame);
+}
+
+namespace {
+// Every frame starts with the pool it came from (null: the heap), in a block that keeps
+// the frame at the heap's own alignment.
+constexpr std::size_t kFrameHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+static_assert(kFrameHeader >= sizeof(FramePool*));
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-    return Frames().Take(size);
+FramePool* Routine::promise_type::PoolOf(const Component& owner) {
+    return owner.attached() ? &owner.engine().routines().frames() : nullptr;
+}
+
+FramePool* Routine::promise_type::PoolOf(const Engine* engine) {
+    return engine ? &const_cast<Engine*>(engine)->routines().frames() : nullptr;
+}
+
+void* Routine::promise_type::Allocate(std::size_t size, FramePool* pool) {
+    const std::size_t block = size + kFrameHeader;
+    void* memory = pool ? pool->Take(block) : ::operator new(block);
+    *static_cast<FramePool**>(memory) = pool;
+    return static_cast<char*>(memory) + kFrameHeader;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    Frames().Give(frame, size);
+    void* memory = static_cast<char*>(frame) - kFrameHeader;
+    FramePool* pool = *static_cast<FramePool**>(memory);
+    if (pool)
+        pool->Give(memory, size + kFrameHeader);
+    else
+        ::operator delete(memory);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {

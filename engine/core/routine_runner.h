@@ -15,6 +15,34 @@ namespace engine {
 class Component;
 class Time;
 
+// Freed coroutine frames by size class (64-byte steps up to 1 KiB; larger frames go
+// straight to the heap). One per engine, in its routine runner; main thread only, like
+// every routine. Builds with the address sanitizer skip the pool so that a frame used
+// after it ended is still reported.
+class FramePool {
+  public:
+    FramePool() = default;
+    ~FramePool();
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+
+    void* Take(std::size_t size);
+    void Give(void* frame, std::size_t size) noexcept;
+
+  private:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 16;
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPooling = false;
+#else
+    static constexpr bool kPooling = true;
+#endif
+    static std::size_t ClassOf(std::size_t size) {
+        return size == 0 ? 0 : (size - 1) / kStep;
+    }
+    std::vector<void*> free_[kClasses];
+};
+
 class RoutineRunner {
   public:
     explicit RoutineRunner(const Time& time) : time_(time) {}
@@ -34,6 +62,8 @@ class RoutineRunner {
 
     int64_t frame() const;
     int64_t scaledNanos() const;
+    // The pool the frames of this engine's routines come from.
+    FramePool& frames() { return frames_; }
 
   private:
     struct Entry {
@@ -47,6 +77,7 @@ class RoutineRunner {
     void Compact();
 
     const Time& time_;
+    FramePool frames_;  // outlives the entries: their frames go back to it
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<Entry>> spare_;  // ended entries, reused by Start
     Entry* running_ = nullptr;

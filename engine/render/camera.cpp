@@ -75,28 +75,43 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     return {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f, local.z};
 }
 
-std::vector<Camera*>& Camera::All() {
-    static std::vector<Camera*> all;
-    return all;
+// The cameras of one engine between their OnEnable and OnDisable, in that order.
+struct Camera::Enabled {
+    std::vector<Camera*> cameras;
+};
+
+void Camera::OnEnable() {
+    if (listedIn_)
+        return;
+    listedIn_ = &engine().Service<Enabled>();
+    listedIn_->cameras.push_back(this);
 }
 
-Camera::Camera() {
-    All().push_back(this);
+void Camera::OnDisable() {
+    if (listedIn_)
+        std::erase(listedIn_->cameras, this);
+    listedIn_ = nullptr;
 }
 
 Camera::~Camera() {
-    std::erase(All(), this);
+    // A camera goes with its object, before the engine's services.
+    if (listedIn_)
+        std::erase(listedIn_->cameras, this);
 }
 
 Camera* Camera::Main(const World& world) {
-    const auto counts = [&world](const Camera* c) {
+    const Enabled* listed = world.engine().Find<Enabled>();
+    if (!listed)
+        return nullptr;
+    const std::vector<Camera*>& all = listed->cameras;
+    const auto counts = [](const Camera* c) {
         const GameObject& obj = c->gameObject();
-        return &c->engine().world() == &world && c->enabled() && obj.activeInHierarchy() &&
-               !obj.isPendingDestroy() && obj.scene().live();
+        return c->enabled() && obj.activeInHierarchy() && !obj.isPendingDestroy() &&
+               obj.scene().live();
     };
     Camera* best = nullptr;
     int atBest = 0;
-    for (Camera* c : All()) {
+    for (Camera* c : all) {
         if (!counts(c))
             continue;
         if (!best || c->depth > best->depth) {
@@ -112,7 +127,7 @@ Camera* Camera::Main(const World& world) {
     // its objects (and each object its components).
     for (const auto& obj : world.objects())
         for (const auto& component : obj->components())
-            for (Camera* c : All())
+            for (Camera* c : all)
                 if (c == component.get() && counts(c) && c->depth == best->depth)
                     return c;
     return best;

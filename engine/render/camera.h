@@ -72,16 +72,21 @@ class Camera : public Component {
     Vec3 WorldToViewportPoint(const Vec3& world) const;
 
     // The main camera of the live scenes, or null when none is active. Looks at the
-    // cameras only (they keep a list of themselves), not at every object of the world.
+    // cameras only (the enabled ones of an engine are listed with it), not at every
+    // object of the world.
     static Camera* Main(const World& world);
 
-    Camera();
+    Camera() = default;
     ~Camera() override;
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
-    static std::vector<Camera*>& All();  // every camera of every world, oldest first
+    struct Enabled;                // the enabled cameras of one engine
+    Enabled* listedIn_ = nullptr;  // the list this camera is on while enabled
 
     Vec2 viewSize_{0.0f};  // see viewSize(); (0, 0) until drawn
 };
