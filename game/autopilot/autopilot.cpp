@@ -344,6 +344,17 @@ void Autopilot::OnPhysicsStep() {
             if (std::fabs(speed) >= kStill)
                 wait.brake = tuning.stopBrake;
             Press(wait);
+            if (planTakeSteps > 0) {
+                // At the set step, and not before: wait for the thread there if need be.
+                if (++waitSteps_ < planTakeSteps)
+                    break;
+                if (std::optional<PlanAnswer> answer =
+                        worker_ ? worker_->WaitAndTake() : std::nullopt)
+                    LegSearched(std::move(*answer));
+                else
+                    phase_ = Phase::Plan;
+                break;
+            }
             if (std::optional<PlanAnswer> answer = worker_ ? worker_->Take() : std::nullopt)
                 LegSearched(std::move(*answer));
             else if (!worker_ || !worker_->busy())
@@ -637,6 +648,7 @@ void Autopilot::StartCandidate() {
     if (!worker_)
         worker_ = std::make_unique<PlanWorker>();
     worker_->Start(c.job);
+    waitSteps_ = 0;
     phase_ = Phase::Wait;
     timer_ = 0.0f;
 }

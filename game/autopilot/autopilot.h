@@ -92,6 +92,11 @@ class Autopilot : public engine::Component {
     // the steps, so the same seed gives the same drive, step for step). Either way a plan
     // is bounded by iterations, not time, and so is the same plan. Default false.
     bool planInBackground = false;
+    // With planInBackground: when above 0, a plan is taken exactly this many physics steps
+    // after it was started, waiting for the thread at that step if it is not done yet, so
+    // the drive no longer depends on how soon the thread answers (tests; a window takes it
+    // as soon as it comes). Default 0.
+    int planTakeSteps = 0;
     // Profiling only: a clock in nanoseconds; when set, the time spent planning is summed
     // in Report::planNanos. Null in the game (the autopilot itself never reads a clock).
     std::function<int64_t()> profileClock;
@@ -177,6 +182,7 @@ class Autopilot : public engine::Component {
     float timer_ = 0.0f;                              // seconds in the current phase (scaled time)
     float stuckFor_ = 0.0f;                           // seconds pressing the gas without moving
     float boardLeft_ = 0.0f;                          // metres still to roll onto the stage
+    int waitSteps_ = 0;                               // steps waited for the thread's plan
     bool shiftAsked_ = false;               // the gear change for the segment was asked for
     int failedHere_ = 0;                    // plans failed in a row since the last found
     std::vector<LegCandidate> candidates_;  // legs still to try from here, first on hand

@@ -80,6 +80,14 @@ std::optional<PlanAnswer> PlanWorker::Take() {
     return out;
 }
 
+std::optional<PlanAnswer> PlanWorker::WaitAndTake() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return answer_.has_value() || (!job_ && !searching_); });
+    std::optional<PlanAnswer> out = std::move(answer_);
+    answer_.reset();
+    return out;
+}
+
 void PlanWorker::Cancel() {
     std::lock_guard lock(mutex_);
     ++generation_;
@@ -111,6 +119,7 @@ void PlanWorker::Run() {
         searching_ = false;
         if (generation == generation_ && !answer.cancelled)
             answer_ = std::move(answer);
+        done_.notify_all();
     }
 }
 

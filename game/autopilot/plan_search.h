@@ -61,6 +61,9 @@ class PlanWorker {
     void Start(PlanJob job);
     // The answer once the search is done (once; then the worker is idle), else nothing.
     std::optional<PlanAnswer> Take();
+    // Waits for the search on hand to end and takes its answer; nothing when there was
+    // no search, or it was cancelled.
+    std::optional<PlanAnswer> WaitAndTake();
     // Cancels the job on hand, if any; its answer is dropped.
     void Cancel();
     bool busy() const;
@@ -70,6 +73,7 @@ class PlanWorker {
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable done_;      // a search ended
     std::optional<PlanJob> job_;        // waiting to be picked up
     std::optional<PlanAnswer> answer_;  // done, not yet taken
     bool searching_ = false;            // a job is being searched

@@ -69,6 +69,7 @@ RunResult RunLevel(const RunOptions& options) {
     pilot.seed = uint32_t(options.seed);
     pilot.profileClock = options.profileClock;
     pilot.planInBackground = options.planInBackground;
+    pilot.planTakeSteps = options.planTakeSteps;
     auto& recorder = gm->gameObject().AddComponent<DriveRecorder>();
 
     const double frame = double(engine::Engine::kHeadlessFrameNanos) / 1e9;

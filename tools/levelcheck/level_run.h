@@ -19,6 +19,10 @@ struct RunOptions {
     // Plan on a worker thread while the frames go on, as in the window (the drive then
     // depends on how soon the plans come, so runs may differ); else within the step.
     bool planInBackground = false;
+    // With planInBackground: take each plan exactly this many physics steps after it was
+    // started (waiting for the thread then), so background runs are the same run to run.
+    // 0: as soon as it comes.
+    int planTakeSteps = 0;
     // Frames paced to the wall clock: this many times real time (1: 60 Hz, as the window's
     // are). 0: as fast as they go.
     double paceSpeed = 0.0;

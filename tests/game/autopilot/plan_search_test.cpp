@@ -118,18 +118,21 @@ TEST(PlanWorker, GoesAwayInTheMiddleOfASearch) {
 
 // The autopilot planning on its worker thread while the frames go on drives a level with a
 // real plan to the win (the car waits on the handbrake meanwhile, and does not creep off).
+// Each plan is taken at a set step (the thread is waited for there), so the drive does not
+// depend on how busy the machine is: two runs drive alike, step for step.
 TEST(AutopilotInBackground, WinsALevelWhileTheFramesGoOn) {
     engine::Log::SetEchoToStderr(false);
     levelcheck::RunOptions options;
     options.level = 3;  // Round the Corner: a searched plan, not a single curve
     options.vehicle = 3;
     options.planInBackground = true;
-    // Frames at ten times real time: a plan of a tenth of a second keeps the car waiting
-    // a second of game time (unpaced frames could run the level's time out meanwhile).
-    options.paceSpeed = 10.0;
+    options.planTakeSteps = 25;  // half a second of frames while the thread plans
     const levelcheck::RunResult r = levelcheck::RunLevel(options);
+    const levelcheck::RunResult again = levelcheck::RunLevel(options);
     engine::Log::SetEchoToStderr(true);
     EXPECT_TRUE(r.won) << r.problem;
     EXPECT_FALSE(r.failed);
     EXPECT_GE(r.plans, 1);
+    EXPECT_EQ(r.hash, again.hash) << "the same drive both times";
+    EXPECT_EQ(r.finishTime, again.finishTime);
 }
