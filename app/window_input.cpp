@@ -70,9 +70,19 @@ void WindowInput::ClickThrough(engine::Engine& e, engine::Vec2 design) {
 }
 
 void WindowInput::Click(engine::Engine& e, engine::Vec2 design) {
-    if (auto* screen = e.Find<engine::FullScreenAds>(); !screen || !screen->IsShowing())
-        Focus(FieldAt(engine::UiHitTest::Raycast(e.world(), design).target));
-    ClickThrough(e, design);
+    const double now = e.time().unscaledTime();
+    if (auto* screen = e.Find<engine::FullScreenAds>(); screen && screen->IsShowing()) {
+        screen->ClickAt(design);  // a full-screen ad takes every tap
+        // The close X sits over the game's top-right buttons: the second tap of a double
+        // tap that closed the ad would pause the game (and bring the next ad).
+        if (!screen->IsShowing())
+            guardUntil_ = now + kAfterAdGuardSeconds;
+        return;
+    }
+    if (now < guardUntil_)
+        return;
+    Focus(FieldAt(engine::UiHitTest::Raycast(e.world(), design).target));
+    engine::UiHitTest::ClickAt(e.world(), design);
 }
 
 bool WindowInput::PressShown(engine::Engine& e, std::string_view name) {

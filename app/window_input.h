@@ -37,6 +37,10 @@ namespace app {
 
 class WindowInput {
   public:
+    // Real seconds after a click closes a full-screen ad during which the pointer's clicks
+    // (mouse, finger, the controller's A) do not reach the game's UI.
+    static constexpr double kAfterAdGuardSeconds = 0.35;
+
     // `toDesign` maps SDL window coordinates (points) to design pixels.
     void Handle(const SDL_Event& event, engine::Engine& engine, engine::Vec2 windowPoints,
                 const engine::WindowFit& fit);
@@ -72,10 +76,11 @@ class WindowInput {
     void FeedPadDrive(engine::Engine& engine) const;
 
     engine::Ref<engine::InputField> focused_;
-    GamePads pads_;            // the controllers plugged in
-    MenuFocus focus_;          // the controller's focus among the shown buttons
-    bool stickStepX_ = false;  // the stick is out sideways past the step threshold
-    bool stickStepY_ = false;  // the stick is out up or down past the step threshold
+    GamePads pads_;             // the controllers plugged in
+    MenuFocus focus_;           // the controller's focus among the shown buttons
+    bool stickStepX_ = false;   // the stick is out sideways past the step threshold
+    bool stickStepY_ = false;   // the stick is out up or down past the step threshold
+    double guardUntil_ = -1.0;  // real clock (s) until which clicks skip the game's UI
 };
 
 }  // namespace app

@@ -474,6 +474,61 @@ TEST_F(WindowPlay, TheLevelGridPagesByMouseFingerAndControllerAndALevelThereStar
     Send("drive 0 0");
 }
 
+// The interstitial's close X lies over the driving screen's pause button. The level
+// button's interstitial stays up while the level loads beneath it: a double tap on its X
+// closes it, and the second tap does not pause the level (nor bring the pause's ad); a tap
+// a moment later does. The console's clicks are not held back.
+TEST_F(WindowPlay, TheSecondTapOfADoubleTapOnAnAdsCloseDoesNotPause) {
+    Start({"--seed", "7"});  // ads fill
+    ToGarage();
+    ASSERT_TRUE(WaitFor([&] { return Send("ads")["interstitial"]["loaded"] == true; }, 10.0));
+    ClickOn("OnPlay");
+    Send("wait 0.5");
+    ClickOn("LevelButton0");
+    ASSERT_TRUE(AnAdShows()) << "the level button's interstitial";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const json s = Send("scene");
+            return s["name"] == "GamePlay" && s["loading"] == false &&
+                   Send("vehicle")["engineRunning"] == true;
+        },
+        15.0));
+    ASSERT_TRUE(AnAdShows()) << "still up over the level";
+    // Where the X and the pause button overlap, in window px.
+    const std::vector<double> x = RectOf("AdClose");
+    const std::vector<double> pause = Inspect("OnPause")["rect"].get<std::vector<double>>();
+    const double scale = Send("ui")["size"][0].get<double>() / 1920.0;  // design px to window
+    const double left = std::max(x[0], pause[0] * scale);
+    const double right = std::min(x[0] + x[2], (pause[0] + pause[2]) * scale);
+    const double top = std::max(x[1], pause[1] * scale);
+    const double bottom = std::min(x[1] + x[3], (pause[1] + pause[3]) * scale);
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom) << "the X lies over the pause button";
+    const std::string at =
+        std::to_string(int((left + right) / 2)) + " " + std::to_string(int((top + bottom) / 2));
+    auto tap = [&] {
+        Send("event mouse move " + at);
+        Send("event mouse down " + at);
+        Send("event mouse up " + at);
+    };
+
+    tap();
+    Send("frames 1");
+    tap();
+    Send("frames 3");
+    EXPECT_FALSE(AnAdShows()) << "the first tap closed the ad";
+    EXPECT_EQ(Inspect("PausePanel")["active"], false) << "the second tap did not pause";
+    EXPECT_EQ(Send("scene")["timeScale"].get<double>(), 1.0);
+    Send("wait 0.6");
+    tap();  // a moment later: an ordinary tap on the pause button
+    ASSERT_TRUE(WaitFor([&] { return Inspect("PausePanel")["active"] == true; }, 3.0))
+        << "a tap after the guard pauses";
+    // The console is not held back: its click right after an ad's close counts.
+    ASSERT_TRUE(WaitFor([&] { return AnAdShows(); }, 5.0)) << "the pause's interstitial";
+    ASSERT_EQ(Send("ad close")["ok"], true);
+    EXPECT_EQ(Send("click OnResume")["ok"], true);
+}
+
 TEST_F(WindowPlay, LinksAndTheStorePageOpenInTheBrowser) {
     Start();
     ToGarage();
