@@ -506,15 +506,18 @@ TEST_F(WindowPlay, TheSecondTapOfADoubleTapOnAnAdsCloseDoesNotPause) {
     ASSERT_LT(top, bottom) << "the X lies over the pause button";
     const std::string at =
         std::to_string(int((left + right) / 2)) + " " + std::to_string(int((top + bottom) / 2));
+    const std::string tapLines =
+        "event mouse move " + at + "\nevent mouse down " + at + "\nevent mouse up " + at + "\n";
     auto tap = [&] {
-        Send("event mouse move " + at);
-        Send("event mouse down " + at);
-        Send("event mouse up " + at);
+        for (const char* kind : {"move ", "down ", "up "})
+            Send(std::string("event mouse ") + kind + at);
     };
 
-    tap();
-    Send("frames 1");
-    tap();
+    // Both taps reach the window together (however slow its frames are on this machine):
+    // a double tap as quick as a frame.
+    game->SendRaw(tapLines + tapLines);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(game->ReadAnswer()["ok"], true);
     Send("frames 3");
     EXPECT_FALSE(AnAdShows()) << "the first tap closed the ad";
     EXPECT_EQ(Inspect("PausePanel")["active"], false) << "the second tap did not pause";
