@@ -4,6 +4,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/vehicle_data.h"
 #include "content/look/catalogue.h"
+#include "content/look/icons.h"
 #include "content/look/materials.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/grid_layout.h"
@@ -50,11 +51,17 @@ engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
                                {{0.5f, 1.0f}, {0, -8}, {110, 14}, {0.5f, 1.0f}}, palette::kGo);
         selected.SetActive(false);
         element.SelectedIcon = &selected;
-        auto& lock = Panel(s, &root.transform(), "Lock", {{1.0f, 0.0f}, {-6, 6}, {44, 44}, {1, 0}},
-                           {0.08f, 0.08f, 0.10f, 0.85f});
+        // Not owned: a padlock and the price on a dark tag (a press tries the item and
+        // offers it for the price).
+        auto& lock = Panel(s, &root.transform(), "Lock", {{1.0f, 0.0f}, {-6, 6}, {96, 36}, {1, 0}},
+                           palette::kBacking);
         lock.GetComponent<engine::Image>()->raycastTarget = false;
-        Label(s, &lock.transform(), "LockMark", {{0.5f, 0.5f}, {0, 0}, {44, 44}}, "$", 30.0f,
-              palette::kAccent);
+        Rounded(lock, 10.0f);
+        Icon(s, &lock.transform(), "LockMark", {{0.0f, 0.5f}, {4, 0}, {28, 28}, {0, 0.5f}},
+             look::kPadlockSprite, palette::kAccent);
+        Label(s, &lock.transform(), "LockPrice", {{1.0f, 0.5f}, {-6, 0}, {60, 36}, {1, 0.5f}},
+              std::to_string(CarCustomManager::kItemPrice), 24.0f, palette::kAccent,
+              engine::Text::Alignment::Right);
         element.Lock = &lock;
     });
 }
@@ -114,10 +121,10 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     // buttons, so the "Paint & rims" button that closes it stays whole.
     // In portrait it spans the screen's width above the garage's two rows of buttons, its
     // grid wider and shorter (6 columns, 2 rows), so the car stays in view above it.
-    auto& panel =
-        Panel(s, nullptr, "CustomizePanel", {{1.0f, 0.5f}, {-20, 0}, {600, 720}, {1, 0.5f}},
-              {0.06f, 0.07f, 0.10f, 0.92f});
+    auto& panel = Panel(s, nullptr, "CustomizePanel",
+                        {{1.0f, 0.5f}, {-20, 0}, {600, 720}, {1, 0.5f}}, palette::kPanel);
     OnPortrait(panel, {{0.5f, 1.0f}, {0, -350}, {1040, 600}, {0.5f, 1.0f}});
+    Rounded(panel);
     engine::Transform* t = &panel.transform();
     Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
           48.0f, palette::kAccent);

@@ -5,12 +5,14 @@
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 #include "content/look/icons.h"
+#include "content/look/icons_ui.h"
 #include "content/scenes/backdrop_orbit.h"
 #include "content/scenes/driver_figure.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
 #include "content/scenes/vehicle_builder.h"
+#include "content/ui/hud_veil.h"
 #include "content/ui/screen_layout.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
@@ -41,8 +43,9 @@ Ref<Text> TextOf(engine::GameObject& obj) {
 // A centred card on a dimmed full-screen backdrop; returns the card.
 engine::GameObject& Card(engine::Scene& s, engine::GameObject& backdrop, const char* title,
                          engine::Color titleColor, float height = 720.0f) {
-    auto& card = Panel(s, &backdrop.transform(), std::string(backdrop.name()) + "Card",
-                       {{0.5f, 0.5f}, {0, 0}, {980, height}}, palette::kPanel);
+    auto& card = Rounded(Panel(s, &backdrop.transform(), std::string(backdrop.name()) + "Card",
+                               {{0.5f, 0.5f}, {0, 0}, {980, height}}, palette::kPanel),
+                         28.0f);
     Label(s, &card.transform(), std::string(backdrop.name()) + "Title",
           {{0.5f, 0.0f}, {0, 90}, {900, 110}}, title, 84.0f, titleColor);
     return card;
@@ -101,9 +104,9 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     for (int k = 0; k < look::kBayArrowCount; ++k)
         guide.ArrowSprites[std::size_t(k)] = look::BayArrowSprite(k);
 
-    const engine::Color backing{0.05f, 0.06f, 0.09f, 0.72f};
+    const engine::Color backing = palette::kBacking;
     // Their spots on screen: layout::kHintLine and kCue (screen_layout.h).
-    auto& banner = Panel(s, t, "HintBanner", layout::kHintLine.landscape, backing);
+    auto& banner = Rounded(Panel(s, t, "HintBanner", layout::kHintLine.landscape, backing));
     OnPortrait(banner, layout::kHintLine.portrait);
     banner.GetComponent<engine::Image>()->raycastTarget = false;
     guide.HintTitle =
@@ -114,7 +117,7 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     banner.SetActive(false);
     guide.HintBanner = &banner;
 
-    auto& cue = Panel(s, t, "BayCue", layout::kCue.landscape, backing);
+    auto& cue = Rounded(Panel(s, t, "BayCue", layout::kCue.landscape, backing));
     OnPortrait(cue, layout::kCue.portrait);
     cue.GetComponent<engine::Image>()->raycastTarget = false;
     guide.CueText = TextOf(Label(s, &cue.transform(), "CueText", {{0.5f, 0.0f}, {0, 60}, {620, 80}},
@@ -163,34 +166,50 @@ engine::SceneDefinition GamePlayScene() {
     def.buildSteps.push_back([](engine::Scene& s) {
         auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
         Ref<GameManager> ref(gm);
+        look::RegisterUiIcons(s.engine());
         auto& hud = s.CreateObject("Hud");
         hud.AddComponent<engine::UiRect>().Stretch();
         engine::Transform* t = &hud.transform();
         auto& levelText = Label(s, t, "LevelText", layout::kLevelLabel.landscape, "Level 1", 56.0f,
                                 engine::Color::White(), engine::Text::Alignment::Left);
         OnPortrait(levelText, layout::kLevelLabel.portrait);
+        levelText.GetComponent<Text>()->outline = palette::kNight;  // over the sky or the road
         gm->LevelText = TextOf(levelText);
-        Button(s, t, "OnPause", layout::kPauseButton, "II", palette::kButton, [ref] {
-            if (ref)
-                ref->OnPause();
-        });
-        Button(s, t, "PlayPrevTrack", layout::kPrevTrackButton, "<<", palette::kButton, [ref] {
-            if (ref)
-                ref->PlayPrevTrack();
-        });
-        Button(s, t, "PlayNextTrack", layout::kNextTrackButton, ">>", palette::kButton, [ref] {
-            if (ref)
-                ref->PlayNextTrack();
-        });
+        IconButton(s, t, "OnPause", layout::kPauseButton, look::UiIconSprite(look::UiIcon::Pause),
+                   "", palette::kButton, [ref] {
+                       if (ref)
+                           ref->OnPause();
+                   });
+        IconButton(s, t, "PlayPrevTrack", layout::kPrevTrackButton,
+                   look::UiIconSprite(look::UiIcon::PrevTrack), "", palette::kButton, [ref] {
+                       if (ref)
+                           ref->PlayPrevTrack();
+                   });
+        IconButton(s, t, "PlayNextTrack", layout::kNextTrackButton,
+                   look::UiIconSprite(look::UiIcon::NextTrack), "", palette::kButton, [ref] {
+                       if (ref)
+                           ref->PlayNextTrack();
+                   });
+        // The view button shows and hides with the driving camera; its group goes away
+        // while a card is up.
+        auto& viewGroup = s.CreateObject("ViewButtonGroup", t);
+        viewGroup.AddComponent<engine::UiRect>().Stretch();
         Ref<game::DrivingView> views(s.Find("DrivingView")->GetComponent<game::DrivingView>());
-        auto& viewButton = Button(s, t, "NextView", layout::kViewButton.landscape, "View",
-                                  palette::kButton, [views] {
-                                      if (views)
-                                          views->NextView();
-                                  });
+        auto& viewButton =
+            IconButton(s, &viewGroup.transform(), "NextView", layout::kViewButton.landscape,
+                       look::UiIconSprite(look::UiIcon::Camera), "", palette::kButton, [views] {
+                           if (views)
+                               views->NextView();
+                       });
         OnPortrait(viewButton, layout::kViewButton.portrait);
         views->ViewButton = &viewButton;
-        gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
+        // The on-screen controls sit in a group of their own, which the cards put away
+        // (the level shows and hides the panel itself).
+        auto& controls = s.CreateObject("DrivingControls");
+        controls.AddComponent<engine::UiRect>().Stretch();
+        auto& panel = BuildOnScreenControls(s, *gm);
+        panel.transform().SetParent(&controls.transform());
+        gm->ControllerPanel = &panel;
         BuildBayGuide(s, hud);
     });
     // 4: the panels and the loading screen.
@@ -203,19 +222,23 @@ engine::SceneDefinition GamePlayScene() {
                     (g->*method)();
             };
         };
-        const engine::Color dim{0, 0, 0, 0.55f};
+        const engine::Color dim = palette::kDim;
+        auto icon = [](look::UiIcon i) { return look::UiIconSprite(i); };
 
         auto& pause = FullPanel(s, nullptr, "PausePanel", dim);
         {
             // Taller than the other cards: a row of driving settings under the buttons.
             auto& card = Card(s, pause, "Paused", palette::kAccent, 880.0f);
             engine::Transform* c = &card.transform();
-            Button(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}}, "Resume", palette::kGo,
-                   command(&GameManager::OnResume));
-            Button(s, c, "Restart", {{0.5f, 0.5f}, {0, 110}, {520, 110}}, "Restart",
-                   palette::kButton, command(&GameManager::Restart));
-            Button(s, c, "OnHome", {{0.5f, 0.5f}, {0, 250}, {520, 110}}, "Garage", palette::kButton,
-                   command(&GameManager::OnHome));
+            IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}},
+                       icon(look::UiIcon::Play), "Resume", palette::kGo,
+                       command(&GameManager::OnResume));
+            IconButton(s, c, "Restart", {{0.5f, 0.5f}, {0, 110}, {520, 110}},
+                       icon(look::UiIcon::Retry), "Restart", palette::kButton,
+                       command(&GameManager::Restart));
+            IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {0, 250}, {520, 110}},
+                       icon(look::UiIcon::Home), "Garage", palette::kButton,
+                       command(&GameManager::OnHome));
             auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
             Ref<game::DrivingView> viewsRef(views);
             auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-235, 360}, {440, 90}},
@@ -246,15 +269,19 @@ engine::SceneDefinition GamePlayScene() {
             gm->DoubleCoinInComplete =
                 TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 430}, {200, 60}},
                              "0", 44.0f, palette::kAccent));
-            Button(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}}, "Garage",
-                   palette::kButton, command(&GameManager::OnHome));
-            Button(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}}, "Again", palette::kButton,
-                   command(&GameManager::Restart));
-            Button(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}}, "Next", palette::kGo,
-                   command(&GameManager::OnNext));
+            IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
+                       icon(look::UiIcon::Home), "Garage", palette::kButton,
+                       command(&GameManager::OnHome));
+            IconButton(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}},
+                       icon(look::UiIcon::Retry), "Again", palette::kButton,
+                       command(&GameManager::Restart));
+            IconButton(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}},
+                       icon(look::UiIcon::ChevronRight), "Next", palette::kGo,
+                       command(&GameManager::OnNext));
             gm->DoubleCoinsButton =
-                &Button(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
-                        "Double them", palette::kAccent, command(&GameManager::OnClickDoubleCoins));
+                &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
+                            icon(look::UiIcon::Play), "Double them", palette::kAccent,
+                            command(&GameManager::OnClickDoubleCoins));
         }
         AddCompleteBackdrop(complete);
         complete.SetActive(false);
@@ -263,7 +290,7 @@ engine::SceneDefinition GamePlayScene() {
         auto* guide = s.Find("BayGuide")->GetComponent<game::BayGuide>();
         auto& failed = FullPanel(s, nullptr, "LevelFailed", dim);
         {
-            auto& card = Card(s, failed, "Touched!", engine::Color{1.0f, 0.35f, 0.3f, 1});
+            auto& card = Card(s, failed, "Touched!", palette::kWarn);
             engine::Transform* c = &card.transform();
             gm->LevelInFail = TextOf(
                 Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
@@ -281,15 +308,26 @@ engine::SceneDefinition GamePlayScene() {
             gm->LevelNoNextInFail =
                 TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}},
                              "Lev 2", 44.0f, palette::kAccent));
-            Button(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}}, "Garage",
-                   palette::kButton, command(&GameManager::OnHome));
-            Button(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}}, "Retry", palette::kGo,
-                   command(&GameManager::Restart));
-            Button(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
-                   "Skip with a video", palette::kAccent, command(&GameManager::OnClickLevelSkip));
+            IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}},
+                       icon(look::UiIcon::Home), "Garage", palette::kButton,
+                       command(&GameManager::OnHome));
+            IconButton(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}},
+                       icon(look::UiIcon::Retry), "Retry", palette::kGo,
+                       command(&GameManager::Restart));
+            IconButton(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
+                       icon(look::UiIcon::Play), "Skip with a video", palette::kAccent,
+                       command(&GameManager::OnClickLevelSkip));
         }
         failed.SetActive(false);
         gm->LevelFailed = &failed;
+
+        auto& veil = s.Find("Hud")->AddComponent<HudVeil>();
+        veil.cards = {&pause, &complete, &failed};
+        for (const char* name :
+             {"LevelText", "OnPause", "PlayPrevTrack", "PlayNextTrack", "ViewButtonGroup"})
+            if (engine::Transform* control = s.Find("Hud")->transform().Find(name))
+                veil.controls.push_back(&control->gameObject());
+        veil.controls.push_back(s.Find("DrivingControls"));
 
         AddLoadingScreen(s);
     });

@@ -8,6 +8,7 @@
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 #include "content/look/icons.h"
+#include "content/look/icons_ui.h"
 #include "content/look/materials.h"
 #include "content/look/surfaces.h"
 #include "content/scenes/customization_ui.h"
@@ -15,7 +16,10 @@
 #include "content/scenes/level_grid.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
+#include "content/ui/notice.h"
 #include "content/ui/screen_layout.h"
+#include "content/ui/shake.h"
+#include "content/ui/short_of_coins.h"
 #include "content/ui/showroom_label.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
@@ -59,6 +63,10 @@ constexpr engine::UiRect::Placement kPortraitPlate{
 // ... and while the shop is open, at the top under the top bar.
 constexpr engine::UiRect::Placement kPortraitPlateWhileShopping{
     {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150 + kBannerStrip + 30}, {1000, 130}};
+// The browse arrows' inner edges, as a share of the screen's width from the left and right.
+constexpr float kBrowseArrowX = 0.29f;
+// The car's blurb: nearly white (a grey was lost on the yellow ring).
+constexpr engine::Color kBlurbColour{0.90f, 0.92f, 0.95f, 1.0f};
 constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
 
 game::MainMenu& Menu(engine::Scene& s) {
@@ -145,6 +153,7 @@ void BuildController(engine::Scene& s) {
 void BuildMenu(engine::Scene& s) {
     MainMenu& menu = Menu(s);
     Ref<MainMenu> ref(&menu);
+    look::RegisterUiIcons(s.engine());
     auto& screen = s.CreateObject("GarageScreen");
     screen.AddComponent<engine::UiRect>().Stretch();
     engine::Transform* t = &screen.transform();
@@ -152,7 +161,7 @@ void BuildMenu(engine::Scene& s) {
     // Top bar: title, coins, levels, settings and small commands. The banner shows at the
     // top centre: in landscape between the title and the coins; in portrait (no room
     // beside it) above them, the bar growing by the banner's strip.
-    auto& topBar = Panel(s, t, "TopBar", {}, {0.05f, 0.06f, 0.09f, 0.85f});
+    auto& topBar = Panel(s, t, "TopBar", {}, palette::kBar);
     StretchAcrossTop(topBar, 0, 150);
     topBar.GetComponent<engine::UiRect>()->portrait =
         engine::UiRect::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150 + kBannerStrip}};
@@ -163,17 +172,18 @@ void BuildMenu(engine::Scene& s) {
     auto& column = s.CreateObject("SettingsColumn", t);
     column.AddComponent<engine::UiRect>().Stretch();
     engine::Transform* sc = &column.transform();
-    auto& settings = Panel(s, sc, "SettingsPanel", {{0.0f, 0.0f}, {20, 170}, {370, 670}, {0, 0}},
-                           {0.05f, 0.06f, 0.09f, 0.75f});
+    auto& settings =
+        Panel(s, sc, "SettingsPanel", {{0.0f, 0.0f}, {20, 170}, {370, 670}, {0, 0}}, palette::kBar);
     settings.GetComponent<engine::Image>()->raycastTarget = false;
+    Rounded(settings);
     // In portrait Quit joins the column (its bottom-left corner belongs to the buttons).
     OnPortrait(settings, {{0.0f, 0.0f}, {20, 170 + kSettingsDrop}, {370, 760}, {0, 0}});
     OnPortrait(Label(s, t, "GarageTitle", {{0.0f, 0.0f}, {60, 30}, {500, 90}, {0, 0}}, "Garage",
                      72.0f, palette::kAccent, engine::Text::Alignment::Left),
                {{0.0f, 0.0f}, {60, 30 + kBannerStrip}, {500, 90}, {0, 0}});
-    OnPortrait(
-        Panel(s, t, "CoinIcon", {{1.0f, 0.0f}, {-330, 45}, {60, 60}, {1, 0}}, palette::kAccent),
-        {{1.0f, 0.0f}, {-330, 45 + kBannerStrip}, {60, 60}, {1, 0}});
+    OnPortrait(Icon(s, t, "CoinIcon", {{1.0f, 0.0f}, {-320, 40}, {70, 70}, {1, 0}},
+                    look::UiIconSprite(look::UiIcon::Coin)),
+               {{1.0f, 0.0f}, {-320, 40 + kBannerStrip}, {70, 70}, {1, 0}});
     auto& coins = Label(s, t, "TotalCoins", {{1.0f, 0.0f}, {-60, 35}, {250, 80}, {1, 0}}, "0",
                         60.0f, engine::Color::White(), engine::Text::Alignment::Right);
     OnPortrait(coins, {{1.0f, 0.0f}, {-60, 35 + kBannerStrip}, {250, 80}, {1, 0}});
@@ -198,21 +208,26 @@ void BuildMenu(engine::Scene& s) {
                kPortraitLevelsButton);
     for (int on = 0; on < 2; ++on) {
         // [0] shows while the music is on and turns it off; [1] the other way round.
-        auto& m = inColumn(Button(
+        // The note and the loudspeaker say which is which; the caption says how it is.
+        auto& m = inColumn(IconButton(
             s, sc, "MusicSystem" + std::to_string(on), {{0.0f, 0.0f}, {40, 575}, {160, 70}, {0, 0}},
-            on == 0 ? "Music on" : "Music off", on == 0 ? palette::kButton : palette::kPanel,
+            look::UiIconSprite(on == 0 ? look::UiIcon::Music : look::UiIcon::MusicOff),
+            on == 0 ? "On" : "Off", on == 0 ? palette::kButton : palette::kPanel,
             Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); })));
         menu.MusicButton[std::size_t(on)] = &m;
-        auto& snd = inColumn(Button(s, sc, "SoundSystem" + std::to_string(on),
-                                    {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
-                                    on == 0 ? "Sound on" : "Sound off",
-                                    on == 0 ? palette::kButton : palette::kPanel,
-                                    Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); })));
+        auto& snd = inColumn(
+            IconButton(s, sc, "SoundSystem" + std::to_string(on),
+                       {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
+                       look::UiIconSprite(on == 0 ? look::UiIcon::Sound : look::UiIcon::SoundOff),
+                       on == 0 ? "On" : "Off", on == 0 ? palette::kButton : palette::kPanel,
+                       Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); })));
         menu.SoundButton[std::size_t(on)] = &snd;
     }
-    inColumn(Button(s, sc, "OnClickRewardCoinInMenu", {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
-                    "Free coins: video", palette::kAccent,
-                    Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); })));
+    inColumn(IconButton(s, sc, "OnClickRewardCoinInMenu",
+                        {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
+                        look::UiIconSprite(look::UiIcon::Play), "Free coins", palette::kAccent,
+                        Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); })));
+
     inColumn(Button(s, sc, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us",
                     palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); })));
     inColumn(Button(s, sc, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
@@ -222,8 +237,10 @@ void BuildMenu(engine::Scene& s) {
                {{0.0f, 0.0f}, {40, 840 + kSettingsDrop}, {160, 70}, {0, 0}});
 
     // Control schemes: the widgets are scaled 4x (5x when chosen) from a quarter size.
-    inColumn(Label(s, sc, "ControlsTitle", {{0.0f, 0.0f}, {50, 190}, {300, 50}, {0, 0}}, "Controls",
-                   36.0f, palette::kMuted, engine::Text::Alignment::Left));
+    inColumn(Icon(s, sc, "ControlsIcon", {{0.0f, 0.0f}, {46, 192}, {46, 46}, {0, 0}},
+                  look::UiIconSprite(look::UiIcon::Settings), palette::kMuted));
+    inColumn(Label(s, sc, "ControlsTitle", {{0.0f, 0.0f}, {104, 190}, {260, 50}, {0, 0}},
+                   "Controls", 36.0f, palette::kMuted, engine::Text::Alignment::Left));
     const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
     for (int i = 0; i < 3; ++i) {
         auto& widget = inColumn(Button(s, sc, "SetControls" + std::to_string(i),
@@ -248,12 +265,17 @@ void BuildMenu(engine::Scene& s) {
                 AimShowroomCamera(*c, *mm.VehicleSpawned);
         };
     };
-    OnPortrait(Button(s, t, "Prev", {{0.5f, 0.5f}, {-310, 0}, {110, 150}, {1, 0.5f}}, "<",
-                      palette::kButton, Call(ref, browse(&MainMenu::Prev), 1)),
+    // Landscape: beside the car, out past its ends at every window shape (the car takes a
+    // share of the window's width, not a number of design px).
+    OnPortrait(IconButton(s, t, "Prev", {{kBrowseArrowX, 0.5f}, {0, 0}, {110, 150}, {1, 0.5f}},
+                          look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton,
+                          Call(ref, browse(&MainMenu::Prev), 1)),
                {{0.0f, 1.0f}, {30, kPortraitPlateTop - 65}, {110, 160}, {0, 0.5f}});
-    OnPortrait(Button(s, t, "Next", {{0.5f, 0.5f}, {310, 0}, {110, 150}, {0, 0.5f}}, ">",
-                      palette::kButton, Call(ref, browse(&MainMenu::Next), 1)),
-               {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
+    OnPortrait(
+        IconButton(s, t, "Next", {{1.0f - kBrowseArrowX, 0.5f}, {0, 0}, {110, 150}, {0, 0.5f}},
+                   look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton,
+                   Call(ref, browse(&MainMenu::Next), 1)),
+        {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});
@@ -263,13 +285,16 @@ void BuildMenu(engine::Scene& s) {
     // In portrait above the two rows of buttons.
     plateRect.portrait = kPortraitPlate;
     auto& label = plate.AddComponent<ShowroomLabel>();
+    // White on a dark rim: the plate lies over the yellow ring and the light floor.
     label.nameLabel = Label(s, &plate.transform(), "VehicleName",
                             {{0.5f, 0.0f}, {0, 0}, {1000, 70}, {0.5f, 0.0f}}, "", 60.0f)
                           .GetComponent<engine::Text>();
+    label.nameLabel->outline = palette::kNight;
     label.blurbLabel =
         Label(s, &plate.transform(), "VehicleBlurb",
-              {{0.5f, 0.0f}, {0, 75}, {1000, 50}, {0.5f, 0.0f}}, "", 32.0f, palette::kMuted)
+              {{0.5f, 0.0f}, {0, 75}, {1000, 50}, {0.5f, 0.0f}}, "", 32.0f, kBlurbColour)
             .GetComponent<engine::Text>();
+    label.blurbLabel->outline = palette::kNight;
     try {
         for (const auto& v : LoadAllVehicles()) {
             label.names.push_back(v.name);
@@ -287,11 +312,29 @@ void BuildMenu(engine::Scene& s) {
     menu.PriceText = Label(s, &buy.transform(), "PriceText", {{0.5f, 0.5f}, {0, 0}, {420, 90}},
                            "Price 0", 52.0f, palette::kNight)
                          .GetComponent<engine::Text>();
+    // A press that buys nothing says why, in a line under the top bar.
+    auto& coinsNotice =
+        Panel(s, t, "CoinsNotice", {{0.5f, 0.0f}, {0, 165}, {680, 64}, {0.5f, 0}}, palette::kPanel);
+    OnPortrait(coinsNotice, {{0.5f, 0.0f}, {0, 165 + kBannerStrip}, {1000, 64}, {0.5f, 0}});
+    coinsNotice.GetComponent<engine::Image>()->raycastTarget = false;
+    Rounded(coinsNotice, 16.0f);
+    Label(s, &coinsNotice.transform(), "CoinsNoticeText", {{0.5f, 0.5f}, {0, 0}, {680, 64}}, "",
+          28.0f, palette::kAccent);
+    auto& notice = coinsNotice.AddComponent<Notice>();
+    coinsNotice.SetActive(false);
+    auto& shortOfCoins = buy.AddComponent<ShortOfCoins>();
+    shortOfCoins.notice = &notice;
+    shortOfCoins.shake = &buy.AddComponent<Shake>();
+    buy.GetComponent<engine::Button>()->AddWiredListener(
+        [short_ = Ref<ShortOfCoins>(&shortOfCoins)] {
+            if (ShortOfCoins* c = short_.get())
+                c->Pressed();
+        });
     buy.SetActive(false);
     menu.BuyButton = &buy;
-    auto& lockInfo =
-        Panel(s, t, "UnlockCarInfo", {{0.5f, 1.0f}, {0, -200}, {760, 80}, {0.5f, 1.0f}},
-              {0.1f, 0.1f, 0.13f, 0.85f});
+    auto& lockInfo = Panel(s, t, "UnlockCarInfo",
+                           {{0.5f, 1.0f}, {0, -200}, {760, 80}, {0.5f, 1.0f}}, palette::kBar);
+    Rounded(lockInfo, 16.0f);
     OnPortrait(lockInfo, {{0.5f, 1.0f}, {0, -580}, {760, 80}, {0.5f, 1.0f}});
     Label(s, &lockInfo.transform(), "UnlockCarText", {{0.5f, 0.5f}, {0, 0}, {760, 70}},
           "Locked: buy it with coins, or keep winning levels", 32.0f, palette::kMuted);

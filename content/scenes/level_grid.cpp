@@ -251,6 +251,7 @@ void BuildLevelGrid(engine::Scene& s) {
                          palette::kPanel);
     OnPortrait(notice, {{0.5f, 0.0f}, {0, kPortrait.noticeY}, {1000, 60}});
     notice.GetComponent<engine::Image>()->raycastTarget = false;
+    Rounded(notice, 16.0f);
     Label(s, &notice.transform(), "LevelNoticeText", {{0.5f, 0.5f}, {0, 0}, {1000, 60}}, "", 36.0f,
           palette::kAccent);
     notice.AddComponent<Notice>();

@@ -29,8 +29,8 @@ using engine::GameObject;
 using game::ControlScheme;
 using namespace ui;
 
-const engine::Color kGas{0.20f, 0.65f, 0.35f, 0.85f};
-const engine::Color kBrake{0.80f, 0.22f, 0.20f, 0.85f};
+const engine::Color kGas{palette::kGo.r, palette::kGo.g, palette::kGo.b, 0.85f};
+const engine::Color kBrake{palette::kStop.r, palette::kStop.g, palette::kStop.b, 0.85f};
 const engine::Color kControl{0.85f, 0.88f, 0.95f, 0.55f};
 
 GameObject& SchemePanel(engine::Scene& s, GameObject& parent, const char* name) {
@@ -130,7 +130,7 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     for (int i = 0; i < 2; ++i) {
         auto& indicator =
             Label(s, &root.transform(), "Gears", layout::GearSlot(3), i == 0 ? "D" : "R", 64.0f,
-                  i == 0 ? palette::kGo : engine::Color{1.0f, 0.4f, 0.3f, 1});
+                  i == 0 ? palette::kGo : palette::kWarn);
         indicator.SetActive(i == 0);
         gm.Gears[std::size_t(i)] = &indicator;
     }

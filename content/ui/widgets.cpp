@@ -1,8 +1,11 @@
 #include "content/ui/widgets.h"
 
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/utf8.h"
 
 namespace content::ui {
 namespace {
@@ -42,6 +45,12 @@ engine::GameObject& Panel(engine::Scene& scene, engine::Transform* parent, std::
     return obj;
 }
 
+engine::GameObject& Rounded(engine::GameObject& obj, float radius) {
+    if (auto* image = obj.GetComponent<engine::Image>())
+        image->cornerRadius = radius;
+    return obj;
+}
+
 engine::GameObject& FullPanel(engine::Scene& scene, engine::Transform* parent, std::string name,
                               engine::Color color) {
     auto& obj = scene.CreateObject(std::move(name), parent);
@@ -77,6 +86,55 @@ engine::GameObject& Button(engine::Scene& scene, engine::Transform* parent, std:
         text.text = std::move(caption);
         text.fontSize = std::min(48.0f, place.size.y * 0.45f);
         text.alignment = engine::Text::Alignment::Center;
+        // Dark text on a light face (the yellow offers), white on the others.
+        const float light = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+        if (light > 0.6f)
+            text.color = palette::kNight;
+    }
+    return obj;
+}
+
+engine::GameObject& Icon(engine::Scene& scene, engine::Transform* parent, std::string name,
+                         const Place& place, std::string icon, engine::Color color) {
+    auto& obj = Panel(scene, parent, std::move(name), place, color);
+    auto* image = obj.GetComponent<engine::Image>();
+    image->sprite = std::move(icon);
+    image->raycastTarget = false;
+    return obj;
+}
+
+engine::GameObject& IconButton(engine::Scene& scene, engine::Transform* parent, std::string name,
+                               const Place& place, std::string icon, std::string caption,
+                               engine::Color color, std::function<void()> onClick) {
+    const bool alone = caption.empty();
+    const float light = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    const engine::Color ink = light > 0.6f ? palette::kNight : engine::Color::White();
+    auto& obj = Button(scene, parent, std::move(name), place, std::move(caption), color,
+                       std::move(onClick));
+    const float h = place.size.y;
+    const float side = std::min(place.size.x, h) * (alone ? 0.6f : 0.55f);
+    const float inset = alone ? 0.0f : std::min(h * 0.3f, 30.0f);
+    if (alone) {
+        Icon(scene, &obj.transform(), "Icon", {{0.5f, 0.5f}, {0, 0}, {side, side}}, std::move(icon),
+             ink);
+        return obj;
+    }
+    Icon(scene, &obj.transform(), "Icon", {{0.0f, 0.5f}, {inset, 0}, {side, side}, {0, 0.5f}},
+         std::move(icon), ink);
+    // The caption takes the room right of the icon.
+    if (engine::Transform* cap = obj.transform().Find("Caption")) {
+        auto* rect = cap->gameObject().GetComponent<engine::UiRect>();
+        const float left = inset + side;
+        rect->sizeDelta = {-left - inset * 0.5f, 0.0f};
+        rect->anchoredPosition = {(left - inset * 0.5f) * 0.5f, 0.0f};
+        // Smaller type where the caption would not fit beside the icon (a glyph of the
+        // game's font is about 0.62 of its size wide, on average).
+        if (auto* text = cap->gameObject().GetComponent<engine::Text>()) {
+            const float room = place.size.x - left - inset * 0.5f;
+            const float glyphs = float(engine::utf8::CountCodePoints(text->text));
+            if (glyphs > 0)
+                text->fontSize = std::min(text->fontSize, room / (0.62f * glyphs));
+        }
     }
     return obj;
 }

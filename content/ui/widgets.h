@@ -32,6 +32,8 @@ engine::GameObject& StretchAcrossTop(engine::GameObject& obj, float top, float h
 // A coloured rectangle (blocks clicks beneath it).
 engine::GameObject& Panel(engine::Scene& scene, engine::Transform* parent, std::string name,
                           const Place& place, engine::Color color);
+// Gives `obj`'s Image round corners of `radius` design px.
+engine::GameObject& Rounded(engine::GameObject& obj, float radius = 20.0f);
 // A rectangle stretched over the whole parent.
 engine::GameObject& FullPanel(engine::Scene& scene, engine::Transform* parent, std::string name,
                               engine::Color color);
@@ -45,6 +47,17 @@ engine::GameObject& Label(engine::Scene& scene, engine::Transform* parent, std::
 engine::GameObject& Button(engine::Scene& scene, engine::Transform* parent, std::string name,
                            const Place& place, std::string caption, engine::Color color,
                            std::function<void()> onClick);
+
+// A button with an icon (a sprite name, content/look/icons_ui.h) in a child "Icon": alone
+// and centred when `caption` is empty, else at the left with the caption ("Caption")
+// beside it.
+engine::GameObject& IconButton(engine::Scene& scene, engine::Transform* parent, std::string name,
+                               const Place& place, std::string icon, std::string caption,
+                               engine::Color color, std::function<void()> onClick);
+// An icon on its own (clicks pass through it), white unless tinted.
+engine::GameObject& Icon(engine::Scene& scene, engine::Transform* parent, std::string name,
+                         const Place& place, std::string icon,
+                         engine::Color color = engine::Color::White());
 
 // Colours of the game's look: every screen takes its colours from here.
 namespace palette {

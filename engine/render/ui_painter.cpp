@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,9 @@
 
 namespace engine {
 namespace {
+
+// Depth of a button's lip under its face, design px.
+constexpr float kButtonLip = 6.0f;
 
 ImU32 ToImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -82,7 +86,12 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
         const Button* button = OwningButton(*obj);
         const Color tint = button ? button->TintColor() : Color::White();
         if (const auto* image = obj->GetComponent<Image>(); image && image->enabled()) {
-            const float rounding = button ? 12.0f * fit.scale() * TextScale(*obj) : 0.0f;
+            // Round corners (image.h), less on a flat rect so its ends stay round.
+            const float scale = fit.scale() * TextScale(*obj);
+            const float radius = image->cornerRadius >= 0.0f ? image->cornerRadius
+                                 : button                    ? 16.0f
+                                                             : 0.0f;
+            const float rounding = std::min(radius * scale, 0.22f * r.height());
             const unsigned int picture =
                 (!image->sprite.empty() && pictures_) ? pictures_(sprites.Find(image->sprite)) : 0u;
             const float turn = ScreenTurn(*obj);
@@ -102,6 +111,15 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
                                      ImVec2(1, 1), ToImColor(Multiply(image->color, tint)),
                                      rounding);
             } else {
+                // A button's own face stands on a darker lip, so it reads as something to
+                // press.
+                if (button && &button->gameObject() == obj) {
+                    const float lip = kButtonLip * fit.scale();
+                    const Color c = Multiply(image->color, tint);
+                    list.AddRectFilled(ImVec2(a.x, a.y + lip), ImVec2(b.x, b.y + lip),
+                                       ToImColor({c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a}),
+                                       rounding);
+                }
                 list.AddRectFilled(a, b, ToImColor(Multiply(image->color, tint)), rounding);
             }
         }
@@ -125,8 +143,15 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
         if (align == Text::Alignment::Right)
             x = r.max.x - extent.x;
         const float y = (r.min.y + r.max.y - extent.y) * 0.5f;
-        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), begin, end,
-                     r.width() > 0 ? r.width() : 0.0f);
+        const float wrap = r.width() > 0 ? r.width() : 0.0f;
+        if (text && text->outline.a > 0.0f) {
+            const float d = std::max(1.0f, size * 0.05f);
+            const ImU32 rim = ToImColor(Multiply(text->outline, tint));
+            for (const ImVec2 o :
+                 {ImVec2(-d, -d), ImVec2(d, -d), ImVec2(-d, d), ImVec2(d, d), ImVec2(0, d * 1.3f)})
+                list.AddText(font_, size, ImVec2(x + o.x, y + o.y), rim, begin, end, wrap);
+        }
+        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), begin, end, wrap);
     }
 }
 

@@ -16,6 +16,9 @@ class Image : public UiGraphic {
     // Name of the picture, stretched over the rect and tinted by `color`. Empty (the
     // default): a plain rect of `color`.
     std::string sprite;
+    // Radius of the rect's corners, design px (grows with the object's scale). Negative
+    // (the default): 16 on a button and its pictures, none elsewhere.
+    float cornerRadius = -1.0f;
     // (inherited) color: default opaque white; raycastTarget: default true.
 };
 

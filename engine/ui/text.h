@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/ui/ui_graphic.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ class Text : public UiGraphic {
     float fontSize = 36.0f;
     // Horizontal placement of each line in the rect. Default Left.
     Alignment alignment = Alignment::Left;
+    // A thin rim drawn round every glyph, for labels over the 3D view or a busy
+    // background (a light label over a yellow floor mark). Default clear: none.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
     // (inherited) color: default opaque white; raycastTarget: default false, so labels on
     // buttons let the click through to the button's face.
 };

@@ -108,3 +108,32 @@ TEST_F(Driving, PauseRunsTheLevelAtAHundredthAndHomeLeavesAtFullSpeed) {
     ASSERT_TRUE(WaitFor([&] { return game.Send("scene")["name"] == "Garage"; }, 3.0));
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 1.0f);
 }
+
+// While a card is up (pause, level failed) the driving screen's own controls are put away:
+// the card's corner ads would sit over them. They come back with the level.
+TEST_F(Driving, TheCardsPutTheDrivingControlsAwayAndTheLevelBringsThemBack) {
+    // (The wheel's scheme is the first run's: its pedals are "Gas#1" and "Brake#1".)
+    const char* controls[] = {"LevelText",     "OnPause", "PlayNextTrack",
+                              "SteeringWheel", "Gas#1",   "ChangeGear0"};
+    auto expectShown = [&](bool shown, const char* when) {
+        SCOPED_TRACE(when);
+        game.Send("frames 1");
+        for (const char* name : controls)
+            EXPECT_EQ(Inspect(name)["activeInHierarchy"], shown) << name;
+    };
+    expectShown(true, "driving");
+    ASSERT_TRUE(game.Send("click OnPause")["ok"]);
+    game.Send("ad close");
+    expectShown(false, "paused");
+    EXPECT_EQ(Inspect("ControllerPanel")["active"], true) << "the level's own switch untouched";
+    ASSERT_TRUE(game.Send("click OnResume")["ok"]);
+    expectShown(true, "resumed");
+    game.Send("drive 1 0.7");  // into the fence
+    ASSERT_TRUE(WaitFor([&] { return Inspect("LevelFailed")["active"] == true; }, 8.0));
+    game.Send("drive 0 0");
+    game.Send("ad close");
+    expectShown(false, "failed");
+    ASSERT_TRUE(game.Send("click Restart")["ok"]);
+    game.Send("wait 0.2");
+    expectShown(true, "restarted");
+}

@@ -116,3 +116,49 @@ TEST_F(Showroom, ClosingTheShopAfterTryingAnUnownedPaintGivesPlayBack) {
     EXPECT_EQ(game.Send("store get CC")["value"], 1000) << "nothing was bought";
     EXPECT_EQ(game.Send("store get Color03")["value"], nullptr);
 }
+
+// A press of the buy button that buys nothing (too few coins) rattles the button and says
+// why; one that buys says nothing. Items and cars alike.
+TEST_F(Showroom, APurchaseShortOfCoinsSaysSoAndAPurchaseThatPaysSaysNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> offer;  // clicks that bring the buy button up
+        int coins;
+        bool bought;
+    };
+    const std::vector<Case> cases = {
+        {"a paint, one coin short",
+         {"click Customize", "click SpawnColor", "click Item3"},
+         499,
+         false},
+        {"a paint, paid in full",
+         {"click Customize", "click SpawnColor", "click Item3"},
+         500,
+         true},
+        {"a rim, no coins", {"click Customize", "click SpawnRims", "click Item2"}, 0, false},
+        {"a car, no coins", {"click Next"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(game.Send("load Garage")["ok"], true);
+        game.Send("wait 0.3");
+        game.Send("store set CC " + std::to_string(c.coins));
+        for (const std::string& click : c.offer)
+            ASSERT_EQ(game.Send(click)["ok"], true) << click;
+        game.Send("frames 1");
+        ASSERT_EQ(Inspect("BuyButton")["activeInHierarchy"], true);
+        const json rest = Inspect("BuyButton")["rect"];
+        ASSERT_EQ(game.Send("click BuyButton")["ok"], true);
+        game.Send("frames 3");
+        EXPECT_EQ(game.Send("store get CC")["value"] != c.coins, c.bought);
+        EXPECT_EQ(Inspect("CoinsNotice")["activeInHierarchy"], !c.bought);
+        if (!c.bought) {
+            EXPECT_EQ(Inspect("CoinsNoticeText")["text"],
+                      "Not enough coins: win levels, or watch a video for more");
+            EXPECT_NE(Inspect("BuyButton")["rect"], rest) << "the button shakes";
+            game.Send("wait 0.6");
+            EXPECT_EQ(Inspect("BuyButton")["rect"], rest) << "and comes back to rest";
+            EXPECT_EQ(Inspect("BuyButton")["activeInHierarchy"], true) << "still on offer";
+        }
+    }
+}

@@ -1,0 +1,243 @@
+#include "content/look/icons_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/render/sprite_library.h"
+
+namespace content::look {
+namespace {
+
+using engine::Color;
+
+constexpr int kPx = 96;  // width and height of every icon
+constexpr int kSub = 4;  // samples per axis, per pixel
+constexpr float kPi = 3.14159265f;
+
+// Points are in units of half the picture from its centre: x right, y down, -1..1.
+struct P {
+    float x, y;
+};
+
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+// Inside a rounded box centred at (cx, cy) with half extents (hx, hy) and corner radius r.
+bool InBox(P p, float cx, float cy, float hx, float hy, float r = 0.0f) {
+    const float qx = std::fabs(p.x - cx) - (hx - r), qy = std::fabs(p.y - cy) - (hy - r);
+    return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) <= r;
+}
+bool InDisc(P p, float cx, float cy, float r) {
+    return Length(p.x - cx, p.y - cy) <= r;
+}
+bool InRing(P p, float cx, float cy, float r0, float r1) {
+    const float d = Length(p.x - cx, p.y - cy);
+    return d >= r0 && d <= r1;
+}
+// Within `half` of the segment a-b (a capsule).
+bool OnSegment(P p, P a, P b, float half) {
+    const float bx = b.x - a.x, by = b.y - a.y;
+    const float t =
+        std::clamp(((p.x - a.x) * bx + (p.y - a.y) * by) / (bx * bx + by * by), 0.0f, 1.0f);
+    return Length(p.x - a.x - bx * t, p.y - a.y - by * t) <= half;
+}
+// Inside the triangle a, b, c (either winding).
+bool InTriangle(P p, P a, P b, P c) {
+    auto side = [](P p, P a, P b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    const float d0 = side(p, a, b), d1 = side(p, b, c), d2 = side(p, c, a);
+    const bool neg = d0 < 0 || d1 < 0 || d2<0, pos = d0> 0 || d1 > 0 || d2 > 0;
+    return !(neg && pos);
+}
+P Mirrored(P p) {
+    return {-p.x, p.y};
+}
+
+bool Pause(P p) {
+    return InBox(p, -0.3f, 0, 0.15f, 0.6f, 0.06f) || InBox(p, 0.3f, 0, 0.15f, 0.6f, 0.06f);
+}
+bool NextTrack(P p) {
+    return InTriangle(p, {-0.8f, -0.5f}, {-0.1f, 0}, {-0.8f, 0.5f}) ||
+           InTriangle(p, {-0.15f, -0.5f}, {0.55f, 0}, {-0.15f, 0.5f}) ||
+           InBox(p, 0.68f, 0, 0.09f, 0.5f, 0.03f);
+}
+bool Music(P p) {
+    const bool heads = InDisc(p, -0.42f, 0.48f, 0.24f) || InDisc(p, 0.42f, 0.34f, 0.24f);
+    const bool stems =
+        InBox(p, -0.24f, -0.05f, 0.07f, 0.55f) || InBox(p, 0.6f, -0.19f, 0.07f, 0.55f);
+    const bool beam = OnSegment(p, {-0.24f, -0.56f}, {0.6f, -0.7f}, 0.12f);
+    return heads || stems || beam;
+}
+bool Speaker(P p) {
+    const bool box = InBox(p, -0.58f, 0, 0.2f, 0.24f, 0.04f);
+    const bool cone =
+        p.x >= -0.42f && p.x <= 0.02f && std::fabs(p.y) <= 0.24f + (p.x + 0.42f) / 0.44f * 0.36f;
+    const float angle = std::atan2(p.y, p.x - 0.02f);
+    const bool waves = std::fabs(angle) < 0.8f &&
+                       (InRing(p, 0.02f, 0, 0.3f, 0.42f) || InRing(p, 0.02f, 0, 0.58f, 0.7f));
+    return box || cone || waves;
+}
+// `shape` with a slash from top-left to bottom-right, cut clear around it.
+bool StruckThrough(P p, const std::function<bool(P)>& shape) {
+    const P a{-0.82f, -0.82f}, b{0.82f, 0.82f};
+    if (OnSegment(p, a, b, 0.08f))
+        return true;
+    if (OnSegment(p, a, b, 0.18f))
+        return false;
+    return shape(p);
+}
+bool Back(P p) {
+    return OnSegment(p, {-0.6f, 0}, {0.68f, 0}, 0.11f) ||
+           OnSegment(p, {-0.62f, 0}, {-0.12f, -0.5f}, 0.11f) ||
+           OnSegment(p, {-0.62f, 0}, {-0.12f, 0.5f}, 0.11f);
+}
+bool ChevronLeft(P p) {
+    return OnSegment(p, {-0.3f, 0}, {0.25f, -0.6f}, 0.13f) ||
+           OnSegment(p, {-0.3f, 0}, {0.25f, 0.6f}, 0.13f);
+}
+bool Settings(P p) {
+    const float r = Length(p.x, p.y);
+    if (r < 0.24f)
+        return false;  // the hole
+    if (r <= 0.6f)
+        return true;
+    // Eight teeth, each a little narrower at its tip.
+    const float a = std::atan2(p.y, p.x);
+    const float step = kPi / 4.0f;
+    const float local = std::fabs(a - std::round(a / step) * step);
+    return r <= 0.86f && local * r <= 0.2f - (r - 0.6f) * 0.25f;
+}
+bool Camera(P p) {
+    const bool body = InBox(p, 0, 0.1f, 0.82f, 0.5f, 0.14f);
+    const bool top = InBox(p, -0.2f, -0.45f, 0.28f, 0.12f, 0.05f);
+    if (InRing(p, 0, 0.12f, 0.2f, 0.34f))
+        return false;  // the lens's rim, cut out
+    const bool flash = InDisc(p, 0.55f, -0.18f, 0.08f);
+    return (body || top) && !flash;
+}
+bool PlayShape(P p) {
+    return InTriangle(p, {-0.45f, -0.65f}, {0.7f, 0}, {-0.45f, 0.65f});
+}
+bool Retry(P p) {
+    const float a = std::atan2(p.y, p.x);
+    // Most of a ring, open at the top right, with an arrowhead at its upper end.
+    const bool ring = InRing(p, 0, 0.05f, 0.45f, 0.64f) && !(a < -0.35f && a > -1.6f);
+    const bool head = InTriangle(p, {0.1f, -0.85f}, {0.1f, -0.25f}, {0.55f, -0.55f});
+    return ring || head;
+}
+bool Home(P p) {
+    const bool roof = InTriangle(p, {-0.85f, -0.05f}, {0, -0.8f}, {0.85f, -0.05f});
+    const bool walls = InBox(p, 0, 0.35f, 0.6f, 0.45f, 0.04f);
+    const bool door = InBox(p, 0, 0.5f, 0.16f, 0.3f, 0.03f);
+    return (roof || walls) && !door;
+}
+
+// The coin's colour at a point (clear outside it).
+Color CoinAt(P p) {
+    const Color gold{1.00f, 0.76f, 0.10f, 1}, rim{0.80f, 0.52f, 0.04f, 1},
+        shine{1.00f, 0.90f, 0.50f, 1};
+    const float r = Length(p.x, p.y);
+    if (r > 0.92f)
+        return {0, 0, 0, 0};
+    if (r > 0.78f)
+        return rim;
+    if (r > 0.62f && r < 0.68f)
+        return rim;  // the raised edge
+    // A bar across the middle, embossed.
+    if (std::fabs(p.y) < 0.3f && std::fabs(p.x) < 0.12f)
+        return rim;
+    return (p.x + p.y < -0.7f) ? shine : gold;
+}
+
+std::function<Color(P)> Painter(UiIcon icon) {
+    auto white = [](std::function<bool(P)> inside) {
+        return [inside](P p) { return inside(p) ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0}; };
+    };
+    switch (icon) {
+        case UiIcon::Pause:
+            return white(Pause);
+        case UiIcon::NextTrack:
+            return white(NextTrack);
+        case UiIcon::PrevTrack:
+            return white([](P p) { return NextTrack(Mirrored(p)); });
+        case UiIcon::Music:
+            return white(Music);
+        case UiIcon::MusicOff:
+            return white([](P p) { return StruckThrough(p, Music); });
+        case UiIcon::Sound:
+            return white(Speaker);
+        case UiIcon::SoundOff:
+            return white([](P p) { return StruckThrough(p, Speaker); });
+        case UiIcon::Back:
+            return white(Back);
+        case UiIcon::ChevronLeft:
+            return white(ChevronLeft);
+        case UiIcon::ChevronRight:
+            return white([](P p) { return ChevronLeft(Mirrored(p)); });
+        case UiIcon::Settings:
+            return white(Settings);
+        case UiIcon::Camera:
+            return white(Camera);
+        case UiIcon::Coin:
+            return CoinAt;
+        case UiIcon::Play:
+            return white(PlayShape);
+        case UiIcon::Retry:
+            return white(Retry);
+        case UiIcon::Home:
+            return white(Home);
+    }
+    return white([](P) { return false; });
+}
+
+const char* IconName(UiIcon icon) {
+    static constexpr const char* kNames[kUiIconCount] = {
+        "Pause",    "NextTrack", "PrevTrack",   "Music",        "MusicOff", "Sound",
+        "SoundOff", "Back",      "ChevronLeft", "ChevronRight", "Settings", "Camera",
+        "Coin",     "Play",      "Retry",       "Home"};
+    return kNames[int(icon)];
+}
+
+}  // namespace
+
+std::string UiIconSprite(UiIcon icon) {
+    return std::string("Icon") + IconName(icon);
+}
+
+engine::TextureRef UiIconPicture(UiIcon icon) {
+    auto t = std::make_shared<engine::Texture>(UiIconSprite(icon), kPx, kPx);
+    const std::function<Color(P)> at = Painter(icon);
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            // Average with alpha weighting, so edges fade rather than darken.
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSub; ++sy) {
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const float x = (float(px) + (float(sx) + 0.5f) / kSub) / kPx * 2.0f - 1.0f;
+                    const float y = (float(py) + (float(sy) + 0.5f) / kSub) / kPx * 2.0f - 1.0f;
+                    const Color c = at({x, y});
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            }
+            t->SetPixel(
+                px, py,
+                a > 0.0f ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color{1, 1, 1, 0});
+        }
+    }
+    return t;
+}
+
+void RegisterUiIcons(engine::Engine& engine) {
+    engine::SpriteLibrary& library = engine::SpriteLibrary::Of(engine);
+    for (int i = 0; i < kUiIconCount; ++i) {
+        const UiIcon icon = UiIcon(i);
+        if (!library.Find(UiIconSprite(icon)))
+            library.Register(UiIconSprite(icon), UiIconPicture(icon));
+    }
+}
+
+}  // namespace content::look

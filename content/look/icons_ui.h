@@ -1,0 +1,43 @@
+#pragma once
+// The buttons' icons, drawn in code: white shapes on a clear background, so an Image's
+// colour tints them, 96 x 96 px with edges smoothed by 4 x 4 samples a pixel. The coin
+// has its own colours.
+
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace content::look {
+
+enum class UiIcon {
+    Pause,      // two upright bars
+    NextTrack,  // two triangles to the right and a bar
+    PrevTrack,  // the same, to the left
+    Music,      // two beamed notes
+    MusicOff,   // the notes, struck through
+    Sound,      // a loudspeaker and two waves
+    SoundOff,   // the loudspeaker, struck through
+    Back,       // an arrow to the left
+    ChevronLeft,
+    ChevronRight,
+    Settings,  // a cog
+    Camera,    // a camera seen from the front
+    Coin,      // a gold coin (in colour)
+    Play,      // a triangle to the right
+    Retry,     // a round arrow
+    Home,      // a house
+};
+inline constexpr int kUiIconCount = int(UiIcon::Home) + 1;
+
+// Sprite name of an icon ("Icon" + its name).
+std::string UiIconSprite(UiIcon icon);
+// Makes the icon's picture (each call makes a new one).
+engine::TextureRef UiIconPicture(UiIcon icon);
+// Registers every icon with the engine's sprite library, once (later calls find them).
+void RegisterUiIcons(engine::Engine& engine);
+
+}  // namespace content::look
