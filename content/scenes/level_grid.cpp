@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/look/icons.h"
+#include "content/look/icons_ui.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/ui/level_pages.h"
 #include "content/ui/notice.h"
@@ -186,15 +187,16 @@ void BuildLevelGrid(engine::Scene& s) {
     MainMenu& menu = *s.Find("MainMenu")->GetComponent<MainMenu>();
     menu.LevelButtonTemplate = LevelButtonTemplate();
     engine::SpriteLibrary::Of(s.engine()).Register(look::kPadlockSprite, look::Padlock());
-    auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.96f});
+    auto& panel = FullPanel(s, nullptr, "LevelSelect", {0.03f, 0.04f, 0.06f, 0.98f});
     engine::Transform* t = &panel.transform();
     // The banner stays up over the grid (top centre): in portrait, where it spans most of
     // the width, the Back button, the title and the grid move down under it.
     OnPortrait(Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}},
                      "Choose a level", 72.0f, palette::kAccent),
                {{0.5f, 0.0f}, {0, 170 + kBannerStrip + 40}, {1000, 100}});
-    OnPortrait(Button(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}}, "Back",
-                      palette::kButton, [&panel] { panel.SetActive(false); }),
+    OnPortrait(IconButton(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}},
+                          look::UiIconSprite(look::UiIcon::Back), "Back", palette::kButton,
+                          [&panel] { panel.SetActive(false); }),
                {{0.0f, 0.0f}, {layout::kEdge, 50 + kBannerStrip}, {200, 90}, {0, 0}});
 
     auto& pages = panel.AddComponent<LevelPages>();
@@ -205,20 +207,20 @@ void BuildLevelGrid(engine::Scene& s) {
     pages.otherTabText = engine::Color::White();
     const engine::Ref<LevelPages> ref(&pages);
     auto& prev =
-        Button(s, t, "PrevLevelPage",
-               {{0.5f, 0.0f}, {-kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize}, "<",
-               palette::kButton, [ref] {
-                   if (LevelPages* p = ref.get())
-                       p->PrevLevelPage();
-               });
+        IconButton(s, t, "PrevLevelPage",
+                   {{0.5f, 0.0f}, {-kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize},
+                   look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton, [ref] {
+                       if (LevelPages* p = ref.get())
+                           p->PrevLevelPage();
+                   });
     OnPortrait(prev, {{0.5f, 0.0f}, {-kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize});
     auto& next =
-        Button(s, t, "NextLevelPage",
-               {{0.5f, 0.0f}, {kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize}, ">",
-               palette::kButton, [ref] {
-                   if (LevelPages* p = ref.get())
-                       p->NextLevelPage();
-               });
+        IconButton(s, t, "NextLevelPage",
+                   {{0.5f, 0.0f}, {kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize},
+                   look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton, [ref] {
+                       if (LevelPages* p = ref.get())
+                           p->NextLevelPage();
+                   });
     OnPortrait(next, {{0.5f, 0.0f}, {kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize});
     pages.prevButton = prev.GetComponent<engine::Button>();
     pages.nextButton = next.GetComponent<engine::Button>();
