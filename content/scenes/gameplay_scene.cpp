@@ -190,26 +190,16 @@ engine::SceneDefinition GamePlayScene() {
                        if (ref)
                            ref->PlayNextTrack();
                    });
-        // The view button shows and hides with the driving camera; its group goes away
-        // while a card is up.
-        auto& viewGroup = s.CreateObject("ViewButtonGroup", t);
-        viewGroup.AddComponent<engine::UiRect>().Stretch();
         Ref<game::DrivingView> views(s.Find("DrivingView")->GetComponent<game::DrivingView>());
         auto& viewButton =
-            IconButton(s, &viewGroup.transform(), "NextView", layout::kViewButton.landscape,
+            IconButton(s, t, "NextView", layout::kViewButton.landscape,
                        look::UiIconSprite(look::UiIcon::Camera), "", palette::kButton, [views] {
                            if (views)
                                views->NextView();
                        });
         OnPortrait(viewButton, layout::kViewButton.portrait);
         views->ViewButton = &viewButton;
-        // The on-screen controls sit in a group of their own, which the cards put away
-        // (the level shows and hides the panel itself).
-        auto& controls = s.CreateObject("DrivingControls");
-        controls.AddComponent<engine::UiRect>().Stretch();
-        auto& panel = BuildOnScreenControls(s, *gm);
-        panel.transform().SetParent(&controls.transform());
-        gm->ControllerPanel = &panel;
+        gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
         BuildBayGuide(s, hud);
     });
     // 4: the panels and the loading screen.
@@ -324,10 +314,10 @@ engine::SceneDefinition GamePlayScene() {
         auto& veil = s.Find("Hud")->AddComponent<HudVeil>();
         veil.cards = {&pause, &complete, &failed};
         for (const char* name :
-             {"LevelText", "OnPause", "PlayPrevTrack", "PlayNextTrack", "ViewButtonGroup"})
+             {"LevelText", "OnPause", "PlayPrevTrack", "PlayNextTrack", "NextView"})
             if (engine::Transform* control = s.Find("Hud")->transform().Find(name))
                 veil.controls.push_back(&control->gameObject());
-        veil.controls.push_back(s.Find("DrivingControls"));
+        veil.controls.push_back(s.Find("ControllerPanel"));
 
         AddLoadingScreen(s);
     });

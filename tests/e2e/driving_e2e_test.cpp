@@ -109,23 +109,32 @@ TEST_F(Driving, PauseRunsTheLevelAtAHundredthAndHomeLeavesAtFullSpeed) {
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 1.0f);
 }
 
-// While a card is up (pause, level failed) the driving screen's own controls are put away:
-// the card's corner ads would sit over them. They come back with the level.
-TEST_F(Driving, TheCardsPutTheDrivingControlsAwayAndTheLevelBringsThemBack) {
-    // (The wheel's scheme is the first run's: its pedals are "Gas#1" and "Brake#1".)
-    const char* controls[] = {"LevelText",     "OnPause", "PlayNextTrack",
-                              "SteeringWheel", "Gas#1",   "ChangeGear0"};
+// While a card is up (pause, level failed) the driving screen's own controls go out of
+// sight: the card's corner ads would sit over them. The objects stay as they are (the
+// driver among them keeps working), and the controls come back with the level.
+TEST_F(Driving, TheCardsPutTheDrivingControlsOutOfSightAndTheLevelBringsThemBack) {
+    // ("SteeringWheel" also finds "SteeringWheel#0": the driver's own wheel has the name too.)
+    const char* controls[] = {"OnPause", "PlayNextTrack", "SteeringWheel", "Gas#1", "ChangeGear0"};
     auto expectShown = [&](bool shown, const char* when) {
         SCOPED_TRACE(when);
         game.Send("frames 1");
-        for (const char* name : controls)
-            EXPECT_EQ(Inspect(name)["activeInHierarchy"], shown) << name;
+        const json ui = game.Send("ui");
+        for (const char* name : controls) {
+            bool listed = false;
+            for (const json& e : ui["elements"]) {
+                const std::string n = e["name"];
+                listed = listed || n == name || n.rfind(std::string(name) + "#", 0) == 0;
+            }
+            EXPECT_EQ(listed, shown) << name << ": " << ui.dump();
+        }
+        // The level label is a text: its colour stays, its drawing goes.
+        EXPECT_EQ(Inspect("LevelText")["activeInHierarchy"], true);
     };
     expectShown(true, "driving");
     ASSERT_TRUE(game.Send("click OnPause")["ok"]);
     game.Send("ad close");
     expectShown(false, "paused");
-    EXPECT_EQ(Inspect("ControllerPanel")["active"], true) << "the level's own switch untouched";
+    EXPECT_EQ(Inspect("ControllerPanel")["activeInHierarchy"], true) << "still working";
     ASSERT_TRUE(game.Send("click OnResume")["ok"]);
     expectShown(true, "resumed");
     game.Send("drive 1 0.7");  // into the fence
