@@ -461,7 +461,9 @@ Made MakeScenery(const LevelData& level, int index) {
     strip({lo.x - t - kBand, hi.y + t}, {hi.x + t + kBand, hi.y + t + kBand});
     strip({lo.x - t - kBand, lo.y - t}, {lo.x - t, hi.y + t});
     strip({hi.x + t, lo.y - t}, {hi.x + t + kBand, hi.y + t});
-    if (level.setting != LevelSetting::Deck)
+    // Where the band and the ground beyond are one surface, they are one mesh (one draw).
+    const bool oneSurface = made.bandSurface == made.outerSurface;
+    if (level.setting != LevelSetting::Deck && !oneSurface)
         made.band = Shared(std::move(band), "SceneryBand");
     if (level.setting == LevelSetting::Deck) {
         // The streets far below the deck.
@@ -473,6 +475,8 @@ Made MakeScenery(const LevelData& level, int index) {
     } else if (level.setting == LevelSetting::Harbour) {
         // The quay on three sides, water beyond the fourth.
         Mesh quay = Ring(level, kGroundEdge, kOuterEdge, -0.004f, made.outerSurface);
+        if (oneSurface)
+            quay.Append(band, Mat4(1.0f));
         made.outer = Shared(std::move(quay), "Outer");
         const float edge = hi.x + kGroundEdge + 6.0f;
         Mesh water = look::TiledQuad(kOuterEdge * 2.0f, kOuterEdge * 3.0f,
@@ -482,8 +486,10 @@ Made MakeScenery(const LevelData& level, int index) {
                                                            (lo.y + hi.y) * 0.5f)));
         made.water = Shared(std::move(both), "Water");
     } else {
-        made.outer =
-            Shared(Ring(level, kGroundEdge, kOuterEdge, -0.004f, made.outerSurface), "Outer");
+        Mesh outer = Ring(level, kGroundEdge, kOuterEdge, -0.004f, made.outerSurface);
+        if (oneSurface)
+            outer.Append(band, Mat4(1.0f));
+        made.outer = Shared(std::move(outer), "Outer");
     }
     return made;
 }
