@@ -1,5 +1,7 @@
 #include "content/setup/game_modules.h"
 
+#include "content/look/promo_ads.h"
+#include "engine/ads/ad_artwork.h"
 #include "engine/ads/display_ads.h"
 #include "engine/ads/full_screen_ads.h"
 #include "engine/ads/video_ads.h"
@@ -22,6 +24,7 @@ void InstallGameModules(engine::Engine& e, ModuleOptions options) {
     engine::Tweens::Install(e);
     engine::Audio::Install(e, std::move(options.audio));
     engine::FullScreenAds::Install(e);
+    e.Provide<engine::AdArtwork>(std::make_unique<look::PromoAdArtwork>());
     engine::DisplayAds::Install(e).SetFill(options.adFill);
     auto& video = engine::VideoAds::Install(e);
     video.AddPlacement(engine::VideoPlacement::Interstitial(game::Admob_Ads::kVideoInterId),

@@ -1,13 +1,14 @@
 #pragma once
 // Draws the ads on screen into a Dear ImGui draw list, over the game's UI: every banner
 // view that is visible() at its place (ad_layout.h), then the full-screen ad on show, if
-// any, covering the whole window. The creatives are made up on the spot: a promotion for
-// "Spot On Pro", the game's own fictional premium edition. Each carries the "Ad" badge.
+// any, covering the whole window. The pictures are the game's (ad_artwork.h); the painter
+// adds the controls over them. Each carries the "Ad" badge.
 //
-//   still (interstitial)   the promotion with a close X in the top-right corner
+//   still (interstitial)   the picture with a close X in the top-right corner
 //   video (rewarded display ad, video placement)
-//                          a short animation with a progress bar along the bottom, the
-//                          seconds left, and a skip control once it is offered
+//                          the picture (animated by the video's progress) with a progress
+//                          bar along the bottom, the seconds left, and a skip control once
+//                          it is offered
 //
 // Drawing reads the ads and changes nothing; the window runner calls it after the UI,
 // inside the ImGui frame.

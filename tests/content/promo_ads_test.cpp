@@ -1,0 +1,107 @@
+// The game's own ad pictures stay on their creative: a banner's strip and card inside the
+// banner's place (the engine draws the "Ad" badge over that place, and the game's buttons
+// lie next to it), the still and the video inside the design screen, landscape and
+// portrait.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <optional>
+
+#include "content/look/promo_ads.h"
+#include "engine/ads/ad_layout.h"
+#include "engine/ui/design_screen.h"
+#include "engine/ui/window_fit.h"
+
+namespace {
+
+using engine::PixelRect;
+using engine::Vec2;
+
+class PromoAds : public ::testing::Test {
+  protected:
+    PromoAds() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        // Without anti-aliasing every shape stays inside its rect: bounds are exact.
+        ImGui::GetStyle().AntiAliasedFill = false;
+        ImGui::GetStyle().AntiAliasedLines = false;
+    }
+    ~PromoAds() override {
+        ImGui::DestroyContext();
+        engine::DesignScreen::Reset();
+    }
+
+    // Design-px bounds of what `draw` put on a window of `window` px (scale 1 when the
+    // window is the design screen's reference).
+    template <class F>
+    std::optional<PixelRect> Drawn(Vec2 window, F draw) {
+        engine::DesignScreen::SetWindowSize(window);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(window.x, window.y);
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        const engine::WindowFit fit(window);
+        const engine::AdPen pen(fit, list, ImGui::GetFont());
+        draw(pen);
+        std::optional<PixelRect> bounds;
+        for (const ImDrawVert& v : list.VtxBuffer) {
+            const Vec2 p = Vec2(v.pos.x, v.pos.y) / fit.scale();
+            bounds = bounds ? PixelRect{glm::min(bounds->min, p), glm::max(bounds->max, p)}
+                            : PixelRect{p, p};
+        }
+        ImGui::EndFrame();
+        return bounds;
+    }
+
+    const content::look::PromoAdArtwork art;
+};
+
+TEST_F(PromoAds, BannersStayInTheirPlace) {
+    const struct {
+        engine::AdSize size;
+        engine::AdPosition position;
+        const char* why;
+    } cases[] = {
+        {engine::AdSize::Banner, engine::AdPosition::Top, "a banner is a wide strip"},
+        {engine::AdSize::MediumRectangle, engine::AdPosition::BottomLeft, "a rectangle a card"},
+    };
+    for (const Vec2 window : {Vec2(1920, 1080), Vec2(1080, 1920)}) {
+        for (const auto& c : cases) {
+            engine::DesignScreen::SetWindowSize(window);
+            const PixelRect place = engine::AdLayout::BannerRect(c.size, c.position);
+            const auto drawn =
+                Drawn(window, [&](const engine::AdPen& pen) { art.Banner(pen, place); });
+            ASSERT_TRUE(drawn.has_value()) << c.why;
+            EXPECT_EQ(*drawn, place) << c.why << " in " << window.x << "x" << window.y
+                                     << ": the gradient fills the place, nothing lies beyond";
+        }
+    }
+}
+
+TEST_F(PromoAds, FullScreenPicturesFillTheDesignScreen) {
+    for (const Vec2 window : {Vec2(1920, 1080), Vec2(2400, 1080), Vec2(1080, 2400)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        for (const float progress : {0.0f, 0.5f, 1.0f}) {
+            const auto video =
+                Drawn(window, [&](const engine::AdPen& pen) { art.Video(pen, progress); });
+            ASSERT_TRUE(video.has_value());
+            const PixelRect screen = engine::DesignScreen::Rect();
+            // The car drives in from beyond the left edge: the picture is cut there by the
+            // window, but nothing lies beyond the other edges.
+            EXPECT_LE(video->max.x, screen.max.x + 0.5f);
+            EXPECT_GE(video->min.y, screen.min.y - 0.5f);
+            EXPECT_LE(video->max.y, screen.max.y + 0.5f);
+        }
+        const auto still = Drawn(window, [&](const engine::AdPen& pen) { art.Still(pen); });
+        ASSERT_TRUE(still.has_value());
+        EXPECT_EQ(*still, engine::DesignScreen::Rect());
+    }
+}
+
+}  // namespace
