@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/data/level_data.h"
+#include "content/scenes/layers.h"
 #include "engine/core/object_template.h"
 
 namespace content {
@@ -14,10 +15,5 @@ namespace content {
 // Template of one level; its root is named "Level" + (index + 1), e.g. "Level1".
 engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index);
 std::vector<engine::TemplateRef> MakeLevelTemplates(const std::vector<LevelData>& levels);
-
-// Physics layers of level objects.
-inline constexpr int kGroundLayer = 0;
-inline constexpr int kObstacleLayer = 9;
-inline constexpr int kTriggerLayer = 10;
 
 }  // namespace content

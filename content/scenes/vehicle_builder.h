@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/data/vehicle_data.h"
+#include "content/scenes/layers.h"
 #include "engine/core/object_template.h"
 #include "engine/render/material.h"
 
@@ -25,8 +26,5 @@ std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleD
 engine::MaterialRef VehiclePaintMaterial(engine::Engine& engine, const VehicleData& vehicle,
                                          int index, VehicleUse use);
 engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index);
-
-// Layer of pickable vehicles (the garage's camera taps them).
-inline constexpr int kVehicleLayer = 8;
 
 }  // namespace content

@@ -33,7 +33,7 @@ class GameObject {
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    // Layer 0..31 (pickable vehicles use 8). Default 0.
+    // Layer 0..31 (ray casts filter by it; the game names its layers). Default 0.
     int layer() const { return layer_; }
     void SetLayer(int layer);
 

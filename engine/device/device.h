@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device it runs on: open a web or store page, quit, vibrate,
-// whether the network is reachable, the application's identifier, and a log line.
+// whether the network is reachable, and a log line. (Who the game is, its application
+// identifier, is the game's own: game/shared/app_identity.h.)
 // Provided to the game as an engine service (Engine::Provide<Device>) by app/.
 //
 // Every request is recorded before it is passed on to the backend (device_platform.h),
@@ -37,9 +38,6 @@ class Device {
     // features (ads, store pages).
     bool IsNetworkReachable() const { return networkReachable_; }
     void SetNetworkReachable(bool reachable);
-
-    // The application's identifier: "com.spoton.game".
-    static std::string_view ApplicationIdentifier() { return "com.spoton.game"; }
 
     // Writes an info line to the engine log (log.h).
     void Log(std::string_view line);

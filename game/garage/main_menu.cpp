@@ -13,6 +13,7 @@
 #include "game/customization/car_custom_manager.h"
 #include "game/garage/level_button.h"
 #include "game/progress/progress_store.h"
+#include "game/shared/app_identity.h"
 #include "game/shared/coin_count.h"
 #include "game/startup/scene_list.h"
 
@@ -324,8 +325,7 @@ void MainMenu::PlaySoundOnClick(int index) {
 
 void MainMenu::RateUs() {
     if (auto* device = engine().Find<engine::Device>())
-        device->OpenUrl("market://details?id=" +
-                        std::string(engine::Device::ApplicationIdentifier()));
+        device->OpenUrl("market://details?id=" + std::string(kApplicationIdentifier));
 }
 
 void MainMenu::OpenLink(const std::string& link) {

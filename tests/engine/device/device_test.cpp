@@ -82,10 +82,9 @@ TEST_F(DeviceTest, NetworkReachabilityDefaultsOnAndLogsChanges) {
               (std::vector<std::string>{"device: network off", "device: network on"}));
 }
 
-TEST_F(DeviceTest, LogAndIdentifier) {
+TEST_F(DeviceTest, Log) {
     device->Log("garage opened");
     EXPECT_EQ(engine::Log::TakeLines(), std::vector<std::string>{"garage opened"});
-    EXPECT_EQ(engine::Device::ApplicationIdentifier(), "com.spoton.game");
 }
 
 TEST(Device, WithoutABackendRecordsOnly) {
