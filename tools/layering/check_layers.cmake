@@ -4,17 +4,20 @@
 #
 # Reads every C++ source and header under ROOT/engine, ROOT/game and ROOT/content and
 # fails (non-zero exit, one line per offence naming the file, the line and the include)
-# when a file includes a folder that sits above its own layer, or when a game file
-# includes a platform library's header directly (the game sees engine types only).
+# when a file includes a folder that sits above its own layer (engine/ may name neither
+# game/ nor content/ nor app/, game/ neither content/ nor app/, content/ not app/), when a
+# game file includes a platform library's header directly (the game sees engine types
+# only), or when any of them climbs out of its folder with "../" (a way round the rest).
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "check_layers: pass -DROOT=<source tree>")
 endif()
 
 # layer -> regular expression of the include paths it must not name
-set(forbidden_engine "^(game|content|app|tools)/")
-set(forbidden_game "^(content|app|tools)/|^(SDL2?/|SDL[._]|epoxy/|GL/|btBullet|Bullet|LinearMath/|sqlite3\\.h|imgui)")
-set(forbidden_content "^(app|tools)/")
+set(climbing "(^|/)\\.\\./")
+set(forbidden_engine "^(game|content|app|tools)/|${climbing}")
+set(forbidden_game "^(content|app|tools)/|^(SDL2?/|SDL[._]|epoxy/|GL/|btBullet|Bullet|LinearMath/|sqlite3\\.h|imgui)|${climbing}")
+set(forbidden_content "^(app|tools)/|${climbing}")
 
 set(offences 0)
 foreach(layer engine game content)
