@@ -68,31 +68,38 @@ engine::TemplateRef ItemTemplate(const char* name, bool innerPicture) {
 
 }  // namespace
 
+game::CarCustomLists CustomizationCatalogue(engine::Engine& engine, int vehicleCount) {
+    game::CarCustomLists lists;
+    for (const auto& p : look::Paints())
+        lists.Colors.push_back({p.color, false});
+    for (const auto& d : look::Decals())
+        lists.Decals.push_back({d.name, d.texture, false});
+    for (const auto& r : look::Rims())
+        lists.Rims.push_back({r.name, r.texture, false});
+    for (int v = 0; v < vehicleCount; ++v)
+        lists.DefaultTexture.push_back(look::BodyTexture(engine, v));
+    return lists;
+}
+
 void BuildCustomization(engine::Scene& s, int vehicleCount) {
     auto& holder = s.CreateObject("CarCustom");
     auto& catalogue = holder.AddComponent<game::CarCustom>();
+    static_cast<game::CarCustomLists&>(catalogue) =
+        CustomizationCatalogue(s.engine(), vehicleCount);
     engine::SpriteLibrary& sprites = engine::SpriteLibrary::Of(s.engine());
-    for (const auto& p : look::Paints())
-        catalogue.Colors.push_back({p.color, false});
-    for (const auto& d : look::Decals()) {
-        catalogue.Decals.push_back({d.name, d.texture, false});
+    for (const auto& d : look::Decals())
         if (d.texture)
             sprites.Register(d.name, d.texture);
-    }
-    for (const auto& r : look::Rims()) {
-        catalogue.Rims.push_back({r.name, r.texture, false});
+    for (const auto& r : look::Rims())
         sprites.Register(r.name, r.texture);
-    }
-    for (int v = 0; v < vehicleCount; ++v)
-        catalogue.DefaultTexture.push_back(look::BodyTexture(s.engine(), v));
 
     auto& shopObject = s.CreateObject("CarCustomManager");
     auto& shop = shopObject.AddComponent<CarCustomManager>();
     shop.ColorChange = Sounds::Get(s.engine(), "ColorChange");
     shop.DecalChange = Sounds::Get(s.engine(), "DecalChange");
     shop.RimChange = Sounds::Get(s.engine(), "RimChange");
-    // The same shared materials the vehicles draw with, made in each vehicle's own colours
-    // if the shop asks first (a car shown later keeps its own paint until it is fitted).
+    // The same shared materials the vehicles draw with, whoever makes them first (they are
+    // made wearing the vehicle's saved look).
     std::vector<VehicleData> vehicles;
     try {
         vehicles = LoadAllVehicles();

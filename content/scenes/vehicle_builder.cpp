@@ -11,6 +11,7 @@
 #include "content/look/materials.h"
 #include "content/look/mesh_kit.h"
 #include "content/look/wheel_look.h"
+#include "content/scenes/customization_ui.h"
 #include "content/scenes/driver_figure.h"
 #include "content/scenes/rim_fit.h"
 #include "engine/anim/animator.h"
@@ -18,6 +19,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
 #include "engine/render/lamp_switch.h"
@@ -26,8 +28,10 @@
 #include "engine/ui/text3d.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/camera/seated_legs.h"
+#include "game/customization/car_custom_manager.h"
 #include "game/customization/number_plate.h"
 #include "game/level/drive_and_door.h"
+#include "game/progress/progress_store.h"
 
 namespace content {
 namespace {
@@ -184,12 +188,29 @@ void Figure(GameObject& obj, bool seated) {
 
 }  // namespace
 
+namespace {
+// Puts the player's saved look for vehicle `index` on a just-made material of it (nothing
+// when the engine has no progress store).
+void DressFromSave(engine::Engine& engine, int index, engine::Material* paint,
+                   engine::Material* rims) {
+    engine::Prefs* prefs = engine.Find<engine::Prefs>();
+    if (!prefs)
+        return;
+    const game::ProgressStore store(*prefs);
+    game::WearSavedLook(game::SavedLookOf(CustomizationCatalogue(engine, index + 1), store, index),
+                        paint, rims);
+}
+}  // namespace
+
 engine::MaterialRef VehiclePaintMaterial(engine::Engine& engine, const VehicleData& vehicle,
                                          int index, VehicleUse use) {
     const std::string name =
         (use == VehicleUse::Garage ? "CarMat" : "GamePlayCarMat") + std::to_string(index);
+    const bool made = look::Exists(engine, name);
     engine::MaterialRef paint = look::Shared(engine, name, vehicle.color);
     paint->SetReflectivity(0.3f);  // a clear coat over the paint
+    if (!made)
+        DressFromSave(engine, index, paint.get(), nullptr);
     return paint;
 }
 
@@ -199,8 +220,11 @@ engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index) {
     const std::string name = "tyreMat" + std::to_string(index);
     const bool made = look::Exists(engine, name);
     engine::MaterialRef rims = look::Shared(engine, name, engine::Color::White());
-    if (!made && !look::Rims().empty())
-        rims->SetMainTexture(look::Rims().front().texture);
+    if (!made) {
+        if (!look::Rims().empty())
+            rims->SetMainTexture(look::Rims().front().texture);
+        DressFromSave(engine, index, nullptr, rims.get());
+    }
     return rims;
 }
 

@@ -19,10 +19,14 @@ enum class VehicleUse { Garage, GamePlay };
 std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
                                                       VehicleUse use);
 
-// The shared materials vehicle `index` draws with: its paint ("CarMat" + index in the
-// garage, "GamePlayCarMat" + index in the driving scene) and its rims ("tyreMat" +
-// index). Whoever asks first makes them, in the vehicle's own colours: the paint shop
-// holds the same materials before any of these vehicles is built.
+// The shared materials vehicle `index` draws with in `engine`: its paint ("CarMat" +
+// index in the garage, "GamePlayCarMat" + index in the driving scene) and its rims
+// ("tyreMat" + index). Whoever asks first makes them, and they are made wearing the
+// player's saved look for the vehicle (game::SavedLookOf: the fitted paint over the body
+// texture, or the fitted decal, and the fitted rims; the vehicle's data colour and the
+// first rims only where the engine has no progress store). So the driving car looks the
+// same whether the garage or a level was loaded first, and the paint shop holds the same
+// materials before any of these vehicles is built.
 engine::MaterialRef VehiclePaintMaterial(engine::Engine& engine, const VehicleData& vehicle,
                                          int index, VehicleUse use);
 engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index);

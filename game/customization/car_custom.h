@@ -14,8 +14,9 @@
 
 namespace game {
 
-class CarCustom : public engine::Component {
-  public:
+// The catalogue's lists, apart from the scene object that holds them in the garage: the
+// driving scene dresses a car from the same lists (car_custom_manager.h, SavedLookOf).
+struct CarCustomLists {
     // A paint item: its colour (RGBA 0..1) and catalogue data no operation reads.
     struct ColorCustom {
         engine::Color Colors;
@@ -36,15 +37,18 @@ class CarCustom : public engine::Component {
     // The item families; no operation takes it, the store names families by prefix.
     enum class CustomType { Color = 0, Decals = 1, Rims = 2 };
 
-    // The catalogue in use: the first live one keeps the role until it is destroyed.
-    static CarCustom* Instance(const engine::Engine& e) {
-        return SceneControllers::Get<CarCustom>(e);
-    }
-
     std::vector<engine::TextureRef> DefaultTexture;  // by vehicle index
     std::vector<ColorCustom> Colors;                 // paint items
     std::vector<DecalsCustom> Decals;                // decal items; item 0 is "no decal"
     std::vector<RimsCustom> Rims;                    // rim items
+};
+
+class CarCustom : public engine::Component, public CarCustomLists {
+  public:
+    // The catalogue in use: the first live one keeps the role until it is destroyed.
+    static CarCustom* Instance(const engine::Engine& e) {
+        return SceneControllers::Get<CarCustom>(e);
+    }
 
     void OnCreate() override;
 };

@@ -65,13 +65,13 @@ struct FamilyDescriptor {
     MaterialSlot slot;
     EquipRule equip;
     bool firstIsNone;  // item 0 takes the family off
-    std::size_t (*count)(const CarCustom&);
-    ItemLook (*look)(const CarCustom&, int v, int i);  // i within count
+    std::size_t (*count)(const CarCustomLists&);
+    ItemLook (*look)(const CarCustomLists&, int v, int i);  // i within count
     // Dresses the grid's button for item i (within count).
-    void (*dressButton)(const CarCustom&, int i, engine::GameObject& item, ButtonElement*);
+    void (*dressButton)(const CarCustomLists&, int i, engine::GameObject& item, ButtonElement*);
 };
 
-ItemLook BodyPaint(const CarCustom& c, int v, const engine::Color& color) {
+ItemLook BodyPaint(const CarCustomLists& c, int v, const engine::Color& color) {
     const engine::TextureRef* body =
         v >= 0 && v < int(c.DefaultTexture.size()) ? &c.DefaultTexture[std::size_t(v)] : nullptr;
     return {body ? *body : nullptr, color, false};
@@ -80,29 +80,31 @@ ItemLook BodyPaint(const CarCustom& c, int v, const engine::Color& color) {
 constexpr FamilyDescriptor kFamilies[] = {
     {Family::Color, ProgressStore::kColor, &CarCustomManager::ColorTemplate,
      &CarCustomManager::ColorChange, MaterialSlot::Paint, EquipRule::DecalsOff,
-     /*firstIsNone=*/false, [](const CarCustom& c) { return c.Colors.size(); },
-     [](const CarCustom& c, int v, int i) {
+     /*firstIsNone=*/false, [](const CarCustomLists& c) { return c.Colors.size(); },
+     [](const CarCustomLists& c, int v, int i) {
          return BodyPaint(c, v, c.Colors[std::size_t(i)].Colors);
      },
-     [](const CarCustom& c, int i, engine::GameObject& item, ButtonElement*) {
+     [](const CarCustomLists& c, int i, engine::GameObject& item, ButtonElement*) {
          if (auto* image = item.GetComponent<engine::Image>())
              image->color = c.Colors[std::size_t(i)].Colors;
      }},
     {Family::Decals, ProgressStore::kDecals, &CarCustomManager::DecalTemplate,
      &CarCustomManager::DecalChange, MaterialSlot::Paint, EquipRule::DecalsOn,
-     /*firstIsNone=*/true, [](const CarCustom& c) { return c.Decals.size(); },
-     [](const CarCustom& c, int, int i) {
+     /*firstIsNone=*/true, [](const CarCustomLists& c) { return c.Decals.size(); },
+     [](const CarCustomLists& c, int, int i) {
          return ItemLook{c.Decals[std::size_t(i)].DecaleTexture, engine::Color::White(), true};
      },
-     [](const CarCustom& c, int i, engine::GameObject& item, ButtonElement*) {
+     [](const CarCustomLists& c, int i, engine::GameObject& item, ButtonElement*) {
          if (auto* image = item.GetComponent<engine::Image>())
              image->sprite = c.Decals[std::size_t(i)].DecaleSprite;
      }},
     {Family::Rims, ProgressStore::kRims, &CarCustomManager::RimTemplate,
      &CarCustomManager::RimChange, MaterialSlot::Rims, EquipRule::None,
-     /*firstIsNone=*/false, [](const CarCustom& c) { return c.Rims.size(); },
-     [](const CarCustom& c, int, int i) { return ItemLook{c.Rims[std::size_t(i)].RimsTexture}; },
-     [](const CarCustom& c, int i, engine::GameObject&, ButtonElement* element) {
+     /*firstIsNone=*/false, [](const CarCustomLists& c) { return c.Rims.size(); },
+     [](const CarCustomLists& c, int, int i) {
+         return ItemLook{c.Rims[std::size_t(i)].RimsTexture};
+     },
+     [](const CarCustomLists& c, int i, engine::GameObject&, ButtonElement* element) {
          if (element && element->Image)
              element->Image->sprite = c.Rims[std::size_t(i)].sprite;
      }},
@@ -134,6 +136,39 @@ bool WornWith(EquipRule rule, int storedEquip) {
 
 }  // namespace
 
+SavedLook SavedLookOf(const CarCustomLists& catalogue, const ProgressStore& store, int v) {
+    SavedLook saved;
+    const int equipped = store.GetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v));
+    for (const FamilyDescriptor& d : kFamilies) {
+        const int count = int(d.count(catalogue));
+        if (!WornWith(d.equip, equipped) || count == 0)
+            continue;
+        const int stored = store.GetInt(ProgressStore::Key(d.storeKey, v));
+        const ItemLook look = d.look(catalogue, v, stored >= 0 && stored < count ? stored : 0);
+        switch (d.slot) {
+            case MaterialSlot::Paint:
+                saved.hasPaint = true;
+                saved.paintTexture = look.texture;
+                saved.paintColor = look.color;
+                break;
+            case MaterialSlot::Rims:
+                saved.hasRims = true;
+                saved.rimsTexture = look.texture;
+                break;
+        }
+    }
+    return saved;
+}
+
+void WearSavedLook(const SavedLook& look, engine::Material* paint, engine::Material* rims) {
+    if (paint && look.hasPaint) {
+        paint->SetMainTexture(look.paintTexture);
+        paint->SetMainColor(look.paintColor);
+    }
+    if (rims && look.hasRims)
+        rims->SetMainTexture(look.rimsTexture);
+}
+
 void CarCustomManager::OnCreate() {
     SceneControllers::Set(*this);
 }
@@ -154,6 +189,11 @@ void CarCustomManager::SelectedIconFalse() {
     for (auto& item : ItemSpawnedList)
         if (ButtonElement* e = ElementOf(item); e && e->SelectedIcon)
             e->SelectedIcon->SetActive(false);
+}
+
+void CarCustomManager::RespawnShown() {
+    if (shownFamily_ != Family::None && !ItemSpawnedList.empty())
+        Spawn(shownFamily_);
 }
 
 void CarCustomManager::SpawnColor() {
@@ -401,16 +441,9 @@ void CarCustomManager::LoadCarCustom() {
         return;
     const int v = menu->currentIndex;
     ProgressStore store = ProgressStore::Of(*this);
-    // Stored indices come from grid positions; one outside the catalogue (an edited store)
-    // falls back to item 0.
-    const int equipped = store.GetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v));
-    for (const FamilyDescriptor& d : kFamilies) {
-        const int count = int(d.count(*catalogue));
-        if (!WornWith(d.equip, equipped) || count == 0)
-            continue;
-        const int i = store.GetInt(ProgressStore::Key(d.storeKey, v));
-        Wear(d.family, v, i >= 0 && i < count ? i : 0);
-    }
+    const SavedLook saved = SavedLookOf(*catalogue, store, v);
+    WearSavedLook(saved, MaterialAt(CarMat, v), MaterialAt(tyreMat, v));
+    WearSavedLook(saved, MaterialAt(GamePlayCarMat, v), nullptr);
     // Shown no longer than the entry field lets a player type it: a hand-edited store may
     // hold a text of any length, and the plates lay their text out every frame.
     std::string plate = store.GetString(ProgressStore::Key(ProgressStore::kNumberPlate, v));

@@ -21,6 +21,26 @@ class InputField;
 
 namespace game {
 
+class ProgressStore;
+struct CarCustomLists;
+
+// What vehicle v wears by the player's saved choices: on the paint slot the fitted paint
+// over the vehicle's body texture, or the fitted decal (untinted) when decals are
+// equipped; on the rims slot the fitted rims. An item never stored is item 0, and one
+// outside the catalogue (an edited store) falls back to item 0. The shop puts it on at
+// the garage's start, and the vehicle materials are made wearing it, so a car looks the
+// same whichever scene made its materials first.
+struct SavedLook {
+    bool hasPaint = false;  // the paint slot has a look (the catalogue has items for it)
+    engine::TextureRef paintTexture;
+    engine::Color paintColor = engine::Color::White();
+    bool hasRims = false;  // the rims slot has a look
+    engine::TextureRef rimsTexture;
+};
+SavedLook SavedLookOf(const CarCustomLists& catalogue, const ProgressStore& store, int v);
+// Puts vehicle v's saved look on its paint and rim materials (either may be null).
+void WearSavedLook(const SavedLook& look, engine::Material* paint, engine::Material* rims);
+
 class CarCustomManager : public engine::Component {
   public:
     // Every item of every family costs this many coins.
@@ -52,6 +72,9 @@ class CarCustomManager : public engine::Component {
     void SpawnDecals();
     void SpawnRims();
     void ClearItemSpawnedList();
+    // Builds the grid on show again, if one is (the shown vehicle was bought: its items
+    // can be pressed now).
+    void RespawnShown();
     void SelectedIconFalse();
 
     // --- trying, fitting and buying

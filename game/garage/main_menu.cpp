@@ -135,6 +135,9 @@ void MainMenu::BuyVehicle(int Index, int Price) {
     Show(BuyButton, false);
     if (Play)
         Play->SetInteractable(true);
+    // A shop open over the car shows its items locked to a car not owned: no longer.
+    if (CarCustomManager* shop = CarCustomManager::Instance(engine()))
+        shop->RespawnShown();
 }
 
 engine::Routine MainMenu::Indicator() {

@@ -270,3 +270,50 @@ TEST_F(Shop, EachRimFitsItsOwnShapeOnEveryWheel) {
     }
     EXPECT_EQ(shapes.size(), 8u);
 }
+
+// A car bought in the garage wears its saved paint (red, item 0, on a fresh store) from
+// the first time it is shown, takes each paint chosen for it afterwards, red included,
+// also when the shop was open at the purchase, and wears the last one in the level.
+TEST_F(Shop, ABoughtCarTakesThePaintChosenForItOnShowAndInTheLevel) {
+    Open();
+    auto click = [&](std::string_view name) {
+        engine::GameObject* obj = engine.world().Find(name);
+        ASSERT_TRUE(obj) << name;
+        auto* button = obj->GetComponent<engine::Button>();
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->interactable()) << name;
+        button->Click();
+        engine.Tick();
+    };
+    const int van = 4;
+    const engine::Color red = catalogue().Colors[0].Colors;
+    store().SetInt("CC", 100000);
+    for (int i = 0; i < van; ++i)
+        click("Next");
+    ASSERT_EQ(menu().currentIndex, van);
+    EXPECT_EQ(body(van).mainColor(), red) << "the saved paint, not the van's white";
+    EXPECT_EQ(body(van).mainTexture(), catalogue().DefaultTexture[van]);
+    click("Customize");  // the grid of a car not owned yet: its items cannot be pressed
+    click("BuyButton");
+    ASSERT_EQ(store().GetInt("Vehicles4"), 1);
+    for (int paint : {3, 0}) {
+        SCOPED_TRACE(paint);
+        click("Item" + std::to_string(paint));
+        if (paint != 0)
+            click("BuyButton");
+        EXPECT_EQ(store().GetInt("Color4"), paint);
+        EXPECT_EQ(body(van).mainColor(), catalogue().Colors[std::size_t(paint)].Colors);
+        EXPECT_EQ(body(van).mainTexture(), catalogue().DefaultTexture[van]);
+        EXPECT_TRUE(Item(paint).SelectedIcon->activeSelf());
+    }
+    click("Customize");
+    click("OnPlay");
+    click("LevelButton0");
+    ASSERT_TRUE(RunUntilScene("GamePlay"));
+    engine.RunFor(0.5);
+    const engine::GameObject* car = engine.world().Find("Body");
+    ASSERT_TRUE(car);
+    const auto* paint = car->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(paint && paint->material);
+    EXPECT_EQ(paint->material->mainColor(), red) << "red in the level";
+}
