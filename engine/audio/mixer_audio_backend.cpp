@@ -27,7 +27,8 @@ struct MixerAudioBackend::Voice {
 
 namespace {
 
-// Only one mixer backend at a time: SDL_mixer keeps a single device.
+// Only one mixer backend at a time: SDL_mixer keeps a single device for the process, so
+// this guard is the process's too (a second Open fails while the first backend lives).
 bool gMixerOpen = false;
 
 // The channel effect: writes the voice's clip read at `pitch` over the channel's buffer.

@@ -1,7 +1,14 @@
 #pragma once
 // Process-wide log. Every line goes to standard error at once and into a bounded buffer
-// that the automation console's `log` command drains. Safe to call from any module; it
-// never throws.
+// that the automation console's `log` command drains. Safe to call from any module and
+// any thread; it never throws.
+//
+// Unlike the engine's libraries and lists, the log stays one per process, on purpose: it
+// is where the process reports, as its standard error is, and the lines come from code
+// that has no engine to hand (the data readers, the store, the audio device, texture
+// decoding, the planner's worker threads, start-up before any engine exists). It holds
+// no game state: nothing an engine does depends on what another wrote, and only the
+// console and tests read the buffer.
 
 #include <cstddef>
 #include <string>

@@ -106,6 +106,9 @@ class WarningsTo {
     std::vector<std::string>* before_;
 };
 
+// OMPL takes one output handler for the whole process (ompl::msg::useOutputHandler), so
+// this one stays process-wide, installed once and never changed: it holds nothing, and
+// sends each message to the list of the plan running on its thread, or to the log.
 void RouteOmplMessages() {
     static PlannerLog handler;
     static const bool routed = [] {
