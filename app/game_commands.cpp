@@ -21,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
+#include "engine/ui/design_screen.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/driving/player_driver.h"
@@ -298,6 +299,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 return "no camera on show";
             // The middle of the target's drawn meshes (its own position when it draws none).
             engine::Vec3 lo(1e30f), hi(-1e30f);
+            // And where the drawn meshes land in the window, px (x, y from the top-left).
+            engine::Vec2 screenLo(1e30f), screenHi(-1e30f);
+            engine::Camera* seen = engine::Camera::Main(e.world());
+            const engine::Vec2 window = engine::DesignScreen::WindowSize();
             std::vector<engine::MeshRenderer*> own;
             target->GetComponentsInChildren<engine::MeshRenderer>(own);
             for (engine::MeshRenderer* r : own) {
@@ -307,6 +312,12 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                     const engine::Vec3 w = r->transform().TransformPoint(p);
                     lo = glm::min(lo, w);
                     hi = glm::max(hi, w);
+                    if (seen) {
+                        const engine::Vec3 v = seen->WorldToViewportPoint(w);
+                        const engine::Vec2 px(v.x * window.x, (1.0f - v.y) * window.y);
+                        screenLo = glm::min(screenLo, px);
+                        screenHi = glm::max(screenHi, px);
+                    }
                 }
             }
             const engine::Vec3 centre =
@@ -315,6 +326,9 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             out["camera"] = cam->gameObject().name();
             out["centre"] = Json::array({centre.x, centre.y, centre.z});
             out["viewport"] = Json::array({v.x, v.y, v.z});
+            if (screenLo.x <= screenHi.x)
+                out["screenRect"] = Json::array(
+                    {screenLo.x, screenLo.y, screenHi.x - screenLo.x, screenHi.y - screenLo.y});
             out["inView"] = v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f &&
                             v.z > cam->nearClipPlane && v.z < cam->farClipPlane;
             const engine::Vec3 from = cam->transform().position();

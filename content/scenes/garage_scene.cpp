@@ -63,8 +63,10 @@ constexpr engine::UiRect::Placement kPortraitPlate{
 // ... and while the shop is open, at the top under the top bar.
 constexpr engine::UiRect::Placement kPortraitPlateWhileShopping{
     {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150 + kBannerStrip + 30}, {1000, 130}};
-// The browse arrows' inner edges, as a share of the screen's width from the left and right.
-constexpr float kBrowseArrowX = 0.29f;
+// Landscape: the browse arrows end the bottom row, either side of Levels, Play and the
+// shop's button (centres this far from the middle, design px). Beside the car they lay
+// over the long cars' ends as the camera orbits.
+constexpr float kBrowseArrowX = 615.0f;
 // The car's blurb: nearly white (a grey was lost on the yellow ring).
 constexpr engine::Color kBlurbColour{0.90f, 0.92f, 0.95f, 1.0f};
 constexpr const char* kPrivacyUrl = "https://spoton.game/privacy";
@@ -254,8 +256,9 @@ void BuildMenu(engine::Scene& s) {
     }
 
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
-    // The browse arrows beside the car; in portrait at the screen's sides, either side of
-    // the car's name. A browse replaces the car on show: the camera follows the new one.
+    // The browse arrows either side of the bottom row; in portrait at the screen's sides,
+    // either side of the car's name. A browse replaces the car on show: the camera follows
+    // the new one.
     GameObject* cameraObject = s.Find("ShowroomCamera");
     const Ref<GameObject> camera(cameraObject);
     auto browse = [camera](void (MainMenu::*step)()) {
@@ -265,14 +268,12 @@ void BuildMenu(engine::Scene& s) {
                 AimShowroomCamera(*c, *mm.VehicleSpawned);
         };
     };
-    // Landscape: beside the car, out past its ends at every window shape (the car takes a
-    // share of the window's width, not a number of design px).
-    OnPortrait(IconButton(s, t, "Prev", {{kBrowseArrowX, 0.5f}, {0, 0}, {110, 150}, {1, 0.5f}},
+    OnPortrait(IconButton(s, t, "Prev", {{0.5f, 1.0f}, {-kBrowseArrowX, -115}, {110, 130}},
                           look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton,
                           Call(ref, browse(&MainMenu::Prev), 1)),
                {{0.0f, 1.0f}, {30, kPortraitPlateTop - 65}, {110, 160}, {0, 0.5f}});
     OnPortrait(
-        IconButton(s, t, "Next", {{1.0f - kBrowseArrowX, 0.5f}, {0, 0}, {110, 150}, {0, 0.5f}},
+        IconButton(s, t, "Next", {{0.5f, 1.0f}, {kBrowseArrowX, -115}, {110, 130}},
                    look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton,
                    Call(ref, browse(&MainMenu::Next), 1)),
         {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});

@@ -2,6 +2,7 @@
 
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
+#include "content/look/icons_ui.h"
 #include "content/look/palette.h"
 #include "content/look/surfaces.h"
 #include "content/scenes/level_scenery.h"
@@ -20,9 +21,13 @@ bool LookPrebuilder::Step() {
         look::PaletteTexture(engine());
         return true;
     }
+    if (at == kSurfaces + 1) {
+        look::RegisterUiIcons(engine());  // the menus' and the driving screen's icons
+        return true;
+    }
     try {
         const auto& levels = LoadAllLevels();
-        const std::size_t level = at - kSurfaces - 1;
+        const std::size_t level = at - kSurfaces - 2;
         if (level >= levels.size())
             return false;
         PrebuildLevelScenery(engine(), levels[level], int(level));

@@ -17,7 +17,7 @@ class LookPrebuilder : public engine::Component {
     bool Step();
 
   private:
-    std::size_t next_ = 0;  // the next piece: surfaces, the palette, then levels
+    std::size_t next_ = 0;  // the next piece: surfaces, the palette, the icons, then levels
 };
 
 }  // namespace content

@@ -268,3 +268,40 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreen, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The garage's browse arrows never lie over the car on show: every car, at every window
+// shape (a 4:3 screen among them), at a few moments of the showroom camera's orbit.
+TEST(ShowroomLayout, TheBrowseArrowsNeverCoverTheCar) {
+    const WindowShape shapes[] = {
+        {"Desktop", 1280, 720},   {"FourByThree", 960, 720}, {"Classic", 800, 600},
+        {"Sideways", 2400, 1080}, {"Upright", 1080, 2400},
+    };
+    for (const WindowShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TempDir dir;
+        GameProcess game(dir.path(), {"--seed", "4"});
+        game.Send("window " + std::to_string(shape.w) + " " + std::to_string(shape.h));
+        game.Send("wait 3.5");
+        for (int car = 0; car < 6; ++car) {
+            for (int moment = 0; moment < 3; ++moment) {
+                SCOPED_TRACE("car " + std::to_string(car) + ", moment " + std::to_string(moment));
+                const json sight = game.Send("sight VehicleSpawnPoint");
+                ASSERT_TRUE(sight.contains("screenRect")) << sight.dump();
+                const json ui = game.Send("ui");
+                const std::vector<float> c = sight["screenRect"].get<std::vector<float>>();
+                for (const char* arrow : {"Prev", "Next"}) {
+                    const json* e = FindElement(ui, arrow);
+                    ASSERT_NE(e, nullptr) << arrow;
+                    const std::vector<float> r = (*e)["rect"].get<std::vector<float>>();
+                    const bool apart = r[0] + r[2] <= c[0] || c[0] + c[2] <= r[0] ||
+                                       r[1] + r[3] <= c[1] || c[1] + c[3] <= r[1];
+                    EXPECT_TRUE(apart) << arrow << " " << (*e)["rect"].dump() << " over the car "
+                                       << sight["screenRect"].dump();
+                }
+                game.Send("wait 1.5");
+            }
+            ASSERT_TRUE(game.Send("click Next")["ok"]);
+            game.Send("frames 2");
+        }
+    }
+}
