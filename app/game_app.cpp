@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/autopilot_commands.h"
+#include "app/control_commands.h"
 #include "app/driving_aid_commands.h"
 #include "app/game_commands.h"
 #include "app/ui_commands.h"
@@ -51,6 +52,7 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
     RegisterAutopilotCommands(*console_, *engine_, !options_.headless);
     RegisterUiCommands(*console_, *engine_);
     RegisterDrivingAidCommands(*console_, *engine_);
+    RegisterControlCommands(*console_, *engine_);
 }
 
 GameApp::~GameApp() {

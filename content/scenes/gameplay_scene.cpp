@@ -7,6 +7,7 @@
 #include "content/look/icons.h"
 #include "content/look/icons_ui.h"
 #include "content/scenes/backdrop_orbit.h"
+#include "content/scenes/control_settings_ui.h"
 #include "content/scenes/driver_figure.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
 #include "game/camera/driving_view.h"
+#include "game/driving/control_settings_panel.h"
 #include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
 #include "game/startup/scene_list.h"
@@ -238,6 +240,13 @@ engine::SceneDefinition GamePlayScene() {
                                    });
             views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
                                                  {{0.5f, 0.5f}, {0, 0}, {420, 80}}, "", 34.0f));
+            // The controls' settings, over the pause panel (built below, drawn above it).
+            Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {235, 360}, {440, 90}}, "Controls",
+                   palette::kPanel, [ref] {
+                       if (GameManager* g = ref.get())
+                           if (auto* p = game::ControlSettingsPanel::Of(g->engine()))
+                               p->OpenControlSettings();
+                   });
         }
         pause.SetActive(false);
         gm->PausePanel = &pause;
@@ -319,6 +328,7 @@ engine::SceneDefinition GamePlayScene() {
                 veil.controls.push_back(&control->gameObject());
         veil.controls.push_back(s.Find("ControllerPanel"));
 
+        BuildControlSettings(s);
         AddLoadingScreen(s);
     });
     return def;

@@ -11,6 +11,7 @@
 #include "content/look/icons_ui.h"
 #include "content/look/materials.h"
 #include "content/look/surfaces.h"
+#include "content/scenes/control_settings_ui.h"
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
 #include "content/scenes/level_grid.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/customization/car_custom_manager.h"
+#include "game/driving/control_settings_panel.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
 
@@ -254,6 +256,12 @@ void BuildMenu(engine::Scene& s) {
         widget.transform().SetLocalScale(engine::Vec3(4.0f));
         menu.ControlsButtons[std::size_t(i)] = &widget;
     }
+    // The controls' own settings, beside the schemes.
+    inColumn(Button(s, sc, "OpenControlSettings", {{0.0f, 0.0f}, {270, 255}, {100, 72}, {0, 0}},
+                    "Tune", palette::kPanel, [&s] {
+                        if (auto* p = game::ControlSettingsPanel::Of(s.engine()))
+                            p->OpenControlSettings();
+                    }));
 
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
     // The browse arrows either side of the bottom row; in portrait at the screen's sides,
@@ -410,6 +418,7 @@ engine::SceneDefinition GarageScene() {
         OnPortrait(customize, kPortraitShopButton);
     });
     def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildControlSettings(s); });
     return def;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/joystick_control.h"
 #include "engine/vehicle/pedal_control.h"
 #include "engine/vehicle/steer_button_control.h"
@@ -68,6 +69,10 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     } catch (const DataError& e) {
         engine::Log::Error(std::string("driving scene: the keyboard does not drive: ") + e.what());
     }
+    // Mirrored for a left-handed player; the chase camera's distance is the player's too.
+    driver.mirrored = &root;
+    if (engine::GameObject* camera = gm.DrivingCamera.get())
+        driver.camera = camera->GetComponent<engine::ChaseCamera>();
     auto& switcher = root.AddComponent<SchemePanels>();
     switcher.driver = &driver;
     auto controlsOf = [&driver](ControlScheme scheme) -> Controls& {

@@ -18,20 +18,32 @@ struct DriverInputs {
     float steer = 0.0f;
     // Handbrake pulled. Default false.
     bool handbrake = false;
+    // How fast the steered wheels follow `steer`, as multiples of the vehicle's steerSpeed:
+    // turning away from straight ahead, and turning back towards it. Each > 0 (anything
+    // else counts as 1). Default 1 (the vehicle's own speed).
+    float steerSpeedScale = 1.0f;
+    float returnSpeedScale = 1.0f;
 
-    // Adds another source: the stronger pedal wins, steering adds up, either handbrake.
+    // Adds another source: the stronger pedal wins, steering adds up, either handbrake,
+    // the speed scales multiply.
     void Merge(const DriverInputs& other) {
         throttle = std::max(throttle, other.throttle);
         brake = std::max(brake, other.brake);
         steer += other.steer;
         handbrake = handbrake || other.handbrake;
+        steerSpeedScale *= other.steerSpeedScale;
+        returnSpeedScale *= other.returnSpeedScale;
     }
-    // Pedals to 0..1 and steering to −1..1 (NaN counts as 0).
+    // Pedals to 0..1 and steering to −1..1 (NaN counts as 0); a speed scale that is not a
+    // positive number counts as 1.
     void Clamp() {
         const auto fix = [](float v, float lo) { return v == v ? std::clamp(v, lo, 1.0f) : 0.0f; };
         throttle = fix(throttle, 0.0f);
         brake = fix(brake, 0.0f);
         steer = fix(steer, -1.0f);
+        const auto scale = [](float v) { return v > 0.0f && v < 1e6f ? v : 1.0f; };
+        steerSpeedScale = scale(steerSpeedScale);
+        returnSpeedScale = scale(returnSpeedScale);
     }
 };
 

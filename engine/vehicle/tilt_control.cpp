@@ -9,11 +9,7 @@ namespace engine {
 
 void TiltControl::Refresh(const Input& input, float /*dt*/) {
     if (const std::optional<Vec3> a = input.acceleration()) {
-        // The accelerometer points away from the ground. Turned clockwise by θ, a device
-        // reads g·(−sin θ, cos θ, ·) in its screen frame.
-        const float length = glm::length(*a);
-        tilt_ = length > 1e-3f ? glm::degrees(std::asin(std::clamp(-a->x / length, -1.0f, 1.0f)))
-                               : 0.0f;
+        tilt_ = RollOf(*a) - calibration;
         dragging_ = false;
     } else {
         const Touch* mouse = input.FindContact(Input::kMouseId);
@@ -33,6 +29,15 @@ void TiltControl::Refresh(const Input& input, float /*dt*/) {
         if (label->text != wanted)
             label->text = wanted;
     }
+}
+
+float TiltControl::RollOf(Vec3 acceleration) {
+    // The accelerometer points away from the ground. Turned clockwise by θ, a device
+    // reads g·(−sin θ, cos θ, ·) in its screen frame.
+    const float length = glm::length(acceleration);
+    return length > 1e-3f
+               ? glm::degrees(std::asin(std::clamp(-acceleration.x / length, -1.0f, 1.0f)))
+               : 0.0f;
 }
 
 float TiltControl::steer() const {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/life_token.h"
+#include "engine/core/math.h"
 #include "engine/ui/text.h"
 
 #include "engine/vehicle/on_screen_control.h"
@@ -26,6 +27,9 @@ class TiltControl : public OnScreenControl {
     float maxTiltAngle = 25.0f;
     // Tilt either way that still steers straight, degrees (>= 0). Default 3.
     float deadZone = 3.0f;
+    // The device's roll that counts as level, degrees clockwise (the way the player holds
+    // the phone when driving straight on); the mouse's stand-in has none. Default 0.
+    float calibration = 0.0f;
     // Sideways mouse drag for maxTiltAngle, design px (> 0). Default 300.
     float mouseTiltSpan = 300.0f;
     // A label told how to steer: deviceHint with an accelerometer, mouseHint without.
@@ -34,7 +38,10 @@ class TiltControl : public OnScreenControl {
     std::string deviceHint = "Tilt to steer";
     std::string mouseHint = "Hold GAS, drag to steer";
 
-    // Device tilt of the last refresh, degrees; > 0 clockwise (right).
+    // The device's roll read from its acceleration (see Input::SetAcceleration), degrees
+    // clockwise as the player sees the screen; 0 for a zero vector.
+    static float RollOf(Vec3 acceleration);
+    // Device tilt of the last refresh, less the calibration, degrees; > 0 clockwise (right).
     float tiltAngle() const { return tilt_; }
     // Steering asked for, −1..1.
     float steer() const;

@@ -25,6 +25,30 @@ btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
 }
 
+// Steering angle `angle` moved towards `target`: up to `away` degrees while it turns away
+// from straight ahead, up to `back` degrees while it turns back towards it, within one step
+// (a step that crosses straight ahead spends its return part first).
+float SteerTowards(float angle, float target, float away, float back) {
+    if (target == angle)
+        return angle;
+    const float side = target > angle ? 1.0f : -1.0f;  // which way the wheels turn
+    float share = 1.0f;                                // share of the step still to spend
+    if (angle * side < 0.0f) {
+        // Turning back towards straight ahead: up to the target, or to straight ahead when
+        // the target lies beyond it.
+        const float stop = side > 0.0f ? std::min(target, 0.0f) : std::max(target, 0.0f);
+        const float need = std::fabs(stop - angle);
+        if (need >= back)
+            return angle + side * back;
+        angle = stop;
+        share -= need / back;
+        if (angle == target)
+            return target;
+    }
+    const float reach = away * share;
+    return std::fabs(target - angle) <= reach ? target : angle + side * reach;
+}
+
 // Used when content leaves gearRatios empty (logged once per vehicle).
 constexpr float kSingleGear[] = {1.0f};
 
@@ -254,10 +278,16 @@ void VehicleController::BeforePhysicsStep(float dt) {
     in.Clamp();
     lastInputs_ = in;
 
-    // Steering eases towards the angle asked for.
+    // Steering eases towards the angle asked for: at the turning speed away from straight
+    // ahead, at the return speed back towards it.
     const float target = in.steer * maxSteerAngle;
-    const float turn = steerSpeed * dt;
-    steerAngle_ = std::clamp(target, steerAngle_ - turn, steerAngle_ + turn);
+    const float away = steerSpeed * in.steerSpeedScale * dt;
+    const float back = steerSpeed * in.returnSpeedScale * dt;
+    if (away == back) {
+        steerAngle_ = std::clamp(target, steerAngle_ - away, steerAngle_ + away);
+    } else {
+        steerAngle_ = SteerTowards(steerAngle_, target, away, back);
+    }
 
     const float speedKmh = speed();
     const Gearbox::Output out =

@@ -13,7 +13,8 @@
 //      for the active player vehicle, what the engine's player seat's driver gives
 //      (player_seat.h). The controller reads no device itself: the game's driver
 //      component maps keys, game controllers and on-screen controls into DriverInputs.
-//   2. steering moves towards input × maxSteerAngle at steerSpeed; the gearbox
+//   2. steering moves towards input × maxSteerAngle at steerSpeed (times the inputs'
+//      steerSpeedScale turning away from straight ahead, returnSpeedScale back); the gearbox
 //      (gearbox.h) turns the pedals into drive and brake; a killed engine, neutral or a
 //      gear change gives no drive.
 //   3. per wheel: drive force, brakes, handbrake, rolling resistance; standing still

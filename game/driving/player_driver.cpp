@@ -4,7 +4,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/player_seat.h"
+#include "engine/vehicle/tilt_control.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/driving/mirror_layout.h"
+#include "game/progress/progress_store.h"
 
 namespace game {
 
@@ -14,6 +20,54 @@ void PlayerDriver::OnCreate() {
 
 void PlayerDriver::OnEnable() {
     engine::PlayerSeat::Of(engine()).SetDriver(this);
+}
+
+void PlayerDriver::OnStart() {
+    ApplySettings();
+}
+
+void PlayerDriver::OnUpdate() {
+    KeepHandling();
+}
+
+void PlayerDriver::ApplySettings() {
+    // Without a progress store (a test's bare world) the defaults hold.
+    if (engine::Prefs* prefs = engine().Find<engine::Prefs>())
+        settings_ = ControlSettings::Load(ProgressStore(*prefs));
+    for (const engine::Ref<engine::OnScreenControl>& ref :
+         schemeControls[std::size_t(ControlScheme::Tilt)]) {
+        if (auto* tilt = dynamic_cast<engine::TiltControl*>(ref.get())) {
+            tilt->deadZone = settings_.tiltDeadZone();
+            tilt->calibration = settings_.tiltCalibration();
+        }
+    }
+    if (engine::GameObject* root = mirrored.get(); root && mirroredNow_ != settings_.leftHanded()) {
+        MirrorLeftRight(*root);
+        mirroredNow_ = settings_.leftHanded();
+    }
+    if (engine::ChaseCamera* cam = camera.get()) {
+        if (baseDistance_ < 0.0f) {
+            baseDistance_ = cam->distance;
+            baseHeight_ = cam->height;
+        }
+        cam->distance = baseDistance_ * settings_.cameraDistanceScale();
+        cam->height = baseHeight_ * settings_.cameraDistanceScale();
+    }
+    KeepHandling();
+}
+
+void PlayerDriver::KeepHandling() {
+    engine::VehicleController* car = engine::VehicleController::ActivePlayer(engine());
+    if (!car)
+        return;
+    if (!settings_.autoReverse() && !car->semiAutomatic()) {
+        car->SetSemiAutomatic(true);
+        madeSemiAutomatic_ = car;
+    } else if (settings_.autoReverse() && madeSemiAutomatic_.get() == car) {
+        // Back to the automatic handling this put aside.
+        car->SetSemiAutomatic(false);
+        madeSemiAutomatic_ = nullptr;
+    }
 }
 
 void PlayerDriver::OnDisable() {
@@ -54,6 +108,8 @@ engine::DriverInputs PlayerDriver::DeviceInputs(const engine::Input& input) cons
 
 engine::DriverInputs PlayerDriver::DriverInputsFor(const engine::VehicleController& /*vehicle*/) {
     engine::DriverInputs in = autopilot_;
+    in.steerSpeedScale = settings_.steerSpeedScale();
+    in.returnSpeedScale = settings_.returnSpeedScale();
     if (const engine::Input* input = engine().Find<engine::Input>())
         in.Merge(DeviceInputs(*input));
     for (const engine::Ref<engine::OnScreenControl>& ref : schemeControls[std::size_t(scheme_)])

@@ -15,6 +15,13 @@
 // The keyboard, the drive axes and the game controllers work in every scheme; the web
 // build's touches and tilt reach it as contacts and acceleration of the Input service,
 // through the scheme's controls.
+//
+// The player's tuning (control_settings.h) is read at its start and on every
+// ApplySettings: the steering speeds go with every step's inputs, the tilt's dead zone and
+// level to the tilt controls, left-handed mirrors `mirrored` (the on-screen controls),
+// the camera distance scales `camera`'s distance and height, and with auto-reverse off
+// the player's vehicle is kept on semi-automatic handling (the brake only brakes; R from
+// the gear buttons).
 
 #include <array>
 #include <vector>
@@ -25,12 +32,15 @@
 #include "engine/vehicle/driver_inputs.h"
 #include "engine/vehicle/on_screen_control.h"
 #include "game/driving/control_scheme.h"
+#include "game/driving/control_settings.h"
 #include "game/driving/key_bindings.h"
 #include "game/shared/scene_controllers.h"
 
 namespace engine {
+class ChaseCamera;
 class Input;
-}
+class VehicleController;
+}  // namespace engine
 
 namespace game {
 
@@ -47,6 +57,15 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     std::array<std::vector<engine::Ref<engine::OnScreenControl>>, kControlSchemeCount>
         schemeControls;
 
+    // scene: the on-screen controls' root, mirrored for a left-handed player. Default none.
+    engine::Ref<engine::GameObject> mirrored;
+    // scene: the chase camera whose distance the player tunes. Default none.
+    engine::Ref<engine::ChaseCamera> camera;
+
+    // Reads the player's settings from the store and puts each where it acts.
+    void ApplySettings();
+    const ControlSettings& settings() const { return settings_; }
+
     // The scheme whose on-screen controls drive. Default SteeringWheel.
     void SetControlScheme(ControlScheme s) { scheme_ = s; }
     ControlScheme scheme() const { return scheme_; }
@@ -58,6 +77,8 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnStart() override;
+    void OnUpdate() override;
 
     // engine::DriverInputSource: the merged inputs described at the top.
     engine::DriverInputs DriverInputsFor(const engine::VehicleController& vehicle) override;
@@ -67,8 +88,15 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     engine::DriverInputs DeviceInputs(const engine::Input& input) const;
     bool AnyHeld(const engine::Input& input, const std::vector<std::string>& keyNames) const;
 
+    void KeepHandling();
+
     ControlScheme scheme_ = ControlScheme::SteeringWheel;  // see scheme()
-    engine::DriverInputs autopilot_;                       // see SetAutopilotInputs()
+    ControlSettings settings_;                             // see settings()
+    bool mirroredNow_ = false;                             // `mirrored` is mirrored as of now
+    float baseDistance_ = -1.0f;  // the camera's own distance and height, before tuning
+    float baseHeight_ = 0.0f;
+    engine::Ref<engine::VehicleController> madeSemiAutomatic_;  // the car this put on it
+    engine::DriverInputs autopilot_;                            // see SetAutopilotInputs()
 };
 
 }  // namespace game

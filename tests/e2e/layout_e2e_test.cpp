@@ -195,7 +195,13 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
               json::array({shape.w, shape.h}));
     Send("wait 3.5");
     Send("store set Levels1 1");  // level 2 open, for the failed panel's skip
-    Check("garage", {"Play", "OnPlay", "Customize", "Prev", "Next", "SetControls0", "Banner"});
+    Check("garage", {"Play", "OnPlay", "Customize", "Prev", "Next", "SetControls0",
+                     "OpenControlSettings", "Banner"});
+    ASSERT_TRUE(Send("click OpenControlSettings")["ok"]);
+    Check("controls' settings",
+          {"LowerSteerSensitivity", "RaiseSteerReturn", "CalibrateTilt", "ToggleLeftHanded",
+           "ToggleAutoReverse", "CloseControlSettings", "Banner"});
+    ASSERT_TRUE(Send("click CloseControlSettings")["ok"]);
 
     ASSERT_TRUE(Send("click Customize")["ok"]);
     Check("shop", {"SpawnColor", "SpawnRims", "NumberInput", "OnClickRewardCoinInStore", "Banner"});
@@ -219,8 +225,18 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
                                "ChangeGear0", "ChangeGear2"});
     ASSERT_TRUE(Send("click OnPause")["ok"]);
     CheckFullScreenAd("pause");
-    Check("paused", {"OnResume", "ToggleNorthUp", "MediumRectangle"});
+    Check("paused", {"OnResume", "ToggleNorthUp", "OpenControlSettings", "MediumRectangle"});
+    // Left-handed, from the pause panel's settings: the controls mirrored.
+    ASSERT_TRUE(Send("click OpenControlSettings")["ok"]);
+    Check("paused, controls' settings",
+          {"RaiseCameraDistance", "ToggleLeftHanded", "CloseControlSettings", "MediumRectangle"});
+    ASSERT_TRUE(Send("click ToggleLeftHanded")["ok"]);
+    ASSERT_TRUE(Send("click CloseControlSettings")["ok"]);
     ASSERT_TRUE(Send("click OnResume")["ok"]);
+    Check("driving, buttons, left-handed", {"OnPause", "NextView", "SteerLeft", "SteerRight", "Gas",
+                                            "Brake", "ChangeGear0", "ChangeGear2"});
+    CheckTouchSizes("driving, buttons, left-handed");
+    ASSERT_TRUE(Send("controls leftHanded off")["ok"]);
     BackToGarage();
 
     // Tilt: the level failed, with its ads and the skip video.
