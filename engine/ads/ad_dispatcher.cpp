@@ -29,13 +29,6 @@ void AdDispatcher::Cancel(TimerId id) {
     }
 }
 
-bool AdDispatcher::IsScheduled(TimerId id) const {
-    for (const Timer& t : timers_)
-        if (t.id == id)
-            return true;
-    return false;
-}
-
 void AdDispatcher::Post(std::shared_ptr<LifeToken> owner, std::string what,
                         std::function<void()> deliver) {
     SPOTON_ASSERT(owner != nullptr && deliver != nullptr, "an ad event needs an owner and a call");

@@ -38,7 +38,6 @@ class AdDispatcher {
                      std::function<void()> fire);
     // Drops a timer; 0, fired or unknown ids are ignored.
     void Cancel(TimerId id);
-    bool IsScheduled(TimerId id) const;
 
     // Delivers `deliver` in the next RunFrame. `what` names the event in log lines.
     void Post(std::shared_ptr<LifeToken> owner, std::string what, std::function<void()> deliver);
@@ -46,8 +45,6 @@ class AdDispatcher {
     // See the top. `nowNanos`: the real clock of this frame.
     void RunFrame(int64_t nowNanos);
 
-    std::size_t pendingTimers() const { return timers_.size(); }
-    std::size_t pendingEvents() const { return events_.size(); }
 
   private:
     struct Timer {

@@ -73,7 +73,6 @@ class AdEvent {
         }
         return false;
     }
-    std::size_t handlerCount() const { return handlers_.size(); }
     const char* name() const { return name_; }
 
     // SDK use: calls the handlers (see the top). `owner` is the token of the ad that holds

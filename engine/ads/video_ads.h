@@ -76,7 +76,6 @@ class VideoAds : public EngineModule {
     // Starts the network (see the top). A second call is ignored and logged; an empty
     // `gameId` is refused with OnVideoAdError("Invalid game id").
     void Initialize(std::string gameId, bool testMode);
-    bool isInitialized() const { return initialized_; }
     const std::string& gameId() const { return gameId_; }
     // Test mode marks every video "Test ad". Default off.
     bool testMode() const { return testMode_; }

@@ -65,18 +65,6 @@ class GameObject {
                 return t;
         return nullptr;
     }
-    // This object's component of type T, else the first found depth-first below it.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return nullptr;
-        if (T* t = GetComponent<T>())
-            return t;
-        for (Transform* child : transform_.children())
-            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive))
-                return t;
-        return nullptr;
-    }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_)

@@ -69,10 +69,6 @@ void SceneManager::LoadNow(int buildIndex) {
         AdvanceLoad();
 }
 
-float SceneManager::loadProgress() const {
-    return pending_ ? pending_->op->progress_ : 1.0f;
-}
-
 void SceneManager::KeepAlive(GameObject& object) {
     GameObject* root = &object;
     while (root->transform().parent())

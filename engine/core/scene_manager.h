@@ -65,8 +65,6 @@ class SceneManager {
     // Builds and switches at once (program start, tests).
     void LoadNow(int buildIndex);
     bool loading() const { return pending_ != nullptr; }
-    // Progress of the load in flight (0..1), or 1 when none.
-    float loadProgress() const;
 
     // Moves the root of `object`'s hierarchy into the kept-alive scene: it and everything
     // under it survive every later scene load.

@@ -31,7 +31,6 @@ class Time {
     void SetTimeScale(float scale);
     // Frames started since the engine started (the first frame is 1).
     int64_t frameCount() const { return frame_; }
-    bool inFixedStep() const { return inFixedStep_; }
 
     int64_t scaledNanos() const { return scaledNs_; }
     int64_t scaledDeltaNanos() const { return scaledDeltaNs_; }

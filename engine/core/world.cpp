@@ -274,10 +274,6 @@ void World::DestroyEverything() {
     RemoveDestroyed();
 }
 
-std::size_t World::componentCount() const {
-    return components_.size();
-}
-
 GameObject* World::Find(std::string_view name, bool includeInactive) const {
     for (const auto& o : objects_) {
         if (o->pendingDestroy_ || !o->scene_->live() || o->name_ != name)
@@ -304,14 +300,6 @@ GameObject* World::FindWithTag(std::string_view tag) const {
         if (!o->pendingDestroy_ && o->scene_->live() && o->activeInHierarchy_ && o->tag_ == tag)
             return o.get();
     return nullptr;
-}
-
-std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (!o->pendingDestroy_ && o->scene_->live() && o->activeInHierarchy_ && o->tag_ == tag)
-            out.push_back(o.get());
-    return out;
 }
 
 }  // namespace engine

@@ -37,7 +37,6 @@ class World {
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     std::vector<GameObject*> FindAll(std::string_view name, bool includeInactive = true) const;
     GameObject* FindWithTag(std::string_view tag) const;  // active objects only
-    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     T* FindComponent() const {
         for (Component* c : components_)
@@ -48,7 +47,6 @@ class World {
     }
     // Every object, in creation order (including those of a scene still loading).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    std::size_t componentCount() const;
 
     // --- engine use
     void OnComponentAttached(Component& component);

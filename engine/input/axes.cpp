@@ -84,11 +84,6 @@ bool Axes::ButtonDown(std::string_view name) const {
     return input_.GetPointerDown();
 }
 
-bool Axes::ButtonUp(std::string_view name) const {
-    CheckButton(name);
-    return input_.GetPointerUp();
-}
-
 bool Axes::KeyHeld(std::string_view key) const {
     return input_.GetKey(key);
 }

@@ -73,7 +73,6 @@ class Axes : public EngineModule {
     // "Fire1": held during this frame / went down / went up at the start of this frame.
     bool ButtonHeld(std::string_view name) const;
     bool ButtonDown(std::string_view name) const;
-    bool ButtonUp(std::string_view name) const;
     // A key of the Input service held during this frame (see input.h for the names).
     bool KeyHeld(std::string_view key) const;
     // A mouse button held during this frame.

@@ -61,91 +61,111 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, std::vector<Trigg
                             std::vector<TriggerEvent>& enters,
                             std::vector<CollisionEvent>& collisions) {
     // Working lists, their storage kept from step to step: a steady step allocates nothing.
-    auto& now = scratch_.now;
-    auto& candidates = scratch_.candidates;
-    now.clear();
-    candidates.clear();
-
+    scratch_.now.clear();
+    scratch_.candidates.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0)
+        if (m->getNumContacts() == 0)
             continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        const int k0 = o0->getUserIndex();
-        const int k1 = o1->getUserIndex();
-        if (k0 == kTrigger || k1 == kTrigger) {
-            if (k0 != k1) {
-                const bool triggerFirst = k0 == kTrigger;
-                Collider* trigger = ColliderOf(triggerFirst ? o0 : o1, -1);
-                for (int p = 0; p < points; ++p) {
-                    const btManifoldPoint& pt = m->getContactPoint(p);
-                    if (pt.getDistance() > 0.0f)
-                        continue;
-                    Collider* other =
-                        triggerFirst ? ColliderOf(o1, pt.m_index1) : ColliderOf(o0, pt.m_index0);
-                    if (!other || other->isTrigger())
-                        continue;
-                    const uint64_t a = trigger->creationSerial();
-                    const uint64_t b = other->creationSerial();
-                    now.push_back({std::min(a, b), std::max(a, b), {trigger, other}});
-                }
-            }
-            // Fresh points every step: a stale point would hold the exit back.
-            m->clearManifold();
-            continue;
-        }
-        if ((k0 != kBody && k0 != kStatic) || (k1 != kBody && k1 != kStatic))
-            continue;
-        Rigidbody* b0 = k0 == kBody ? static_cast<Rigidbody*>(o0->getUserPointer()) : nullptr;
-        Rigidbody* b1 = k1 == kBody ? static_cast<Rigidbody*>(o1->getUserPointer()) : nullptr;
-        const bool dynamic0 = b0 && !b0->isKinematic();
-        const bool dynamic1 = b1 && !b1->isKinematic();
-        if (!dynamic0 && !dynamic1)
-            continue;  // kinematic against static or kinematic: no collision
-        int best = 0;
-        for (int p = 1; p < points; ++p)
-            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())
-                best = p;
-        const btManifoldPoint& pt = m->getContactPoint(best);
-        Candidate c;
-        c.distance = pt.getDistance();
-        c.eligible = c.distance <= kTouchDistance;
-        CollisionEvent& e = c.event;
-        e.colliderA = ColliderOf(o0, pt.m_index0);
-        e.colliderB = ColliderOf(o1, pt.m_index1);
-        if (!e.colliderA || !e.colliderB)
-            continue;
-        e.bodyA = b0;
-        e.bodyB = b1;
-        e.pointOnA = ToGlm(pt.getPositionWorldOnA());
-        e.pointOnB = ToGlm(pt.getPositionWorldOnB());
-        e.normalOnB = ToGlm(pt.m_normalWorldOnB);
-        const Vec3 mid = 0.5f * (e.pointOnA + e.pointOnB);
-        const Vec3 vA =
-            b0 ? PointVelocity(b0, mid, b0->preVelocity_, b0->preAngularVelocity_, b0->preCenter_)
-               : Vec3(0.0f);
-        const Vec3 vB =
-            b1 ? PointVelocity(b1, mid, b1->preVelocity_, b1->preAngularVelocity_, b1->preCenter_)
-               : Vec3(0.0f);
-        e.relativeSpeed = glm::length(vA - vB);
-        uint64_t s0 = SerialOf(o0);
-        uint64_t s1 = SerialOf(o1);
-        if (s0 > s1) {
-            std::swap(s0, s1);
-            std::swap(e.colliderA, e.colliderB);
-            std::swap(e.bodyA, e.bodyB);
-            std::swap(e.pointOnA, e.pointOnB);
-            e.normalOnB = -e.normalOnB;
-        }
-        c.key = {s0, s1};
-        c.order = candidates.size();
-        candidates.push_back(c);
+        const int k0 = m->getBody0()->getUserIndex();
+        const int k1 = m->getBody1()->getUserIndex();
+        if (k0 == kTrigger || k1 == kTrigger)
+            ReadTriggerManifold(*m);
+        else if ((k0 == kBody || k0 == kStatic) && (k1 == kBody || k1 == kStatic))
+            ReadContactManifold(*m);
     }
+    DiffTriggers(exits, enters);
+    DiffCollisions(collisions);
+}
 
-    // Trigger pairs: diff against the last step.
+// A manifold of a trigger: the colliders overlapping it this step (none for two triggers).
+void ContactTracker::ReadTriggerManifold(btPersistentManifold& m) {
+    auto& now = scratch_.now;
+    const int points = m.getNumContacts();
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    const int k0 = o0->getUserIndex();
+    const int k1 = o1->getUserIndex();
+    if (k0 != k1) {
+        const bool triggerFirst = k0 == kTrigger;
+        Collider* trigger = ColliderOf(triggerFirst ? o0 : o1, -1);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m.getContactPoint(p);
+            if (pt.getDistance() > 0.0f)
+                continue;
+            Collider* other =
+                triggerFirst ? ColliderOf(o1, pt.m_index1) : ColliderOf(o0, pt.m_index0);
+            if (!other || other->isTrigger())
+                continue;
+            const uint64_t a = trigger->creationSerial();
+            const uint64_t b = other->creationSerial();
+            now.push_back({std::min(a, b), std::max(a, b), {trigger, other}});
+        }
+    }
+    // Fresh points every step: a stale point would hold the exit back.
+    m.clearManifold();
+}
+
+// A manifold of two bodies, or a body and a static collider: its deepest point, as a
+// candidate for the pair's collision enter.
+void ContactTracker::ReadContactManifold(const btPersistentManifold& m) {
+    auto& candidates = scratch_.candidates;
+    const int points = m.getNumContacts();
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    const int k0 = o0->getUserIndex();
+    const int k1 = o1->getUserIndex();
+    Rigidbody* b0 = k0 == kBody ? static_cast<Rigidbody*>(o0->getUserPointer()) : nullptr;
+    Rigidbody* b1 = k1 == kBody ? static_cast<Rigidbody*>(o1->getUserPointer()) : nullptr;
+    const bool dynamic0 = b0 && !b0->isKinematic();
+    const bool dynamic1 = b1 && !b1->isKinematic();
+    if (!dynamic0 && !dynamic1)
+        return;  // kinematic against static or kinematic: no collision
+    int best = 0;
+    for (int p = 1; p < points; ++p)
+        if (m.getContactPoint(p).getDistance() < m.getContactPoint(best).getDistance())
+            best = p;
+    const btManifoldPoint& pt = m.getContactPoint(best);
+    Candidate c;
+    c.distance = pt.getDistance();
+    c.eligible = c.distance <= kTouchDistance;
+    CollisionEvent& e = c.event;
+    e.colliderA = ColliderOf(o0, pt.m_index0);
+    e.colliderB = ColliderOf(o1, pt.m_index1);
+    if (!e.colliderA || !e.colliderB)
+        return;
+    e.bodyA = b0;
+    e.bodyB = b1;
+    e.pointOnA = ToGlm(pt.getPositionWorldOnA());
+    e.pointOnB = ToGlm(pt.getPositionWorldOnB());
+    e.normalOnB = ToGlm(pt.m_normalWorldOnB);
+    const Vec3 mid = 0.5f * (e.pointOnA + e.pointOnB);
+    const Vec3 vA =
+        b0 ? PointVelocity(b0, mid, b0->preVelocity_, b0->preAngularVelocity_, b0->preCenter_)
+           : Vec3(0.0f);
+    const Vec3 vB =
+        b1 ? PointVelocity(b1, mid, b1->preVelocity_, b1->preAngularVelocity_, b1->preCenter_)
+           : Vec3(0.0f);
+    e.relativeSpeed = glm::length(vA - vB);
+    uint64_t s0 = SerialOf(o0);
+    uint64_t s1 = SerialOf(o1);
+    if (s0 > s1) {
+        std::swap(s0, s1);
+        std::swap(e.colliderA, e.colliderB);
+        std::swap(e.bodyA, e.bodyB);
+        std::swap(e.pointOnA, e.pointOnB);
+        e.normalOnB = -e.normalOnB;
+    }
+    c.key = {s0, s1};
+    c.order = candidates.size();
+    candidates.push_back(c);
+}
+
+// Trigger pairs: diff against the last step.
+void ContactTracker::DiffTriggers(std::vector<TriggerEvent>& exits,
+                                  std::vector<TriggerEvent>& enters) {
+    auto& now = scratch_.now;
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     auto& ended = scratch_.ended;
@@ -165,8 +185,11 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher, std::vector<Trigg
         exits.push_back(p.pair);
     for (const TriggerPair& p : begun)
         enters.push_back(p.pair);
+}
 
-    // Collision pairs: one per pair of objects, the deepest point of all their manifolds.
+// Collision pairs: one per pair of objects, the deepest point of all their manifolds.
+void ContactTracker::DiffCollisions(std::vector<CollisionEvent>& collisions) {
+    auto& candidates = scratch_.candidates;
     // (Stable: equal keys keep the manifolds' order. std::stable_sort would allocate.)
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.key != b.key ? a.key < b.key : a.order < b.order;

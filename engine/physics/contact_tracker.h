@@ -17,6 +17,7 @@
 
 class btCollisionDispatcher;
 class btCollisionObject;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -98,6 +99,13 @@ class ContactTracker {
         std::vector<ObjectPair> touching;       // object pairs touching after this step
         std::vector<const Candidate*> started;  // object pairs that began touching
     };
+
+    // Update's phases: each manifold read into the scratch lists, then the trigger pairs and
+    // the collision pairs compared with the last step's.
+    void ReadTriggerManifold(btPersistentManifold& m);
+    void ReadContactManifold(const btPersistentManifold& m);
+    void DiffTriggers(std::vector<TriggerEvent>& exits, std::vector<TriggerEvent>& enters);
+    void DiffCollisions(std::vector<CollisionEvent>& collisions);
 
     std::vector<TriggerPair> triggers_;  // overlapping now, sorted
     std::vector<ObjectPair> touching_;   // touching now, sorted

@@ -664,7 +664,6 @@ void PhysicsWorld::FixedStep(float dt) {
         l->AfterPhysicsStep(dt);
     listenerScratch_ = std::move(listeners);
     stepping_ = false;
-    ++steps_;
     DeliverEvents();
 }
 

@@ -86,8 +86,6 @@ class PhysicsWorld : public EngineModule {
 
     // One physics step of dt seconds (the engine calls it; tests may too).
     void FixedStep(float dt) override;
-    // Physics steps run so far.
-    int64_t stepCount() const { return steps_; }
 
     // Closest hit along the ray from `origin` in `direction` (any length but zero) within
     // `maxDistance` metres (longer rays are cut to kUnbounded), on colliders whose object's layer
@@ -166,7 +164,6 @@ class PhysicsWorld : public EngineModule {
 
     Engine& engine_;                    // the engine this world serves
     Vec3 gravity_{0.0f, -9.81f, 0.0f};  // see gravity()
-    int64_t steps_ = 0;                 // see stepCount()
     uint64_t serials_ = 0;              // last creation serial handed out
     bool stepping_ = false;             // inside the listeners or the Bullet step
     int delivering_ = 0;                // depth of event deliveries under way

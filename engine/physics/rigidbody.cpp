@@ -75,10 +75,6 @@ void Rigidbody::SetCenterOfMass(const Vec3& local) {
     MarkDirty();
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const {
-    return transform().position() + transform().rotation() * centerOfMass_;
-}
-
 void Rigidbody::SetCanSleep(bool canSleep) {
     canSleep_ = canSleep;
     if (isKinematic_)
@@ -89,10 +85,6 @@ void Rigidbody::SetCanSleep(bool canSleep) {
 
 bool Rigidbody::IsSleeping() const {
     return body_->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Rigidbody::WakeUp() {
-    body_->activate(true);
 }
 
 Vec3 Rigidbody::velocity() const {

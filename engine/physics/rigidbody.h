@@ -65,14 +65,11 @@ class Rigidbody : public Component {
     // Default 0 (a car lowers it for stability).
     Vec3 centerOfMass() const { return centerOfMass_; }
     void SetCenterOfMass(const Vec3& local);
-    // The centre of mass in the world, metres.
-    Vec3 worldCenterOfMass() const;
     // When cleared, the body never falls asleep (a driven vehicle). Default true: a body
     // that barely moves for 2 s sleeps until something touches, moves or pushes it.
     bool canSleep() const { return canSleep_; }
     void SetCanSleep(bool canSleep);
     bool IsSleeping() const;
-    void WakeUp();
 
     // Velocity of the centre of mass, m/s in world axes. Setting it wakes the body;
     // kinematic bodies ignore it (their velocity comes from their transform's motion).
@@ -93,9 +90,6 @@ class Rigidbody : public Component {
     btRigidBody* body() const { return body_.get(); }
     // True while the body is in the Bullet world (enabled, active, with colliders).
     bool inSimulation() const;
-    // The colliders that form the compound, in the compound's child order (as of the last
-    // rebuild). Triggers are not among them.
-    const std::vector<Collider*>& shapeColliders() const { return children_; }
     // Order in which colliders and bodies were created (1, 2, 3 …).
     uint64_t creationSerial() const { return serial_; }
 

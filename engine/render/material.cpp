@@ -17,10 +17,6 @@ void Material::SetFloat(std::string_view name, float value) {
     ++version_;
 }
 
-bool Material::HasFloat(std::string_view name) const {
-    return floats_.find(name) != floats_.end();
-}
-
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = name_ + " (Instance)";

@@ -43,7 +43,6 @@ class Material {
     // Named floats; 0 when never set.
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
-    bool HasFloat(std::string_view name) const;
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
     // A copy named "<name> (Instance)".

@@ -1,10 +1,9 @@
 #pragma once
 // A texture: RGBA8 pixels made by content code (procedural body textures, decals, rims,
-// swatches) or loaded from a PNG. The GPU copy is made by the renderer on first use and
+// swatches). The GPU copy is made by the renderer on first use and
 // refreshed when `version` changes.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,6 @@ namespace engine {
 class Texture {
   public:
     Texture(std::string name, int width, int height);
-    // Loads a PNG; null (and a log line) when it cannot be read.
-    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
@@ -25,7 +22,6 @@ class Texture {
     // Row-major RGBA8, top row first; width * height * 4 bytes.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     void SetPixel(int x, int y, const Color& c);
-    Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
     // Bumped by every change, so the GPU copy can follow.
     uint64_t version() const { return version_; }

@@ -78,19 +78,9 @@ CarModel CarModel::Box(float width, float length, float wheelbase, float lockDeg
     return car;
 }
 
-float CarModel::MinTurningRadius() const {
-    const float lock = std::clamp(lockDegrees, 1.0f, 80.0f);
-    return wheelbase / std::tan(glm::radians(lock));
-}
-
 PlanPose CarModel::AxleFromRoot(const PlanPose& root) const {
     const engine::Vec2 p = root.At(rearAxleZ, 0.0f);
     return {p.x, p.y, root.yaw};
-}
-
-PlanPose CarModel::RootFromAxle(const PlanPose& axle) const {
-    const engine::Vec2 p = axle.At(-rearAxleZ, 0.0f);
-    return {p.x, p.y, axle.yaw};
 }
 
 ConvexFootprint CarModel::OutlineAt(const PlanPose& axle, float grow, float floor) const {

@@ -38,11 +38,8 @@ class CarModel {
     float wheelbase = 2.45f;    // front to rear axle, metres. Default 2.45.
     float lockDegrees = 35.0f;  // steering lock of the front wheels, degrees. Default 35.
 
-    // Rear-axle radius of the tightest circle the car drives at full lock, metres.
-    float MinTurningRadius() const;
     // The rear-axle pose of a car whose root stands at `root`, and back.
     PlanPose AxleFromRoot(const PlanPose& root) const;
-    PlanPose RootFromAxle(const PlanPose& axle) const;
     // The outline of the car at the rear-axle pose `axle`, grown on every side by `grow`
     // metres, with the band [floor + bandBottom, floor + bandTop].
     ConvexFootprint OutlineAt(const PlanPose& axle, float grow = 0.0f, float floor = 0.0f) const;

@@ -22,10 +22,6 @@ float PointSegment2(Vec2 p, Vec2 a, Vec2 b) {
     return glm::dot(d, d);
 }
 
-float PointSegment(Vec2 p, Vec2 a, Vec2 b) {
-    return std::sqrt(PointSegment2(p, a, b));
-}
-
 // Overlap of the projections of both outlines on `axis` (negative: a gap).
 float Overlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b, Vec2 axis) {
     float aMin = std::numeric_limits<float>::max(), aMax = -aMin;
@@ -173,16 +169,6 @@ bool ConvexFootprint::Contains(Vec2 point) const {
         if (Cross(corners_[i], corners_[(i + 1) % n], point) < -1e-6f)
             return false;
     return true;
-}
-
-float ConvexFootprint::SignedDistance(Vec2 point) const {
-    if (empty())
-        return kFar;
-    const std::size_t n = corners_.size();
-    float edge = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < n; ++i)
-        edge = std::min(edge, PointSegment(point, corners_[i], corners_[(i + 1) % n]));
-    return Contains(point) ? -edge : edge;
 }
 
 float ConvexFootprint::Distance(const ConvexFootprint& a, const ConvexFootprint& b) {

@@ -51,8 +51,6 @@ class ConvexFootprint {
     static float Distance(const ConvexFootprint& a, const ConvexFootprint& b);
     // A cheap lower bound of Distance (from the bounding boxes and circles), metres.
     static float LowerBound(const ConvexFootprint& a, const ConvexFootprint& b);
-    // Distance of a point to the outline's edge: > 0 outside, < 0 inside (metres).
-    float SignedDistance(engine::Vec2 point) const;
 
     // Distance returned when there is nothing to measure, metres.
     static constexpr float kFar = 1e6f;

@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -428,6 +430,57 @@ std::vector<const ob::State*> Cheapest(const Walker& w, const std::vector<const 
     return out;
 }
 
+// One sampling attempt of the planner from `start` to any of `goals`, bounded by
+// `iterations` (and `cancelled`): the found drive's poses, or nothing.
+std::optional<og::PathGeometric> SampledDrive(const ob::SpaceInformationPtr& si, ob::State* start,
+                                              const std::vector<ob::State*>& goals, uint32_t seed,
+                                              double rho, int iterations,
+                                              const std::function<bool()>& cancelled) {
+    auto pdef = std::make_shared<ob::ProblemDefinition>(si);
+    pdef->addStartState(start);
+    auto goalSet = std::make_shared<ob::GoalStates>(si);
+    for (ob::State* g : goals)
+        goalSet->addState(g);
+    pdef->setGoal(goalSet);
+    SeededConnect planner(si, seed);
+    planner.setRange(std::max(2.0, 1.5 * rho));
+    planner.setProblemDefinition(pdef);
+    planner.setup();
+    int count = 0;
+    const int limit = std::max(iterations, 1);
+    const ob::PlannerTerminationCondition ptc(
+        [&count, limit, &cancelled] { return ++count > limit || cancelled(); });
+    const ob::PlannerStatus status = planner.solve(ptc);
+    if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath())
+        return std::nullopt;
+    return *pdef->getSolutionPath()->as<og::PathGeometric>();
+}
+
+// Poses spread along a found drive (`raw`, its own poses among them) at most
+// kShortcutSpacing apart or kMostShortcutPoses in all, for the cheapest chain through
+// them. The poses made here go to `made`, for the caller to free.
+std::vector<const ob::State*> SpreadAlong(const RsSpace& space, ob::SpaceInformation& si,
+                                          const std::vector<const ob::State*>& raw,
+                                          std::vector<ob::State*>& made) {
+    double total = 0.0;
+    for (std::size_t k = 0; k + 1 < raw.size(); ++k)
+        total += space.CurveLength(raw[k], raw[k + 1]);
+    const double spacing = std::max(kShortcutSpacing, total / double(kMostShortcutPoses));
+    std::vector<const ob::State*> dense{raw.front()};
+    for (std::size_t k = 0; k + 1 < raw.size(); ++k) {
+        const double d = space.CurveLength(raw[k], raw[k + 1]);
+        const int n = std::max(1, int(std::ceil(d / spacing)));
+        for (int j = 1; j < n; ++j) {
+            ob::State* s = si.allocState();
+            space.interpolate(raw[k], raw[k + 1], double(j) / double(n), s);
+            made.push_back(s);
+            dense.push_back(s);
+        }
+        dense.push_back(raw[k + 1]);
+    }
+    return dense;
+}
+
 }  // namespace
 
 DrivePath PathPlanner::Curve(const PlanPose& from, const PlanPose& to, float turningRadius) {
@@ -447,32 +500,12 @@ DrivePath PathPlanner::Curve(const PlanPose& from, const PlanPose& to, float tur
     return path;
 }
 
-bool PathPlanner::CurveIsClear(const PlanPose& from, const PlanPose& to, float turningRadius,
-                               const PoseChecker& checker) {
-    auto space = std::make_shared<RsSpace>(double(turningRadius));
-    ob::RealVectorBounds bounds(2);
-    bounds.setLow(-1e4);
-    bounds.setHigh(1e4);
-    space->setBounds(bounds);
-    ob::SpaceInformation si(space);
-    const Walker walker{*space, si, checker, double(turningRadius),
-                        1.0 + double(checker.car().ReachFromAxle()) / double(turningRadius)};
-    ob::State* a = si.allocState();
-    ob::State* b = si.allocState();
-    ToState(from, a);
-    ToState(to, b);
-    const bool ok = walker.Valid(a) && walker.Walk(a, b);
-    si.freeState(a);
-    si.freeState(b);
-    return ok;
-}
-
 PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& checker,
                               std::vector<std::string>* warnings) {
     RouteOmplMessages();
     const WarningsTo sink(warnings);
     PlanOutcome outcome;
-    const auto cancelled = [&request] {
+    const std::function<bool()> cancelled = [&request] {
         return request.cancel && request.cancel->load(std::memory_order_relaxed);
     };
     const double rho = std::max(double(request.turningRadius), 0.5);
@@ -543,46 +576,17 @@ PlanOutcome PathPlanner::Plan(const PlanRequest& request, const PoseChecker& che
         for (int attempt = 0; attempt < request.attempts && !cancelled(); ++attempt) {
             const uint32_t seed = request.seed * 2654435761u + uint32_t(attempt) * 40503u + 1u;
             samplerSeed = seed;
-            auto pdef = std::make_shared<ob::ProblemDefinition>(si);
-            pdef->addStartState(start);
-            auto goalSet = std::make_shared<ob::GoalStates>(si);
-            for (ob::State* g : goals)
-                goalSet->addState(g);
-            pdef->setGoal(goalSet);
-            SeededConnect planner(si, seed);
-            planner.setRange(std::max(2.0, 1.5 * rho));
-            planner.setProblemDefinition(pdef);
-            planner.setup();
-            int count = 0;
-            const int limit = std::max(request.iterations, 1);
-            const ob::PlannerTerminationCondition ptc(
-                [&count, limit, &cancelled] { return ++count > limit || cancelled(); });
-            const ob::PlannerStatus status = planner.solve(ptc);
-            if (status != ob::PlannerStatus::EXACT_SOLUTION || !pdef->getSolutionPath()) {
+            std::optional<og::PathGeometric> found =
+                SampledDrive(si, start, goals, seed, rho, request.iterations, cancelled);
+            if (!found) {
                 if (request.stopAtFailedAttempt && !outcome.path)
                     break;
                 continue;
             }
-            auto* found = pdef->getSolutionPath()->as<og::PathGeometric>();
-            std::vector<const ob::State*> raw(found->getStates().begin(), found->getStates().end());
-            // Poses spread along the found drive, then the cheapest chain through them.
-            double total = 0.0;
-            for (std::size_t k = 0; k + 1 < raw.size(); ++k)
-                total += space->CurveLength(raw[k], raw[k + 1]);
-            const double spacing = std::max(kShortcutSpacing, total / double(kMostShortcutPoses));
+            const std::vector<const ob::State*> raw(found->getStates().begin(),
+                                                    found->getStates().end());
             std::vector<ob::State*> spread;
-            std::vector<const ob::State*> dense{raw.front()};
-            for (std::size_t k = 0; k + 1 < raw.size(); ++k) {
-                const double d = space->CurveLength(raw[k], raw[k + 1]);
-                const int n = std::max(1, int(std::ceil(d / spacing)));
-                for (int j = 1; j < n; ++j) {
-                    ob::State* s = si->allocState();
-                    space->interpolate(raw[k], raw[k + 1], double(j) / double(n), s);
-                    spread.push_back(s);
-                    dense.push_back(s);
-                }
-                dense.push_back(raw[k + 1]);
-            }
+            const std::vector<const ob::State*> dense = SpreadAlong(*space, *si, raw, spread);
             consider(Cheapest(walker, dense, request), false);
             for (ob::State* s : spread)
                 si->freeState(s);

@@ -56,9 +56,6 @@ class PathPlanner {
     // which only the main thread may write).
     static PlanOutcome Plan(const PlanRequest& request, const PoseChecker& checker,
                             std::vector<std::string>* warnings = nullptr);
-    // Whether the single shortest curve between two rear-axle poses is clear.
-    static bool CurveIsClear(const PlanPose& from, const PlanPose& to, float turningRadius,
-                             const PoseChecker& checker);
     // Points of the shortest curve from `from` to `to`, as a drive.
     static DrivePath Curve(const PlanPose& from, const PlanPose& to, float turningRadius);
 };

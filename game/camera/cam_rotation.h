@@ -96,6 +96,7 @@ class CamRotation {
     void Move(engine::Transform& trans);
     // The orbit step proper (Move calls it while Enable is on).
     void rotatearound(engine::Transform& trans);
+    // The toggles and SetInput have no caller in the game: kept for binding to controls.
     void ToggleInput() { GetInput = !GetInput; }
     void ToggleEnable() { Enable = !Enable; }
     void SetInput(bool value) { GetInput = value; }

@@ -54,7 +54,6 @@ class IKRacer : public engine::Component, public engine::IkGoalProvider {
     // Moves the look target towards local x = initial x + steer, at a rate of 3 per second.
     void HeadLook();
 
-    engine::Animator* figureAnimator() const { return animator.get(); }
     engine::VehicleController* vehicle() const { return carController.get(); }
     float initialLookX() const { return initialDriverLookX; }
 

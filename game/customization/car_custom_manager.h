@@ -81,6 +81,8 @@ class CarCustomManager : public engine::Component {
     void ApplyColor(int Index);
     void ApplyDecale(int Index);
     void ApplyRims(int Index);
+    // The Buy methods have no caller in the game (the buy button buys the family's item
+    // itself): kept for binding to a control.
     void BuyColor(int Index, int Price);
     void BuyDecale(int Index, int Price);
     void BuyRims(int Index, int Price);

@@ -20,7 +20,8 @@ class LevelButton : public engine::Component {
     engine::Ref<engine::GameObject> unlockedImage;  // shown on an open level
     engine::Ref<engine::GameObject> Current;        // marker of the current level
 
-    // Writes levelNumber into LevelNumber and shows lockedImage when isLocked.
+    // Writes levelNumber into LevelNumber and shows lockedImage when isLocked. The level
+    // grid sets its buttons itself; kept for a scene that sets one by binding.
     void SetButtonInfo(int levelNumber, bool isLocked);
 };
 

@@ -84,7 +84,6 @@ class BayGuide : public engine::Component {
     bool over() const { return share_ >= kOverShare; }
     // +1 "Pull forward", -1 "Back up", 0 no cue shown.
     int cue() const { return cue_; }
-    bool markerShown() const { return markerShown_; }
 
   private:
     void StartLevel(LevelInfo& info);

@@ -87,6 +87,7 @@ class GameManager : public engine::Component {
     void OnNext();
     // --- music
     void PlayCurrentTrack();
+    // Stop, pause and resume have no caller in the game: kept for binding to controls.
     void StopCurrentTrack();
     void PauseCurrentTrack();
     void ResumeCurrentTrack();
@@ -100,7 +101,6 @@ class GameManager : public engine::Component {
     // Opens the double-coins offer for the win just paid (FinishPoint, with coinsAmount
     // drawn): the offer's button is shown, and one payment is due at most.
     void OfferDoubleCoins();
-    bool doubleCoinsOffered() const { return doubleCoinsOffered_; }
     // Pays twice the level's coins once per win; the offer then closes (its button hides).
     void RewardDoubleCoins();
     void RewardSkipLevel();

@@ -11,6 +11,7 @@
 #include "engine/ads/ad_layout.h"
 #include "engine/ui/design_screen.h"
 #include "engine/ui/window_fit.h"
+#include "tests/support/headless_imgui.h"
 
 namespace {
 
@@ -19,46 +20,24 @@ using engine::Vec2;
 
 class PromoAds : public ::testing::Test {
   protected:
-    PromoAds() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        // Without anti-aliasing every shape stays inside its rect: bounds are exact.
-        ImGui::GetStyle().AntiAliasedFill = false;
-        ImGui::GetStyle().AntiAliasedLines = false;
-    }
-    ~PromoAds() override {
-        ImGui::DestroyContext();
-        engine::DesignScreen::Reset();
-    }
+    ~PromoAds() override { engine::DesignScreen::Reset(); }
 
-    // Design-px bounds of what `draw` put on a window of `window` px (scale 1 when the
-    // window is the design screen's reference).
+    // Design-px bounds of what `draw` put on a window of `window` px.
     template <class F>
     std::optional<PixelRect> Drawn(Vec2 window, F draw) {
         engine::DesignScreen::SetWindowSize(window);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(window.x, window.y);
-        io.DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        imgui.Begin(window);
+        ImDrawList& list = imgui.BackgroundList();
         const engine::WindowFit fit(window);
         const engine::AdPen pen(fit, list, ImGui::GetFont());
         draw(pen);
-        std::optional<PixelRect> bounds;
-        for (const ImDrawVert& v : list.VtxBuffer) {
-            const Vec2 p = Vec2(v.pos.x, v.pos.y) / fit.scale();
-            bounds = bounds ? PixelRect{glm::min(bounds->min, p), glm::max(bounds->max, p)}
-                            : PixelRect{p, p};
-        }
-        ImGui::EndFrame();
+        const std::optional<PixelRect> bounds =
+            spoton_test::HeadlessImGui::Bounds(list, fit.scale());
+        imgui.End();
         return bounds;
     }
 
+    spoton_test::HeadlessImGui imgui;
     const content::look::PromoAdArtwork art;
 };
 

@@ -9,6 +9,7 @@
 #include "ads_fixture.h"
 #include "engine/ads/ads_painter.h"
 #include "engine/ui/window_fit.h"
+#include "tests/support/headless_imgui.h"
 
 namespace {
 
@@ -17,38 +18,17 @@ using engine::Vec2;
 
 // An ImGui frame with no backend: the painter draws into its background list.
 struct Paint : spoton_test::AdsFixture {
-    Paint() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        // Without anti-aliasing every shape stays inside its rect: bounds are exact.
-        ImGui::GetStyle().AntiAliasedFill = false;
-        ImGui::GetStyle().AntiAliasedLines = false;
-    }
-    ~Paint() override { ImGui::DestroyContext(); }
-
     // Draws one frame into a window of `size` px; the bounds of what was drawn (empty when
     // nothing was).
     std::optional<PixelRect> Draw(Vec2 size) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(size.x, size.y);
-        io.DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        imgui.Begin(size);
+        ImDrawList& list = imgui.BackgroundList();
         engine::AdsPainter(nullptr).Draw(e, engine::WindowFit(size), list);
-        std::optional<PixelRect> bounds;
-        for (const ImDrawVert& v : list.VtxBuffer) {
-            const Vec2 p(v.pos.x, v.pos.y);
-            bounds = bounds ? PixelRect{glm::min(bounds->min, p), glm::max(bounds->max, p)}
-                            : PixelRect{p, p};
-        }
-        ImGui::EndFrame();
+        const std::optional<PixelRect> bounds = spoton_test::HeadlessImGui::Bounds(list);
+        imgui.End();
         return bounds;
     }
+    spoton_test::HeadlessImGui imgui;
 };
 
 TEST_F(Paint, NothingWithoutAnAdOnScreen) {
