@@ -309,7 +309,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 if (!r->mesh || !r->isActiveAndEnabled())
                     continue;
                 for (const engine::Vec3& p : r->mesh->positions) {
-                    const engine::Vec3 w = r->transform().TransformPoint(p);
+                    const engine::Vec3 w = r->transform().TransformPoint(p * r->meshScale);
                     lo = glm::min(lo, w);
                     hi = glm::max(hi, w);
                     if (seen) {
@@ -374,6 +374,9 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 {"mainTexture",
                  r->material->mainTexture() ? r->material->mainTexture()->name() : ""},
                 {"floats", floats}};
+            // The renderer's own tint over the material (obstacles take their colour so).
+            if (r->tint != engine::Color::White())
+                out["material"]["tint"] = Json::array({r->tint.r, r->tint.g, r->tint.b, r->tint.a});
         }
     });
 }

@@ -144,8 +144,14 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         Place(root, std::string(kind.objectName) + std::to_string(index), o.position, o.yaw);
     obj.SetTag("obstacle");
     obj.SetLayer(kObstacleLayer);
-    engine::MeshRef mesh = SharedMesh(root.engine(), ShapeKey(kind.mesh.key, o.size),
-                                      [&] { return kind.mesh.build(o.size); });
+    // Standing boxes of every size draw one unit box scaled to the obstacle, and opaque
+    // obstacles take their colour as a tint of one white material per paint, so all the
+    // walls, barriers and pillars of a level are one batch, and cars of one size another.
+    const bool unitBox = kind.mesh.build == &look::StandingBoxMesh;
+    const bool tinted = o.color.a >= 1.0f;
+    const Vec3 meshSize = unitBox ? Vec3(1.0f) : o.size;
+    engine::MeshRef mesh = SharedMesh(root.engine(), ShapeKey(kind.mesh.key, meshSize),
+                                      [&] { return kind.mesh.build(meshSize); });
     if (kind.boxes) {
         for (const ObstacleBox& box : kind.boxes(o.size)) {
             auto& col = obj.AddComponent<engine::BoxCollider>();
@@ -160,9 +166,15 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         contact.centre = {0, 0.02f, 0};
         contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
     }
+    const engine::Color paint = tinted ? engine::Color::White() : o.color;
     Draw(obj, std::move(mesh),
-         kind.paint == ObstaclePaint::Car ? look::CarPaint(root.engine(), o.color)
-                                          : look::Paint(root.engine(), o.color));
+         kind.paint == ObstaclePaint::Car ? look::CarPaint(root.engine(), paint)
+                                          : look::Paint(root.engine(), paint));
+    auto& look = *obj.GetComponent<engine::MeshRenderer>();
+    if (tinted)
+        look.tint = o.color;
+    if (unitBox)
+        look.meshScale = o.size;
     obj.AddComponent<game::HitDetection>();
     if (kind.motion)
         MovingPart(obj, o, *kind.motion);

@@ -15,6 +15,14 @@ class MeshRenderer : public Component {
     MaterialRef material;  // shared asset; what the renderer draws with
     bool castShadows = true;
     bool emissive = false;  // lamps: drawn unlit in their colour
+    // A colour multiplying the material's main colour for this renderer alone (display
+    // colour, alpha unused). Renderers of one mesh and material in
+    // different tints still draw as one instanced batch. Default white.
+    Color tint = Color::White();
+    // The mesh's scale in the object's frame (the object's own scale, and so its
+    // colliders, are left alone): one unit mesh drawn at many sizes is one batch.
+    // Default 1.
+    Vec3 meshScale{1.0f};
 
     // The renderer's own copy of its material (made on first call).
     const MaterialRef& instanceMaterial();

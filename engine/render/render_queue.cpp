@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -153,10 +155,13 @@ void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
         next += out[i].instanceCount;
     }
     instances_.resize(next);
+    tints_.resize(next);
     filled_.assign(out.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
         RenderBatch& b = out[batchOf_[i]];
-        instances_[b.firstInstance + filled_[batchOf_[i]]++] = items[i]->model;
+        const std::size_t at = b.firstInstance + filled_[batchOf_[i]]++;
+        instances_[at] = items[i]->model;
+        tints_[at] = items[i]->tint;
     }
 }
 
@@ -167,6 +172,7 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
     transparent_.clear();
     shadowCasters_.clear();
     instances_.clear();
+    tints_.clear();
     texts_.clear();
     particles_.clear();
     contactShadows_.clear();
@@ -192,8 +198,11 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
                 const float opacity = Opacity(r->material.get());
                 if (opacity <= kInvisible)
                     continue;
-                const Mat4 model = obj->transform().LocalToWorld();
-                Item item{r, model, opacity, glm::determinant(glm::mat3(model)) < 0.0f, {}, {}};
+                Mat4 model = obj->transform().LocalToWorld();
+                if (r->meshScale != Vec3(1.0f))
+                    model = model * glm::scale(Mat4(1.0f), r->meshScale);
+                Item item{r,       model, opacity, glm::determinant(glm::mat3(model)) < 0.0f,
+                          r->tint, {},    {}};
                 Bounds(r->mesh, model, item.boundsMin, item.boundsMax);
                 items_.push_back(item);
             } else if (const auto* t = dynamic_cast<const Text3D*>(component)) {
@@ -277,6 +286,7 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
         }
         ++transparent_.back().instanceCount;
         instances_.push_back(item->model);
+        tints_.push_back(item->tint);
     }
 }
 

@@ -74,8 +74,10 @@ class RenderQueue {
     const std::vector<RenderBatch>& emissive() const { return emissive_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     const std::vector<RenderBatch>& shadowCasters() const { return shadowCasters_; }
-    // Model matrices (local to world) of every batch above.
+    // Model matrices (local to world, with the renderer's mesh scale) of every batch above.
     const std::vector<Mat4>& instances() const { return instances_; }
+    // The renderers' tints, one per model matrix (MeshRenderer::tint, display colours).
+    const std::vector<Color>& tints() const { return tints_; }
     const std::vector<const Text3D*>& texts() const { return texts_; }
     const std::vector<const ParticleSystem*>& particleSystems() const { return particles_; }
     // Enabled contact shadows of active objects (one draw call for all of them).
@@ -99,6 +101,7 @@ class RenderQueue {
         Mat4 model;
         float opacity;
         bool mirrored;
+        Color tint;
         Vec3 boundsMin, boundsMax;  // world bounds
     };
     struct LocalBounds {
@@ -127,6 +130,7 @@ class RenderQueue {
     std::vector<std::size_t> slots_;
     std::vector<RenderBatch> opaque_, emissive_, transparent_, shadowCasters_;
     std::vector<Mat4> instances_;
+    std::vector<Color> tints_;
     std::vector<const Text3D*> texts_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<const ContactShadow*> contactShadows_;

@@ -50,6 +50,7 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;  // baked occlusion (white: open)
+layout(location = 8) in vec4 aTint;   // the renderer's tint, display colour
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;   // world to shadow-map texture space (0..1)
 uniform float uNormalOffset;  // metres the shadow lookup moves off the surface
@@ -58,7 +59,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
 out vec3 vOcclusion;
+out vec4 vTint;  // linear
 void main() {
+    vec3 t = clamp(aTint.rgb, 0.0, 1.0);
+    vTint = vec4(t * (t * (t * 0.305306011 + 0.682171111) + 0.012522878), aTint.a);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
@@ -77,6 +81,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
 in vec3 vOcclusion;
+in vec4 vTint;
 uniform vec4 uColor;            // main colour, linear; alpha is the opacity
 uniform sampler2D uMainTex;     // sRGB texels; white when the material has none
 uniform sampler2DShadow uShadowMap;
@@ -144,7 +149,7 @@ float SunVisibility() {
 
 void main() {
     vec4 texel = texture(uMainTex, vUv);
-    vec4 base = vec4(ToLinear(texel.rgb), texel.a) * uColor;
+    vec4 base = vec4(ToLinear(texel.rgb), texel.a) * uColor * vec4(vTint.rgb, 1.0);
     vec3 color;
     if (uUnlit == 1) {
         color = base.rgb * uEmissiveBoost;

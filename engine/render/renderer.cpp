@@ -34,7 +34,7 @@ namespace engine {
 namespace {
 
 // Vertex attribute locations (see render_shaders.h).
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7, kTint = 8;
 constexpr GLsizei kMatrixBytes = sizeof(float) * 16;
 // Edge of each face of the sky's cube map (reflections are soft: a small map will do).
 constexpr int kEnvironmentSize = 64;
@@ -114,6 +114,8 @@ GpuMesh UploadMesh(const Mesh& mesh) {
         glEnableVertexAttribArray(kModel + k);
         glVertexAttribDivisor(kModel + k, 1);
     }
+    glEnableVertexAttribArray(kTint);
+    glVertexAttribDivisor(kTint, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
@@ -206,6 +208,8 @@ struct Renderer::Impl {
     GLuint white = 0;                       // 1x1 white texture for materials without one
     GLuint instanceVbo = 0;                 // model matrices of the frame's batches
     GLsizeiptr instanceCapacity = 0;        // bytes allocated in instanceVbo
+    GLuint tintVbo = 0;                     // the renderers' tints, one per model matrix
+    GLsizeiptr tintCapacity = 0;            // bytes allocated in tintVbo
     GLuint emptyVao = 0;                    // for the sky's attribute-less triangle
     GLuint shadowFbo = 0, shadowDepth = 0;  // the sun's shadow map and its framebuffer
     int shadowSize = 0;                     // texels along an edge of shadowDepth; 0 before
@@ -260,6 +264,7 @@ struct Renderer::Impl {
         const uint8_t whitePixel[4] = {255, 255, 255, 255};
         white = UploadRgba(1, 1, whitePixel);
         glGenBuffers(1, &instanceVbo);
+        glGenBuffers(1, &tintVbo);
         glGenVertexArrays(1, &emptyVao);
         MakeParticleBuffers();
         MakeTextBuffers();
@@ -278,6 +283,7 @@ struct Renderer::Impl {
         glDeleteTextures(1, &shadowDepth);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteBuffers(1, &tintVbo);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleCorners);
@@ -466,6 +472,9 @@ struct Renderer::Impl {
             glVertexAttribPointer(
                 kModel + k, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
                 reinterpret_cast<const void*>(first * kMatrixBytes + k * 4 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, tintVbo);
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Color),
+                              reinterpret_cast<const void*>(first * sizeof(Color)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(count));
         ++stats.drawCalls;
@@ -816,6 +825,9 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     const auto& instances = queue.instances();
     Stream(instanceVbo, instanceCapacity, instances.data(),
            GLsizeiptr(instances.size() * kMatrixBytes));
+    static_assert(sizeof(Color) == 4 * sizeof(float));
+    Stream(tintVbo, tintCapacity, queue.tints().data(),
+           GLsizeiptr(queue.tints().size() * sizeof(Color)));
 
     ShadowView shadowView;
     if (shadows) {

@@ -97,7 +97,8 @@ TEST_F(ObstacleKinds, EveryKindIsReadBuiltSolidAndMappedByTheAutopilot) {
         EXPECT_EQ(shapes, int(colliders.size())) << "every collider on the autopilot's map";
         EXPECT_TRUE(covers);
         EXPECT_FALSE(beyond);
-        EXPECT_NEAR(top, drawn->mesh->BoundsMax().y, 0.02f);
+        // The drawn top: the mesh as the renderer scales it.
+        EXPECT_NEAR(top, drawn->mesh->BoundsMax().y * drawn->meshScale.y, 0.02f);
 
         root.Destroy();
         engine.Tick();

@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {3},
                                 {},
                                 "one shape, one paint: one instanced draw"},
+                      BatchCase{"TintsAndMeshScalesShareTheBatch",
+                                [](RenderWorld& w, Assets& a) {
+                                    w.Add("Wall", a.box, a.grey).meshScale = {0.3f, 1.2f, 10};
+                                    auto& red = w.Add("Barrier", a.box, a.grey);
+                                    red.tint = {0.9f, 0.2f, 0.2f, 1};
+                                    red.meshScale = {2, 0.9f, 0.4f};
+                                    w.Add("Box", a.box, a.grey).tint = {0.6f, 0.4f, 0.3f, 1};
+                                },
+                                {3},
+                                {},
+                                "a tint and a mesh scale are per instance"},
                       BatchCase{"DifferentMaterials",
                                 [](RenderWorld& w, Assets& a) {
                                     w.Add("A", a.box, a.grey);
@@ -300,6 +311,28 @@ TEST(RenderQueue, LeavesOutWhatNeitherTheCameraNorTheShadowsCanShow) {
     q.Build(w.engine.world(), camera.transform().position(), &culling);
     EXPECT_TRUE(q.shadowCasters().empty());
     EXPECT_EQ(q.rendererCount(), 1);
+}
+
+TEST(Batching, EachInstanceCarriesItsRenderersTintAndMeshScale) {
+    RenderWorld w;
+    Assets a;
+    auto& wall = w.Add("Wall", a.box, a.grey, Vec3(1, 0, 2));
+    wall.meshScale = {0.3f, 1.2f, 10};
+    auto& cone = w.Add("Cone", a.box, a.grey);
+    cone.tint = {1, 0.45f, 0.05f, 1};
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0, 0, -10));
+    ASSERT_EQ(q.opaque().size(), 1u);
+    ASSERT_EQ(q.instances().size(), q.tints().size());
+    const std::size_t first = q.opaque()[0].firstInstance;
+    EXPECT_EQ(q.tints()[first], engine::Color::White());
+    EXPECT_EQ(q.tints()[first + 1], cone.tint);
+    // The wall's matrix scales the unit mesh to its size, its object stays unscaled.
+    const engine::Mat4& m = q.instances()[first];
+    EXPECT_FLOAT_EQ(glm::length(engine::Vec3(m[2])), 10.0f);
+    EXPECT_FLOAT_EQ(glm::length(engine::Vec3(m[1])), 1.2f);
+    EXPECT_FLOAT_EQ(m[3].x, 1.0f);
+    EXPECT_EQ(wall.transform().localScale(), Vec3(1.0f));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void Measure(const engine::GameObject& obj, const engine::Transform* frame,
     for (const auto& c : obj.components()) {
         if (const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get()); r && r->mesh) {
             for (const Vec3& p : r->mesh->positions)
-                out.drawn.Add(into(t.TransformPoint(p)));
+                out.drawn.Add(into(t.TransformPoint(p * r->meshScale)));  // as drawn
         } else if (const auto* col = dynamic_cast<const engine::Collider*>(c.get());
                    col && !col->isTrigger()) {
             Box one;
