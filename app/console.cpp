@@ -11,7 +11,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/press_feedback.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text3d.h"
 #include "engine/ui/ui_rect.h"
@@ -325,10 +324,6 @@ void Console::RegisterBuiltins() {
         if (!o->activeInHierarchy())
             return "not active: " + Quote(a.words[0]);
         if (!button->enabled() || !button->interactable()) {
-            // The press lands and is refused, as the player's would be: the screen may
-            // say why (a locked level), unless an ad on show takes the press.
-            if (!clickBlocker_ || !clickBlocker_())
-                engine::PressFeedback::Notify(o);
             return (button->enabled() ? "not interactable: " : "not enabled: ") + Quote(a.words[0]);
         }
         if (clickBlocker_)

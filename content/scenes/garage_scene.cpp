@@ -17,10 +17,7 @@
 #include "content/scenes/level_grid.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
-#include "content/ui/notice.h"
 #include "content/ui/screen_layout.h"
-#include "content/ui/shake.h"
-#include "content/ui/short_of_coins.h"
 #include "content/ui/showroom_label.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
@@ -280,11 +277,10 @@ void BuildMenu(engine::Scene& s) {
                           look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton,
                           Call(ref, browse(&MainMenu::Prev), 1)),
                {{0.0f, 1.0f}, {30, kPortraitPlateTop - 65}, {110, 160}, {0, 0.5f}});
-    OnPortrait(
-        IconButton(s, t, "Next", {{0.5f, 1.0f}, {kBrowseArrowX, -115}, {110, 130}},
-                   look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton,
-                   Call(ref, browse(&MainMenu::Next), 1)),
-        {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
+    OnPortrait(IconButton(s, t, "Next", {{0.5f, 1.0f}, {kBrowseArrowX, -115}, {110, 130}},
+                          look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton,
+                          Call(ref, browse(&MainMenu::Next), 1)),
+               {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});
@@ -321,24 +317,6 @@ void BuildMenu(engine::Scene& s) {
     menu.PriceText = Label(s, &buy.transform(), "PriceText", {{0.5f, 0.5f}, {0, 0}, {420, 90}},
                            "Price 0", 52.0f, palette::kNight)
                          .GetComponent<engine::Text>();
-    // A press that buys nothing says why, in a line under the top bar.
-    auto& coinsNotice =
-        Panel(s, t, "CoinsNotice", {{0.5f, 0.0f}, {0, 165}, {680, 64}, {0.5f, 0}}, palette::kPanel);
-    OnPortrait(coinsNotice, {{0.5f, 0.0f}, {0, 165 + kBannerStrip}, {1000, 64}, {0.5f, 0}});
-    coinsNotice.GetComponent<engine::Image>()->raycastTarget = false;
-    Rounded(coinsNotice, 16.0f);
-    Label(s, &coinsNotice.transform(), "CoinsNoticeText", {{0.5f, 0.5f}, {0, 0}, {680, 64}}, "",
-          28.0f, palette::kAccent);
-    auto& notice = coinsNotice.AddComponent<Notice>();
-    coinsNotice.SetActive(false);
-    auto& shortOfCoins = buy.AddComponent<ShortOfCoins>();
-    shortOfCoins.notice = &notice;
-    shortOfCoins.shake = &buy.AddComponent<Shake>();
-    buy.GetComponent<engine::Button>()->AddWiredListener(
-        [short_ = Ref<ShortOfCoins>(&shortOfCoins)] {
-            if (ShortOfCoins* c = short_.get())
-                c->Pressed();
-        });
     buy.SetActive(false);
     menu.BuyButton = &buy;
     auto& lockInfo = Panel(s, t, "UnlockCarInfo",

@@ -7,15 +7,12 @@
 #include "content/look/icons_ui.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/ui/level_pages.h"
-#include "content/ui/notice.h"
 #include "content/ui/screen_layout.h"
-#include "content/ui/shake.h"
 #include "content/ui/widgets.h"
 #include "engine/core/assert.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/press_feedback.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/garage/level_button.h"
@@ -46,17 +43,14 @@ struct GridShape {
     float arrowsY;  // centre of the arrows, from the top
     float arrowsX;  // distance of each arrow's centre from the screen's middle
     engine::Vec2 arrowSize;
-    float noticeY;  // centre of the notice line, from the top
 };
 // Landscape: five across, four down, the arrows either side of the grid. The last row ends
 // at 1003 px, above the smallest landscape screen's bottom (1080).
-constexpr GridShape kLandscape{5,      280.0f,     345.0f,
-                               196.0f, 168.0f,     345.0f + (3 * 168.0f + kCellH) / 2,
-                               565.0f, {120, 220}, 1040.0f};
+constexpr GridShape kLandscape{
+    5, 280.0f, 345.0f, 196.0f, 168.0f, 345.0f + (3 * 168.0f + kCellH) / 2, 565.0f, {120, 220}};
 // Portrait: four across, five down under the banner's strip, the arrows under the grid
 // where a thumb reaches them.
-constexpr GridShape kPortrait{4,       430.0f, 500.0f,     210.0f, 175.0f,
-                              1455.0f, 150.0f, {260, 110}, 1580.0f};
+constexpr GridShape kPortrait{4, 430.0f, 500.0f, 210.0f, 175.0f, 1455.0f, 150.0f, {260, 110}};
 
 constexpr engine::Vec2 kTabSize{220, 80};
 constexpr float kTabGap = 20.0f;
@@ -122,10 +116,6 @@ engine::TemplateRef LevelButtonTemplate() {
         // button's grey half-transparent disabled tint on top of it would make the number
         // and the lock hard to read.
         root.AddComponent<engine::Button>().disabledColor = engine::Color::White();
-        // A press on a locked level rattles it and says what opens it (wired by the grid
-        // once the buttons are built).
-        root.AddComponent<engine::PressFeedback>();
-        root.AddComponent<Shake>();
         auto& info = root.AddComponent<game::LevelButton>();
         auto& unlocked = Panel(s, &root.transform(), "UnlockedImage",
                                {{0.5f, 0.5f}, {0, 0}, kButtonSize}, palette::kOpen);
@@ -150,35 +140,6 @@ engine::TemplateRef LevelButtonTemplate() {
         info.Current = &current;
         info.LevelNumber = number.GetComponent<engine::Text>();
     });
-}
-
-// What a press on locked level `index` says.
-std::string LockedMessage(int index) {
-    if (index <= 0)
-        return "Level 1 is locked";
-    return "Level " + std::to_string(index + 1) + " is locked: win level " + std::to_string(index) +
-           " to open it";
-}
-
-// Wires the answer to a press on a locked level into every level button, once built.
-void WireLockedPresses(engine::Scene& s, MainMenu& menu) {
-    GameObject* noticeObject = s.Find("LevelNotice");
-    const engine::Ref<Notice> notice(noticeObject ? noticeObject->GetComponent<Notice>() : nullptr);
-    for (int i = 0; i < int(menu.Content.size()); ++i) {
-        GameObject* cell = menu.Content[std::size_t(i)].get();
-        engine::Transform* t =
-            cell ? cell->transform().Find("LevelButton" + std::to_string(i)) : nullptr;
-        auto* feedback = t ? t->gameObject().GetComponent<engine::PressFeedback>() : nullptr;
-        if (!feedback)
-            continue;
-        const engine::Ref<Shake> shake(t->gameObject().GetComponent<Shake>());
-        feedback->onRefusedPress().AddWiredListener([notice, shake, i] {
-            if (Shake* sh = shake.get())
-                sh->Begin();
-            if (Notice* n = notice.get())
-                n->Say(LockedMessage(i));
-        });
-    }
 }
 
 }  // namespace
@@ -248,17 +209,6 @@ void BuildLevelGrid(engine::Scene& s) {
     if (pages.pages.empty())
         NewPage(s, pages, "1");  // no level data: an empty page, as the data error logged
 
-    // Why a press did nothing: a line under the grid, for a moment.
-    auto& notice = Panel(s, t, "LevelNotice", {{0.5f, 0.0f}, {0, kLandscape.noticeY}, {1000, 60}},
-                         palette::kPanel);
-    OnPortrait(notice, {{0.5f, 0.0f}, {0, kPortrait.noticeY}, {1000, 60}});
-    notice.GetComponent<engine::Image>()->raycastTarget = false;
-    Rounded(notice, 16.0f);
-    Label(s, &notice.transform(), "LevelNoticeText", {{0.5f, 0.5f}, {0, 0}, {1000, 60}}, "", 36.0f,
-          palette::kAccent);
-    notice.AddComponent<Notice>();
-    notice.SetActive(false);
-
     panel.SetActive(false);
     AddLoadingScreen(s);
 }
@@ -270,10 +220,7 @@ void OpenLevelGrid(engine::Scene& s) {
     if (!grid || !menu)
         return;
     grid->SetActive(true);
-    const bool built = menu->isAlreadySpawned;
     menu->OnPlay();
-    if (!built && menu->isAlreadySpawned)
-        WireLockedPresses(s, *menu);
     if (LevelPages* pages = PagesOf(s))
         pages->OnGridOpened(int(menu->Content.size()));
 }

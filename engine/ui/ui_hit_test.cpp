@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/press_feedback.h"
 #include "engine/ui/ui_draw_order.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -43,11 +42,7 @@ UiHit UiHitTest::Raycast(const World& world, Vec2 designPoint) {
 
 bool UiHitTest::ClickAt(World& world, Vec2 designPoint) {
     const UiHit hit = Raycast(world, designPoint);
-    if (hit.button && hit.button->Click())
-        return true;
-    // Nothing took the press (Click ran nothing, so the hit object is still there).
-    PressFeedback::Notify(hit.target);
-    return false;
+    return hit.button && hit.button->Click();
 }
 
 }  // namespace engine

@@ -26,8 +26,7 @@ class UiHitTest {
   public:
     static UiHit Raycast(const World& world, Vec2 designPoint);
     // Clicks the button under the point, if any. True when a button was there and its
-    // click counted (Button::Click returned true). Listeners may destroy anything. A press
-    // that no button takes is told to the PressFeedback there (press_feedback.h).
+    // click counted (Button::Click returned true). Listeners may destroy anything.
     static bool ClickAt(World& world, Vec2 designPoint);
 };
 

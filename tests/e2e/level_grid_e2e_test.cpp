@@ -1,6 +1,6 @@
 // The garage's level grid as a player pages it: the page it opens on, the tabs and the
-// arrows, a level on a later page played from its button, and what a press on a locked
-// level says.
+// arrows, a level on a later page played from its button, and a press on a locked
+// level that changes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,24 +118,19 @@ TEST_F(LevelGrid, ALevelOnTheSecondPageLoadsAndPlays) {
     EXPECT_GT(std::abs(Send("vehicle")["speed"].get<double>()), 0.5) << "the car drives";
 }
 
-TEST_F(LevelGrid, APressOnALockedLevelRattlesItAndSaysWhatOpensIt) {
+// A locked level ignores the press without a word: nothing is chosen, nothing moves, and
+// the grid stays; an open level starts.
+TEST_F(LevelGrid, APressOnALockedLevelChangesNothing) {
     ASSERT_EQ(Send("click OnPlay")["ok"], true);
-    EXPECT_FALSE(Shown("LevelNotice")) << "nothing to say yet";
     const json rest = Inspect("LevelButton5")["rect"];
     const json press = Send("click LevelButton5");
-    EXPECT_EQ(press["ok"], false) << "a locked level still ignores the press";
-    EXPECT_EQ(Send("store get SelectedLevel")["value"], nullptr);
-    ASSERT_TRUE(Shown("LevelNotice"));
-    EXPECT_EQ(Inspect("LevelNoticeText")["text"], "Level 6 is locked: win level 5 to open it");
+    EXPECT_EQ(press["ok"], false) << "a locked level ignores the press";
     Send("frames 3");
-    EXPECT_NE(Inspect("LevelButton5")["rect"], rest) << "the button shakes";
-    Send("wait 0.6");
-    EXPECT_EQ(Inspect("LevelButton5")["rect"], rest) << "and comes back to rest";
-    Send("wait 2.5");
-    EXPECT_FALSE(Shown("LevelNotice")) << "the line goes after a moment";
-    // An open level says nothing: it starts.
+    EXPECT_EQ(Send("store get SelectedLevel")["value"], nullptr);
+    EXPECT_EQ(Inspect("LevelButton5")["rect"], rest) << "the button stays where it was";
+    EXPECT_TRUE(Shown("LevelButton5"));
     ASSERT_EQ(Send("click LevelButton0")["ok"], true);
-    EXPECT_FALSE(Shown("LevelNotice"));
+    EXPECT_EQ(Send("store get SelectedLevel")["value"], 0);
 }
 
 // New kinds of level as a player meets them: opened in the store as a win would, found on

@@ -117,9 +117,9 @@ TEST_F(Showroom, ClosingTheShopAfterTryingAnUnownedPaintGivesPlayBack) {
     EXPECT_EQ(game.Send("store get Color03")["value"], nullptr);
 }
 
-// A press of the buy button that buys nothing (too few coins) rattles the button and says
-// why; one that buys says nothing. Items and cars alike.
-TEST_F(Showroom, APurchaseShortOfCoinsSaysSoAndAPurchaseThatPaysSaysNothing) {
+// A press of the buy button that buys nothing (too few coins) leaves everything as it was,
+// the button still on offer and still; one that pays buys. Items and cars alike.
+TEST_F(Showroom, APurchaseShortOfCoinsChangesNothingAndAPurchaseThatPaysBuys) {
     struct Case {
         const char* what;
         std::vector<std::string> offer;  // clicks that bring the buy button up
@@ -151,13 +151,8 @@ TEST_F(Showroom, APurchaseShortOfCoinsSaysSoAndAPurchaseThatPaysSaysNothing) {
         ASSERT_EQ(game.Send("click BuyButton")["ok"], true);
         game.Send("frames 3");
         EXPECT_EQ(game.Send("store get CC")["value"] != c.coins, c.bought);
-        EXPECT_EQ(Inspect("CoinsNotice")["activeInHierarchy"], !c.bought);
         if (!c.bought) {
-            EXPECT_EQ(Inspect("CoinsNoticeText")["text"],
-                      "Not enough coins: win levels, or watch a video for more");
-            EXPECT_NE(Inspect("BuyButton")["rect"], rest) << "the button shakes";
-            game.Send("wait 0.6");
-            EXPECT_EQ(Inspect("BuyButton")["rect"], rest) << "and comes back to rest";
+            EXPECT_EQ(Inspect("BuyButton")["rect"], rest) << "the button stays where it was";
             EXPECT_EQ(Inspect("BuyButton")["activeInHierarchy"], true) << "still on offer";
         }
     }

@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/press_feedback.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_order.h"
 #include "engine/ui/ui_rect.h"
@@ -146,80 +145,6 @@ TEST(UiHitTest, ButtonThatDestroysItselfOnClickIsGoneFromTheNextHitTest) {
     m.e.Tick();
     EXPECT_TRUE(engine::UiHitTest::ClickAt(m.e.world(), kCentre));
     EXPECT_EQ(m.clicked, (std::vector<std::string>{"Play", "Backdrop"}));
-}
-
-// A press that no button takes is told to the PressFeedback on the hit object or above
-// it, and only then: a press that a button takes says nothing.
-TEST(UiHitTest, APressNoButtonTakesIsToldToThePressFeedbackThere) {
-    struct Case {
-        const char* reason;
-        std::function<void(Menu&)> arrange;
-        Vec2 point;
-        std::vector<std::string> told;  // the feedbacks told, by object
-        bool clicked;
-    };
-    auto feedback = [](Menu& m, engine::GameObject& obj) {
-        obj.AddComponent<engine::PressFeedback>().onRefusedPress().AddWiredListener(
-            [&m, name = obj.name()] { m.clicked.push_back("told " + name); });
-    };
-    const std::vector<Case> cases = {
-        {"a button that takes the press says nothing",
-         [&](Menu& m) { feedback(m, m.play); },
-         kCentre,
-         {},
-         true},
-        {"a button that is not interactable",
-         [&](Menu& m) {
-             feedback(m, m.play);
-             m.play.GetComponent<engine::Button>()->SetInteractable(false);
-         },
-         kCentre,
-         {"told Play"},
-         false},
-        {"a disabled button (a locked level)",
-         [&](Menu& m) {
-             feedback(m, m.play);
-             m.play.GetComponent<engine::Button>()->SetEnabled(false);
-             m.backdrop.GetComponent<engine::Button>()->SetEnabled(false);
-         },
-         kCentre,
-         {"told Play"},
-         false},
-        {"a mark inside the refused button tells the button's feedback",
-         [&](Menu& m) {
-             feedback(m, m.play);
-             m.play.GetComponent<engine::Button>()->SetInteractable(false);
-             m.Panel("Lock", &m.play);
-         },
-         kCentre,
-         {"told Play"},
-         false},
-        {"a panel with no button",
-         [&](Menu& m) { feedback(m, m.Panel("Notice")); },
-         kCorner,
-         {"told Notice"},
-         false},
-        {"a disabled feedback is not told",
-         [&](Menu& m) {
-             feedback(m, m.play);
-             m.play.GetComponent<engine::Button>()->SetInteractable(false);
-             m.play.GetComponent<engine::PressFeedback>()->SetEnabled(false);
-         },
-         kCentre,
-         {},
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
-        Menu m;
-        c.arrange(m);
-        EXPECT_EQ(engine::UiHitTest::ClickAt(m.e.world(), c.point), c.clicked);
-        std::vector<std::string> told;
-        for (const std::string& what : m.clicked)
-            if (what.rfind("told ", 0) == 0)
-                told.push_back(what);
-        EXPECT_EQ(told, c.told);
-    }
 }
 
 TEST(UiDrawOrder, RootsInCreationOrderEachDepthFirst) {
