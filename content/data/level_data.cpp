@@ -39,7 +39,8 @@ const char* SettingName(LevelSetting setting) {
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
-    root.OnlyKnown({"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "setting"});
+    root.OnlyKnown(
+        {"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "ramps", "setting"});
     LevelData level;
     level.file = file;
     level.title = root["title"].String();
@@ -124,6 +125,23 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
             d.rise = float(s.Number("rise", d.rise, 0.0, 20.0));
             d.seconds = float(s.Number("seconds", d.seconds, 0.5, 60.0));
             level.stages.push_back(d);
+        }
+    }
+    if (root.Has("ramps")) {
+        Field list = root["ramps"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            Field r = list.At(i);
+            r.OnlyKnown({"position", "yaw", "size", "rise"});
+            RampData d;
+            d.position = r["position"].Vec3();
+            d.yaw = float(r.Number("yaw", 0.0, -360.0, 360.0));
+            d.size = r["size"].Vec2();
+            d.rise = float(r["rise"].Number(0.1, 10.0));
+            if (d.size.x < 2.0f || d.size.y < 2.0f)
+                r["size"].Fail("a ramp is at least 2 m wide and long");
+            if (d.rise > d.size.y * 0.25f)
+                r["rise"].Fail("a ramp climbs at most 1 m in 4");
+            level.ramps.push_back(d);
         }
     }
     if (root.Has("decks")) {

@@ -18,6 +18,9 @@
 //              seconds (see MotionCycle)
 //   stages     [{kind: turntable|lift, position, size, turn?:deg, rise?:m, seconds?}]
 //   decks      [{position, size}]   raised driving surfaces (not obstacles)
+//   ramps      [{position, yaw?, size, rise}]   slopes up onto a deck: the foot's middle
+//              on the ground (position), the way up (yaw), width and length in plan
+//              (size, metres) and the height climbed (rise, metres)
 //   setting    string          where the lot is: city (default), supermarket, deck,
 //                              harbour, night; it picks the ground, the light, the sky and
 //                              the scenery beyond the fence (content/look/level_setting.h)
@@ -60,6 +63,13 @@ struct StageData {
     float seconds = 4.0f;       // how long the motion takes
 };
 
+struct RampData {
+    engine::Vec3 position{0.0f};     // the middle of its foot, on the ground, metres
+    float yaw = 0.0f;                // the way up, degrees about +Y (0: towards +Z)
+    engine::Vec2 size{3.5f, 16.0f};  // width and length in plan, metres
+    float rise = 2.5f;               // height climbed, metres
+};
+
 struct DeckData {
     engine::Vec3 position{0.0f};  // centre of the top surface, metres
     engine::Vec3 size{6.0f, 3.0f, 10.0f};
@@ -85,6 +95,7 @@ struct LevelData {
     std::vector<ObstacleData> obstacles;
     std::vector<StageData> stages;
     std::vector<DeckData> decks;
+    std::vector<RampData> ramps;
     LevelSetting setting = LevelSetting::City;
 };
 

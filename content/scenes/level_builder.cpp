@@ -30,6 +30,7 @@
 #include "game/level/level_particles.h"
 #include "game/level/moving_obstacle.h"
 #include "game/level/parking_bay.h"
+#include "game/level/ramp.h"
 #include "game/level/stage_hit.h"
 
 namespace content {
@@ -347,6 +348,32 @@ void Deck(GameObject& root, const DeckData& d, int index) {
     StandingBox(deck, d.size, look::Shared(root.engine(), "Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
 }
 
+// A slope from the ground up to a deck's edge: a box tilted so that its top runs from the
+// foot (on the ground) to `rise` metres up over `length` metres of plan.
+void RampOnto(GameObject& root, const RampData& r, int index) {
+    GameObject& ramp = Place(root, "Ramp" + std::to_string(index), r.position, r.yaw);
+    auto& info = ramp.AddComponent<game::Ramp>();
+    info.width = r.size.x;
+    info.length = r.size.y;
+    info.rise = r.rise;
+    const float slope = std::sqrt(r.size.y * r.size.y + r.rise * r.rise);
+    const float angle = std::atan2(r.rise, r.size.y);
+    constexpr float kThickness = 0.4f;
+    // The top face's middle, less half the thickness along the face's normal.
+    const Vec3 normal(0.0f, std::cos(angle), -std::sin(angle));
+    const Vec3 centre = Vec3(0.0f, r.rise * 0.5f, r.size.y * 0.5f) - normal * (kThickness * 0.5f);
+    GameObject& surface = Place(ramp, "RampSlope" + std::to_string(index), centre, 0);
+    surface.transform().SetLocalEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
+    surface.SetLayer(kGroundLayer);
+    const Vec3 size(r.size.x, kThickness, slope);
+    auto& col = surface.AddComponent<engine::BoxCollider>();
+    col.SetSize(size);
+    Draw(surface,
+         SharedMesh(root.engine(), ShapeKey("Ramp", size),
+                    [&] { return engine::meshes::Box(size); }),
+         look::Shared(root.engine(), "Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
+}
+
 }  // namespace
 
 engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
@@ -367,6 +394,9 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
             i = 0;
             for (const DeckData& d : level.decks)
                 Deck(root, d, i++);
+            i = 0;
+            for (const RampData& r : level.ramps)
+                RampOnto(root, r, i++);
             Finish(root, level);
             BuildLevelScenery(root, level, index);
 

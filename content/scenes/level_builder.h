@@ -1,8 +1,8 @@
 #pragma once
 // Builds level templates from level data: the ground, the fence round the lot, the
 // obstacles (each with HitDetection; the collision shape is the very primitive that is
-// drawn), the finish trigger with its painted bay, stage zones and decks, and the
-// celebration particles.
+// drawn; barrier arms and sliding gates with their moving part), the finish trigger with
+// its painted bay, stage zones, decks and ramps, and the celebration particles.
 
 #include <vector>
 

@@ -49,6 +49,10 @@ constexpr float kGateReserveSeconds = 1.0f;
 // stop and a change of direction take inside the sweep, seconds.
 constexpr float kGateAccel = 1.0f;
 constexpr float kGateTurnSeconds = 2.0f;
+// A drive up a ramp starts this far short of its foot, and ends this far onto the deck
+// beyond its top (the whole car), metres.
+constexpr float kRampRunUp = 1.0f;
+constexpr float kRampRunOn = 0.8f;
 
 PlanPose PoseOf(const engine::Transform& t) {
     const engine::Vec3 p = t.position();
@@ -179,6 +183,8 @@ void Autopilot::DriveSegment() {
     PathFollower::Tuning t = tuning;
     // The tighter the plan, the less the car may stray from it.
     t.lostOffset = std::clamp(0.6f * report_.margin + 0.12f, 0.15f, tuning.lostOffset);
+    if (leg_ == Leg::Climb)
+        t.maxThrottle = t.maxTurningThrottle = 1.0f;  // up a slope the gas may go down
     follower_ = PathFollower(t);
     follower_.Start(path_, segment_, car_->wheelbase, car_->lockDegrees, vehicle_->steerSpeed);
     phase_ = Phase::Drive;
@@ -451,7 +457,7 @@ void Autopilot::StepDrive(float dt) {
         return;
     }
     stuckFor_ = (cmd.inputs.throttle > 0.25f && std::fabs(speed) < kStill) ? stuckFor_ + dt : 0.0f;
-    const bool close = clearance < kDangerClearance && leg_ != Leg::Exit;
+    const bool close = clearance < kDangerClearance && leg_ != Leg::Exit && leg_ != Leg::Climb;
     if (leg_ == Leg::Stage && stageHit_ && stageHit_->holding() &&
         (cmd.lost || stuckFor_ > kStuckTime)) {
         // Held short on a stage that is already moving (a lift rising under the front
@@ -485,7 +491,11 @@ void Autopilot::StepDrive(float dt) {
             timer_ = 0.0f;
             break;
         case Leg::Exit:
+        case Leg::Climb:
             BeginStop(Phase::Plan);
+            break;
+        case Leg::Ramp:
+            StartClimb(stage_);
             break;
     }
 }
@@ -595,22 +605,38 @@ void Autopilot::MakePlan() {
         const PlanPose root{s.pose.x, s.pose.z, s.pose.yaw};
         candidates_.push_back(Candidate(Leg::Stage, stage, {car_->AxleFromRoot(root)}, floor, map));
     }
+    // No lift up: a ramp from this floor to the finish's, driven straight up from its foot.
+    if (finishOnOtherFloor_ && stage < 0) {
+        for (std::size_t i = 0; i < map.ramps().size(); ++i) {
+            const LevelMap::Ramp& r = map.ramps()[i];
+            if (!onFloor(r.footFloor) || std::fabs(r.topFloor - finishFloor) > 0.3f)
+                continue;
+            // Square to the foot, the nose a little short of it.
+            const float back = car_->rearAxleZ + car_->frontFromAxle + kRampRunUp;
+            const engine::Vec2 p = r.foot.At(-back, 0.0f);
+            const PlanPose root{p.x, p.y, r.foot.yaw};
+            candidates_.push_back(
+                Candidate(Leg::Ramp, int(i), {car_->AxleFromRoot(root)}, floor, map, r.surface));
+            break;
+        }
+    }
     if (!finishOnOtherFloor_)
         candidates_.push_back(Candidate(Leg::Finish, -1, FinishGoals(map), floor, map));
-    else if (stage < 0) {
-        GiveUp("the finish is on another floor and no stage here leads up to it");
+    else if (stage < 0 && candidates_.empty()) {
+        GiveUp("the finish is on another floor and no stage or ramp here leads up to it");
         return;
     }
     StartCandidate();
 }
 
 Autopilot::LegCandidate Autopilot::Candidate(Leg leg, int stage, std::vector<PlanPose> goals,
-                                             float floor, const LevelMap& map) const {
+                                             float floor, const LevelMap& map,
+                                             const std::string& openSurface) const {
     LegCandidate c;
     c.leg = leg;
     c.stage = stage;
     c.job.car = *car_;
-    c.job.blockers = map.BlockersOn(floor, *car_, stage);
+    c.job.blockers = map.BlockersOn(floor, *car_, leg == Leg::Stage ? stage : -1, openSurface);
     const auto area = map.AreaOn(floor, c.job.blockers);
     c.job.request.start = car_->AxleFromRoot(RootPose());
     c.job.request.goals = std::move(goals);
@@ -628,7 +654,7 @@ Autopilot::LegCandidate Autopilot::Candidate(Leg leg, int stage, std::vector<Pla
     if (c.job.startClearance < smallest)
         c.job.margins.push_back(std::max(c.job.startClearance - 0.02f, 0.02f));
     c.job.profileClock = profileClock;
-    if (stage >= 0) {
+    if (stage >= 0 && leg == Leg::Stage) {
         const LevelMap::Stage& s = map.stages()[std::size_t(stage)];
         c.hit = s.trigger;
         c.motion = s.motion;
@@ -661,12 +687,14 @@ void Autopilot::LegSearched(PlanAnswer answer) {
     LegCandidate c = std::move(candidates_.front());
     candidates_.erase(candidates_.begin());
     if (!answer.path) {
-        report_.problem = c.leg == Leg::Stage ? "no way onto the stage" : "no way to the finish";
+        report_.problem = c.leg == Leg::Stage  ? "no way onto the stage"
+                          : c.leg == Leg::Ramp ? "no way to the ramp"
+                                               : "no way to the finish";
         if (!candidates_.empty()) {
             StartCandidate();
             return;
         }
-        if (finishOnOtherFloor_) {
+        if (finishOnOtherFloor_ && c.leg != Leg::Ramp) {
             GiveUp("the finish is on another floor and no stage here leads up to it");
             return;
         }
@@ -705,11 +733,43 @@ void Autopilot::LegSearched(PlanAnswer answer) {
         if (leg_ == Leg::Stage) {
             phase_ = Phase::Ride;
             timer_ = 0.0f;
+        } else if (leg_ == Leg::Ramp) {
+            StartClimb(stage_);
         } else {
             BeginStop(Phase::Plan);
         }
         return;
     }
+    BeginSegment(0);
+}
+
+void Autopilot::StartClimb(int ramp) {
+    GameManager* gm = GameManager::Instance(engine());
+    const LevelMap map = LevelMap::Read(*gm->SpawnedLevel);
+    if (ramp < 0 || ramp >= int(map.ramps().size())) {
+        BeginStop(Phase::Plan);
+        return;
+    }
+    const LevelMap::Ramp& r = map.ramps()[std::size_t(ramp)];
+    const PlanPose start = car_->AxleFromRoot(RootPose());
+    // Straight up the way the ramp climbs, until the whole car is on the deck.
+    const engine::Vec2 top = r.foot.At(r.length, 0.0f);
+    const float distance = std::max(glm::dot(top - start.position(), r.foot.forward()), 0.0f) +
+                           car_->rearFromAxle + kRampRunOn;
+    PathSegment seg;
+    const int n = std::max(2, int(std::ceil(distance / 0.05f)));
+    for (int i = 0; i <= n; ++i) {
+        const float d = distance * float(i) / float(n);
+        const engine::Vec2 p = start.At(d, 0.0f);
+        seg.points.push_back({{p.x, p.y, start.yaw}, d, 0.0f});
+    }
+    path_ = DrivePath{};
+    path_.segments.push_back(std::move(seg));
+    gateWaits_.assign(1, GateWait{});
+    checker_.emplace(*car_, map.BlockersOn(r.topFloor, *car_), 0.0f);
+    leg_ = Leg::Climb;
+    stage_ = ramp;
+    ++report_.legs;
     BeginSegment(0);
 }
 

@@ -11,7 +11,8 @@
 //      the widest margin from every obstacle that still finds a drive (margins, widest
 //      first). A level whose finish lies on another floor, or that has a turntable on the
 //      way, is driven in legs: onto the stage, stop, ride its motion, straight off it,
-//      then a fresh plan from there;
+//      then a fresh plan from there; a finish up on a deck with a ramp to it: to the
+//      ramp's foot, straight up it onto the deck, then a fresh plan there;
 //   3. it follows the drive segment by segment (path_follower.h): it stops at the end of
 //      each segment, changes gear for the next one (forwards or reverse) and goes on.
 //      Where the drive crosses the sweep of a barrier arm or a sliding gate, it is split
@@ -130,7 +131,7 @@ class Autopilot : public engine::Component {
     void OnPhysicsStep() override;
 
   private:
-    enum class Leg { Finish, Stage, Exit };
+    enum class Leg { Finish, Stage, Exit, Ramp, Climb };
 
     void Reset(engine::VehicleController* vehicle);
     void Release();
@@ -149,11 +150,12 @@ class Autopilot : public engine::Component {
 
     void MakePlan();
     LegCandidate Candidate(Leg leg, int stage, std::vector<PlanPose> goals, float floor,
-                           const LevelMap& map) const;
+                           const LevelMap& map, const std::string& openSurface = {}) const;
     void StartCandidate();
     void LegSearched(PlanAnswer answer);
     void DropPlans();
     void StartExit(int stage);
+    void StartClimb(int ramp);
     void BeginSegment(std::size_t segment);
     void DriveSegment();
     void SplitAtGates(const LevelMap& map, float floor);

@@ -12,6 +12,7 @@
 #include "game/autopilot/collider_outline.h"
 #include "game/level/finish_point.h"
 #include "game/level/moving_obstacle.h"
+#include "game/level/ramp.h"
 #include "game/level/stage_hit.h"
 
 namespace game {
@@ -104,6 +105,20 @@ LevelMap LevelMap::Read(const engine::GameObject& levelRoot) {
             continue;
         (o.CompareTag("obstacle") ? map.obstacles_ : map.surfaces_).push_back(std::move(shape));
     }
+    std::vector<game::Ramp*> ramps;
+    levelRoot.GetComponentsInChildren(ramps);
+    for (const game::Ramp* r : ramps) {
+        Ramp ramp;
+        ramp.foot = PoseOf(r->transform());
+        ramp.footFloor = r->transform().position().y;
+        ramp.topFloor = ramp.footFloor + r->rise;
+        ramp.length = r->length;
+        ramp.width = r->width;
+        for (const engine::Transform* child : r->transform().children())
+            if (child->gameObject().name().rfind("RampSlope", 0) == 0)
+                ramp.surface = child->gameObject().name();
+        map.ramps_.push_back(std::move(ramp));
+    }
     // A platform's top is that of the solid surface under its zone.
     for (Stage& s : map.stages_) {
         if (!s.trigger)
@@ -129,8 +144,8 @@ bool LevelMap::IsFloor(const Shape& s, float floor) const {
     return std::fabs(s.outline.top() - floor) <= kFloorTolerance;
 }
 
-std::vector<ConvexFootprint> LevelMap::BlockersOn(float floor, const CarModel& car,
-                                                  int openStage) const {
+std::vector<ConvexFootprint> LevelMap::BlockersOn(float floor, const CarModel& car, int openStage,
+                                                  const std::string& openSurface) const {
     std::vector<ConvexFootprint> out;
     const float bandBottom = floor + std::max(car.bandBottom - 0.05f, 0.02f);
     const float bandTop = floor + car.bandTop + 0.05f;
@@ -139,7 +154,8 @@ std::vector<ConvexFootprint> LevelMap::BlockersOn(float floor, const CarModel& c
             out.push_back(s.outline);
     for (const Shape& s : surfaces_)
         if (!IsFloor(s, floor) && s.outline.top() > floor &&
-            s.outline.SharesBand(bandBottom, bandTop))
+            s.outline.SharesBand(bandBottom, bandTop) &&
+            (openSurface.empty() || s.name != openSurface))
             out.push_back(s.outline);
     for (const Mover& m : movers_)
         if (!m.open.empty() && m.open.SharesBand(bandBottom, bandTop))

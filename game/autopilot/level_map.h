@@ -26,6 +26,7 @@ namespace game {
 class CarModel;
 class FinishPoint;
 class MovingObstacle;
+class Ramp;
 class StageHit;
 
 class LevelMap {
@@ -54,6 +55,15 @@ class LevelMap {
         std::string name;       // the collider's object, for messages
         engine::Ref<MovingObstacle> motion;
     };
+    // A slope up onto a deck.
+    struct Ramp {
+        PlanPose foot;           // the middle of its foot, facing the way up
+        float footFloor = 0.0f;  // height of the floor it starts from, metres
+        float topFloor = 0.0f;   // height it climbs to, metres
+        float length = 0.0f;     // in plan, metres
+        float width = 0.0f;      // metres
+        std::string surface;     // its slope's object (a car driving up it stands on it)
+    };
     // The finish trigger.
     struct Finish {
         ConvexFootprint trigger;  // plan outline and height band
@@ -73,6 +83,7 @@ class LevelMap {
     const std::vector<Shape>& surfaces() const { return surfaces_; }
     const std::vector<Stage>& stages() const { return stages_; }
     const std::vector<Mover>& movers() const { return movers_; }
+    const std::vector<Ramp>& ramps() const { return ramps_; }
     const std::optional<Finish>& finish() const { return finish_; }
 
     // Height of the surface a car at `point` stands on when its root is at height
@@ -84,8 +95,9 @@ class LevelMap {
     // way is open), and the drop at every open edge of the floor it stands on. Stage zones on that
     // floor block too (driving into one hands the car to the stage), all but `openStage` (an index
     // into stages(), or -1).
-    std::vector<ConvexFootprint> BlockersOn(float floor, const CarModel& car,
-                                            int openStage = -1) const;
+    // A surface named `openSurface` does not block (a ramp the car is to drive up).
+    std::vector<ConvexFootprint> BlockersOn(float floor, const CarModel& car, int openStage = -1,
+                                            const std::string& openSurface = {}) const;
     // The movers (indices into movers()) whose sweep reaches into the height band of a
     // car of `car` standing on the floor at `floor` metres: the ways to be timed.
     std::vector<int> GatesOn(float floor, const CarModel& car) const;
@@ -104,6 +116,7 @@ class LevelMap {
     std::vector<Shape> surfaces_;
     std::vector<Stage> stages_;
     std::vector<Mover> movers_;
+    std::vector<Ramp> ramps_;
     std::optional<Finish> finish_;
 };
 

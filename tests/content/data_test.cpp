@@ -105,6 +105,10 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
          "obstacles[0].open: unknown field"},
         {ok + R"({"kind":"arm","position":[1,0,1],"open":0}]})", "obstacles[0].open"},
         {ok + R"({"kind":"gate","position":[1,0,1],"closed":-1}]})", "obstacles[0].closed"},
+        // A ramp steeper than 1 in 4 is refused (cars would not get up it).
+        {ok + R"(],"ramps":[{"position":[0,0,4],"size":[3.5,8],"rise":2.5}]})",
+         "ramps[0].rise: a ramp climbs at most 1 m in 4"},
+        {ok + R"(],"ramps":[{"position":[0,0,4],"size":[3.5,16]}]})", "ramps[0].rise: missing"},
         // The setting is one of the known names, given as a string.
         {ok + R"(],"setting":"moon"})",
          "level.json: setting: unknown setting \"moon\" (city, supermarket, deck, harbour, night)"},

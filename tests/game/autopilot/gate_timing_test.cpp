@@ -1,6 +1,7 @@
 // Barrier arms and sliding gates as the autopilot sees them: where the moving part stands
 // while the way is open blocks, all it sweeps over its cycle is a way to be timed; and on
 // the real levels the car stops short, waits for the way to open and drives through.
+// Ramps: read from the level with their foot and top, and driven straight up onto a deck.
 #include <string>
 
 #include "autopilot_fixture.h"
@@ -74,6 +75,47 @@ TEST(GateTiming, TheAutopilotWaitsForTheWayAndDrivesThroughInTime) {
         EXPECT_FALSE(r.failed);
         EXPECT_GE(r.gateWaits, 1);
         EXPECT_GT(r.smallestClearance, 0.3f) << "it waits well short of the moving part";
+    }
+    engine::Log::SetEchoToStderr(true);
+}
+
+TEST_F(GateMap, TheRampIsReadWithItsFootAndTopAndIsAWallFromTheGround) {
+    StartLevel(LevelTitled("Up the Ramp"));
+    const game::CarModel car = Model();
+    const game::LevelMap map = game::LevelMap::Read(*Gm().SpawnedLevel);
+    ASSERT_EQ(map.ramps().size(), 1u);
+    const game::LevelMap::Ramp& ramp = map.ramps().front();
+    // The level's ramp: foot at (0, 4) on the ground, 20 m long towards +Z, 2.5 m up.
+    EXPECT_NEAR(ramp.foot.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ramp.foot.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(ramp.foot.yaw, 0.0f, 1e-4f);
+    EXPECT_NEAR(ramp.footFloor, 0.0f, 1e-3f);
+    EXPECT_NEAR(ramp.topFloor, 2.5f, 1e-3f);
+    EXPECT_NEAR(map.FloorAt({0.0f, 30.0f}, 2.55f), 2.5f, 1e-3f) << "the deck beyond its top";
+    // Halfway up the slope, seen from the ground, the ramp blocks (a car does not drive
+    // across it), unless it is the ramp the car is to climb.
+    const game::PlanPose halfway = car.AxleFromRoot({0.0f, 14.0f, 0.0f});
+    EXPECT_EQ(game::PoseChecker(car, map.BlockersOn(0.0f, car), 0.1f).Classify(halfway),
+              game::PoseChecker::Verdict::Touching);
+    EXPECT_EQ(
+        game::PoseChecker(car, map.BlockersOn(0.0f, car, -1, ramp.surface), 0.1f).Classify(halfway),
+        game::PoseChecker::Verdict::Clear);
+}
+
+// Up the ramp and onto the deck with the real car, gas and all: the shortest car and the
+// longest, the heaviest and the weakest for its weight.
+TEST(RampClimb, EveryKindOfCarDrivesUpTheRampAndParksOnTheDeck) {
+    engine::Log::SetEchoToStderr(false);
+    for (const char* level : {"Up the Ramp", "Top Deck"}) {
+        for (int vehicle : {0, 1, 3, 4}) {
+            SCOPED_TRACE(std::string(level) + ", vehicle " + std::to_string(vehicle));
+            levelcheck::RunOptions options;
+            options.level = LevelTitled(level);
+            options.vehicle = vehicle;
+            const levelcheck::RunResult r = levelcheck::RunLevel(options);
+            EXPECT_TRUE(r.won) << r.problem;
+            EXPECT_FALSE(r.failed);
+        }
     }
     engine::Log::SetEchoToStderr(true);
 }

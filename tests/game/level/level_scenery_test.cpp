@@ -3,6 +3,8 @@
 // and headlights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -45,11 +47,21 @@ TEST(LevelScenery, StandsBeyondTheFenceCollidesWithNothingAndDrawsInAFewMeshes) 
             if (!r || !r->mesh)
                 return;
             ++renderers;
-            // Anything standing up (over the painted lines' height) lies beyond the fence.
+            // Anything standing up (over the painted lines' height above the ground or the
+            // deck under it: a parked car up on a deck has its bay painted there) lies
+            // beyond the fence.
+            auto floorUnder = [&](const engine::Vec3& p) {
+                float top = 0.0f;
+                for (const content::DeckData& d : level.decks)
+                    if (std::abs(p.x - d.position.x) <= d.size.x * 0.5f &&
+                        std::abs(p.z - d.position.z) <= d.size.z * 0.5f)
+                        top = std::max(top, d.position.y);
+                return top;
+            };
             int inside = 0;
             for (const engine::Vec3& p : r->mesh->positions)
-                inside += p.y > 0.05f && p.x > level.lotMin.x && p.x < level.lotMax.x &&
-                          p.z > level.lotMin.y && p.z < level.lotMax.y;
+                inside += p.y > floorUnder(p) + 0.05f && p.x > level.lotMin.x &&
+                          p.x < level.lotMax.x && p.z > level.lotMin.y && p.z < level.lotMax.y;
             EXPECT_EQ(inside, 0) << obj.name() << " stands inside the lot";
         });
         // The parts, the lamps, the pavement band, the outer ground, the water.
