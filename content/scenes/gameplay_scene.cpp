@@ -19,12 +19,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
 #include "game/camera/driving_view.h"
+#include "game/camera/rear_camera.h"
 #include "game/driving/control_settings_panel.h"
 #include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
@@ -37,6 +39,12 @@ using engine::Ref;
 using engine::Text;
 using game::GameManager;
 using namespace ui;
+
+// The layer of the reversing guide lines: only the rear camera draws it.
+constexpr int kGuideLayer = 12;
+// The rear camera's picture (16:9) and its name among the UI's pictures.
+constexpr int kRearPictureWidth = 512, kRearPictureHeight = 288;
+constexpr const char* kRearPictureSprite = "RearCamera";
 
 Ref<Text> TextOf(engine::GameObject& obj) {
     return obj.GetComponent<Text>();
@@ -62,8 +70,11 @@ void BuildManagers(engine::Scene& s) {
     // Reversing, the chase view swings round to look back over the tail.
     camera.AddComponent<engine::ChaseCamera>().lookBackInReverse = true;
     // Depth 0: the win camera (depth 1) takes over. Upright, the picture moves up so the
-    // car and the road fill the screen rather than the sky.
-    camera.AddComponent<engine::Camera>().portraitLensShift = 0.3f;
+    // car and the road fill the screen rather than the sky. The reversing guides are for
+    // the rear camera's picture only.
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.portraitLensShift = 0.3f;
+    lens.cullingMask = ~(1u << kGuideLayer);
     camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
     gm.DrivingCamera = &camera;
 
@@ -73,6 +84,35 @@ void BuildManagers(engine::Scene& s) {
     // The eye of the seated figure: near the top of its head, at its face, so the steering
     // wheel's rim shows along the bottom of the view.
     views.driverEye = {0.0f, kFigureSeatedHeight - 0.04f, 0.14f};
+
+    // The reversing camera: a wide lens on the car's tail filming into a picture, mirrored
+    // as a reversing camera's screen shows it; the guide lines on the ground behind.
+    auto& rearLens = s.CreateObject("RearCamera");
+    auto& rear = rearLens.AddComponent<engine::Camera>();
+    rear.targetTexture = std::make_shared<engine::Texture>(kRearPictureSprite, kRearPictureWidth,
+                                                           kRearPictureHeight);
+    rear.mirror = true;
+    rear.fieldOfView = 68.0f;
+    rear.nearClipPlane = 0.05f;
+    rear.farClipPlane = 60.0f;
+    engine::SpriteLibrary::Register(kRearPictureSprite, rear.targetTexture);
+    auto& rearCamera = s.CreateObject("ReversingAids").AddComponent<game::RearCamera>();
+    rearCamera.Views = &views;
+    rearCamera.Lens = &rearLens;
+    rearCamera.Guides = &s.CreateObject("ReversingGuides");
+    rearCamera.guideLayer = kGuideLayer;
+    // The lines' colours in four columns: red, amber, green, and the path's yellow (lamp
+    // colours: the renderer brightens unlit surfaces).
+    auto colours = std::make_shared<engine::Texture>("ReversingGuideColours", 64, 4);
+    const engine::Color columns[4] = {{0.75f, 0.10f, 0.08f, 1},
+                                      {0.80f, 0.42f, 0.02f, 1},
+                                      {0.20f, 0.70f, 0.25f, 1},
+                                      {0.75f, 0.72f, 0.15f, 1}};
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 4; ++y)
+            colours->SetPixel(x, y, columns[x / 16]);
+    rearCamera.GuideMaterial = std::make_shared<engine::Material>("ReversingGuides");
+    rearCamera.GuideMaterial->SetMainTexture(colours);
 
     auto& effects = s.CreateObject("AudioSource");
     gm.AudioSource = &effects.AddComponent<engine::AudioSource>();
@@ -201,6 +241,20 @@ engine::SceneDefinition GamePlayScene() {
                        });
         OnPortrait(viewButton, layout::kViewButton.portrait);
         views->ViewButton = &viewButton;
+
+        // The rear camera's picture in a frame, shown while reversing.
+        auto& frame = Panel(s, t, "RearView", layout::kRearPicture.landscape,
+                            engine::Color{0.05f, 0.06f, 0.09f, 0.9f});
+        OnPortrait(frame, layout::kRearPicture.portrait);
+        frame.GetComponent<engine::Image>()->raycastTarget = false;
+        auto& picture = s.CreateObject("RearPicture", &frame.transform());
+        auto& pictureRect = picture.AddComponent<engine::UiRect>();
+        pictureRect.Stretch();
+        pictureRect.sizeDelta = {-12.0f, -12.0f};
+        auto& image = picture.AddComponent<engine::Image>();
+        image.sprite = kRearPictureSprite;
+        image.raycastTarget = false;
+        s.Find("ReversingAids")->GetComponent<game::RearCamera>()->Picture = &frame;
         gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
         BuildBayGuide(s, hud);
     });

@@ -205,3 +205,49 @@ TEST_F(DrivingAids, TheWinSequenceKeepsItsOwnCameraAndHidesTheViewButton) {
     EXPECT_EQ(Send("inspect DrivingCamera")["active"], false);
     EXPECT_EQ(Send("inspect WinCamera")["active"], true);
 }
+
+TEST_F(DrivingAids, ReversingShowsTheRearPictureWithGuidesThatBendWithTheSteering) {
+    EnterLevelOne();
+    EXPECT_EQ(Send("inspect RearView")["active"], false) << "hidden while driving forwards";
+    EXPECT_EQ(Send("inspect RearCamera")["active"], false);
+    const V3 car0 = CarPosition();
+    Send("drive -1 0");
+    Send("wait 0.8");
+    Send("drive 0 0");  // in reverse, rolling back a little
+    Send("wait 0.5");
+    ASSERT_EQ(Send("camera")["reverseView"], true);
+    EXPECT_EQ(Send("inspect RearView")["active"], true);
+    const json lens = Send("inspect RearCamera");
+    EXPECT_EQ(lens["active"], true);
+    const V3 car = CarPosition(), at = Vec(lens["worldPosition"]);
+    EXPECT_LT(at.z, car.z - 1.5f) << "on the tail (the car faces +Z here)";
+    EXPECT_GT(at.y, car.y + 0.4f);
+    ASSERT_LT(car.z, car0.z) << "it backed";
+
+    // The last point of each predicted track, ahead of the straight lines or bent.
+    auto trackEnds = [&] {
+        const V3 l = Vec(Send("inspect PathL11")["worldPosition"]);
+        const V3 r = Vec(Send("inspect PathR11")["worldPosition"]);
+        const V3 c = CarPosition();
+        return std::pair{V3{l.x - c.x, l.y - c.y, l.z - c.z}, V3{r.x - c.x, r.y - c.y, r.z - c.z}};
+    };
+    auto [left, right] = trackEnds();
+    EXPECT_LT(left.x, -0.5f);
+    EXPECT_GT(right.x, 0.5f);
+    EXPECT_NEAR(left.x, -right.x, 0.1f) << "wheels straight: straight back";
+    EXPECT_LT(left.z, -4.0f) << "metres behind the car";
+    // Steering right while standing in reverse: the tracks bend right (+X here).
+    Send("drive 0 1");
+    Send("wait 1");
+    auto [bentLeft, bentRight] = trackEnds();
+    EXPECT_GT(bentLeft.x, left.x + 0.5f);
+    EXPECT_GT(bentRight.x, right.x + 0.5f);
+
+    // Forwards again: the picture, the lens and the lines go.
+    Send("drive 1 0");
+    Send("wait 1.5");
+    Send("drive 0 0");
+    EXPECT_EQ(Send("camera")["reverseView"], false);
+    EXPECT_EQ(Send("inspect RearView")["active"], false);
+    EXPECT_EQ(Send("inspect ReversingGuides")["active"], false);
+}
