@@ -95,7 +95,7 @@ void BuildManagers(engine::Scene& s) {
     rear.fieldOfView = 68.0f;
     rear.nearClipPlane = 0.05f;
     rear.farClipPlane = 60.0f;
-    engine::SpriteLibrary::Register(kRearPictureSprite, rear.targetTexture);
+    engine::SpriteLibrary::Of(s.engine()).Register(kRearPictureSprite, rear.targetTexture);
     auto& rearCamera = s.CreateObject("ReversingAids").AddComponent<game::RearCamera>();
     rearCamera.Views = &views;
     rearCamera.Lens = &rearLens;
