@@ -352,12 +352,11 @@ engine::SceneDefinition GamePlayScene() {
                                                  {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
             auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
             Ref<game::ParkingSensors> sensorsRef(sensors);
-            auto& sensorSwitch =
-                Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}}, "",
-                       palette::kPanel, [sensorsRef] {
-                           if (sensorsRef)
-                               sensorsRef->ToggleOn();
-                       });
+            auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}},
+                                        "", palette::kPanel, [sensorsRef] {
+                                            if (sensorsRef)
+                                                sensorsRef->ToggleOn();
+                                        });
             sensors->SettingCaption = TextOf(Label(s, &sensorSwitch.transform(), "Caption",
                                                    {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
             sensors->PausePanel = &pause;
