@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/vehicle/chase_camera.h"
 #include "game/camera/driving_view.h"
+#include "game/level/parking_sensors.h"
 
 namespace app {
 namespace {
@@ -53,6 +54,21 @@ void RegisterDrivingAidCommands(Console& console, engine::Engine& e) {
             }
         }
         ViewAnswer(*views, out);
+        return std::nullopt;
+    });
+    console.AddCommand("sensors", [&e](const Args& a, Json& out) -> std::optional<std::string> {
+        if (!a.words.empty())
+            return "usage: sensors";
+        const game::ParkingSensors* sensors = game::ParkingSensors::Instance(e);
+        if (!sensors)
+            return "not available: no level is being played";
+        auto gap = [](std::optional<float> m) { return m ? Json(*m) : Json(nullptr); };
+        out["front"] = gap(sensors->front());
+        out["rear"] = gap(sensors->rear());
+        out["beepHz"] = sensors->beepHz();
+        out["continuous"] = sensors->continuous();
+        out["on"] = sensors->on();
+        out["beeps"] = sensors->beeps();
         return std::nullopt;
     });
 }

@@ -1,6 +1,7 @@
 // Heap allocations per frame of the headless game in three moments of play: steady driving
 // (level 1, on the throttle, before the finish), the garage at rest, and the win sequence
-// (the ten seconds from the car reaching the finish to the completed panel). A counting
+// (the ten seconds from the car reaching the finish to the completed panel); drawn, also
+// reversing (the rear camera's picture on). A counting
 // global operator new/delete sees every allocation of the program; only the frames
 // themselves are counted, never the console commands that set the moments up. The
 // reference measured in the same run is an empty engine frame (no scene objects). The
@@ -187,13 +188,14 @@ void PrintSources(const Moment& m) {
 int main(int argc, char** argv) {
     gTracing = argc > 1 && std::string_view(argv[1]) == "--sources";
     spoton_bench::gOnAllocate = Record;
-    std::vector<Moment> moments(6);
+    std::vector<Moment> moments(7);
     moments[0].name = "empty engine frame (reference)";
     moments[1].name = "steady driving (level 1)";
     moments[2].name = "garage at rest";
     moments[3].name = "win sequence (10 s)";
     moments[4].name = "garage at rest, drawn";
     moments[5].name = "steady driving, drawn";
+    moments[6].name = "reversing, drawn (rear camera)";
     {
         engine::Engine empty;
         for (int i = 0; i < 60; ++i)
@@ -250,6 +252,16 @@ int main(int argc, char** argv) {
                 drawing.Draw(drawn.app());
             }
             Count(drawn, 60, moments[5], &drawing);
+            // The brake to a stop, reverse, and rolling back with the wheel turned (short of
+            // the fence behind): the rear camera's picture and its guide lines are drawn.
+            drawn.Execute("drive -1 0");
+            for (int i = 0; i < 150; ++i) {
+                if (i == 90)
+                    drawn.Execute("drive 0 0.4");  // in reverse by now: rolling back, wheel turned
+                drawn.Tick();
+                drawing.Draw(drawn.app());
+            }
+            Count(drawn, 60, moments[6], &drawing);
         } else {
             std::printf("(no GL context: the drawn moments are left out)\n");
             moments.resize(4);

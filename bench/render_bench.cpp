@@ -6,7 +6,9 @@
 // whole drawn frame when a context can be had. Figures are printed; nothing is asserted.
 //
 // With a context each level's row also counts the UI's draw calls (Dear ImGui's commands
-// of the same frame) and the GPU memory of the renderer's textures, and the program ends
+// of the same frame) and the GPU memory of the renderer's textures, then the same frame
+// with the car in reverse (the rear camera's picture on: its own draw calls, and the
+// whole frame's with the UI), and the program ends
 // with the drawn frame's time over the time the same frame took before the linear light,
 // sky and reflections (`--before-ms=X`, default the figure measured in bench/README.md).
 #include <benchmark/benchmark.h>
@@ -48,9 +50,9 @@ struct Driving {
         app::GameOptions options;
         options.headless = true;
         options.dataDir = dir;
-        app::GameApp* ptr = nullptr;
-        game = std::make_unique<app::GameApp>(options, [&ptr] { ptr->engine().Tick(); });
-        ptr = game.get();
+        // Frames advance on the game this object keeps (a console command may come after
+        // the constructor has returned).
+        game = std::make_unique<app::GameApp>(options, [this] { game->engine().Tick(); });
         game->Launch();
         Run("wait 3.2");
         Run("store set SelectedLevel " + std::to_string(index));
@@ -97,9 +99,11 @@ int UiDrawCalls() {
 }
 
 void PrintLevels() {
-    std::printf("%-6s %9s %8s %8s %8s %7s %4s %6s %10s %8s\n", "level", "renderers", "batches",
-                "shadow", "predict", "drawn", "ui", "total", "triangles", "tex MiB");
+    std::printf("%-6s %9s %8s %8s %8s %7s %4s %6s %10s %8s %5s %9s\n", "level", "renderers",
+                "batches", "shadow", "predict", "drawn", "ui", "total", "triangles", "tex MiB",
+                "rear", "rev total");
     int worst = -1, worstTotal = -1, worstTotalLevel = 0;
+    int worstReverse = -1, worstReverseLevel = 0, mostRear = 0;
     double mostTextureMiB = 0.0, uiAtlasMiB = 0.0;
     bool gl = true;
     const int levels = int(content::LoadAllLevels().size());
@@ -118,7 +122,7 @@ void PrintLevels() {
             worst = predicted;
             heaviestLevel = i;
         }
-        int drawn = -1, ui = -1;
+        int drawn = -1, ui = -1, rear = -1, reverseTotal = -1;
         long long triangles = -1;
         double textureMiB = -1.0;
         if (gl) {
@@ -141,11 +145,28 @@ void PrintLevels() {
                 worstTotal = drawn + ui;
                 worstTotalLevel = i;
             }
+            // In reverse: the brake held at a stop, then let go (the gear stays R).
+            d.Run("drive -1 0");
+            d.Run("wait 0.8");
+            d.Run("drive 0 0");
+            d.Run("frames 1");
+            if (!d.shots.Take(*d.game, png)) {
+                if (auto* r = d.game->engine().Find<engine::Renderer>()) {
+                    rear = r->stats().targetDrawCalls;
+                    reverseTotal = r->stats().drawCalls + UiDrawCalls();
+                    mostRear = std::max(mostRear, rear);
+                    if (reverseTotal > worstReverse) {
+                        worstReverse = reverseTotal;
+                        worstReverseLevel = i;
+                    }
+                }
+            }
         }
-        std::printf("%-6d %9d %8zu %8zu %8d %7d %4d %6d %10lld %8.1f\n", i + 1, q.rendererCount(),
+        std::printf("%-6d %9d %8zu %8zu %8d %7d %4d %6d %10lld %8.1f %5d %9d\n", i + 1,
+                    q.rendererCount(),
                     q.opaque().size() + q.emissive().size() + q.transparent().size(),
                     q.shadowCasters().size(), predicted, drawn, ui, drawn + ui, triangles,
-                    textureMiB);
+                    textureMiB, rear, reverseTotal);
     }
     std::printf("heaviest: level %d, %d draw calls a frame in the scene%s\n", heaviestLevel + 1,
                 worst, gl ? "" : "; no GL context: drawn counts left out");
@@ -154,6 +175,10 @@ void PrintLevels() {
             "heaviest with the UI: level %d, %d draw calls (budget 60); GPU textures at "
             "most %.1f MiB + the UI's font atlas %.1f MiB (budget 64)\n",
             worstTotalLevel + 1, worstTotal, mostTextureMiB, uiAtlasMiB);
+        std::printf(
+            "heaviest in reverse (rear camera on) with the UI: level %d, %d draw calls "
+            "(budget 60); the rear camera's own at most %d\n",
+            worstReverseLevel + 1, worstReverse, mostRear);
     }
     std::printf("\n");
 }

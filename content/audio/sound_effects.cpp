@@ -379,4 +379,34 @@ SynthJob SoundEffects::RimChange(int rate, uint64_t seed) {
     co_return Finish(b, 0.8f, 0.15);
 }
 
+namespace {
+
+// The sensors' pitch: 1100 whole cycles in the tone's half-second loop.
+constexpr float kSensorHz = 2200.0f;
+
+}  // namespace
+
+SynthJob SoundEffects::SensorBeep(int rate, uint64_t seed) {
+    SynthBuffer b(rate, 0.09, seed);
+    Tone t;
+    t.hold = 0.065;
+    t.frequency = kSensorHz;
+    t.gain = 0.45f;
+    t.envelope = {0.004f, 0.01f, 0.9f, 0.012f};
+    b.Add(t);
+    co_return Finish(b, 0.6f, 0.0);
+}
+
+SynthJob SoundEffects::SensorTone(int rate, uint64_t seed) {
+    constexpr double kLoop = 0.5;
+    SynthBuffer b(rate, kLoop, seed, true);
+    Tone t;
+    t.hold = kLoop;
+    t.frequency = kSensorHz;
+    t.gain = 0.45f;
+    t.envelope = {0.0f, 1.0f, 1.0f, 0.0f};
+    b.Add(t);
+    co_return Finish(b, 0.6f, 0.0);
+}
+
 }  // namespace content

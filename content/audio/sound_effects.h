@@ -30,6 +30,10 @@ class SoundEffects {
     static SynthJob ColorChange(int rate, uint64_t seed);
     static SynthJob DecalChange(int rate, uint64_t seed);
     static SynthJob RimChange(int rate, uint64_t seed);
+    // The parking sensors: one short beep, and the continuous tone of the same pitch (a
+    // 0.5 s loop of whole cycles that joins itself seamlessly).
+    static SynthJob SensorBeep(int rate, uint64_t seed);
+    static SynthJob SensorTone(int rate, uint64_t seed);
 };
 
 }  // namespace content

@@ -74,6 +74,8 @@ const std::vector<Entry>& Catalogue() {
         {"ColorChange", false, true, SoundEffects::ColorChange},
         {"DecalChange", false, true, SoundEffects::DecalChange},
         {"RimChange", false, true, SoundEffects::RimChange},
+        {"SensorBeep", false, false, SoundEffects::SensorBeep},
+        {"SensorTone", true, false, SoundEffects::SensorTone},
         // C major, driving: I–V–vi–IV, 16 bars at 120 (32 s).
         {"Track0", true, false,
          Music(Track(11, 120.0f, 48, false, {0, 4, 5, 3}, 16, C::Stabs, G::Drive, Wave::Pulse,

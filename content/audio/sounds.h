@@ -15,6 +15,7 @@
 //   Purchase
 //   Click0 … Click3               menu buttons
 //   ColorChange, DecalChange, RimChange   the garage's customization
+//   SensorBeep, SensorTone        the parking sensors: a beep, and a 0.5 s loop of its pitch
 //   Track0, Track1, Track2        driving music, 20–40 s loops in different keys/tempos
 //   GarageMusic                   the garage's loop
 // Main thread only.

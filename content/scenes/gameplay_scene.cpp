@@ -19,15 +19,18 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/vehicle/chase_camera.h"
 #include "game/camera/driving_view.h"
+#include "game/camera/rear_camera.h"
 #include "game/driving/control_settings_panel.h"
 #include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
+#include "game/level/parking_sensors.h"
 #include "game/startup/scene_list.h"
 
 namespace content {
@@ -37,6 +40,12 @@ using engine::Ref;
 using engine::Text;
 using game::GameManager;
 using namespace ui;
+
+// The layer of the reversing guide lines: only the rear camera draws it.
+constexpr int kGuideLayer = 12;
+// The rear camera's picture (16:9) and its name among the UI's pictures.
+constexpr int kRearPictureWidth = 512, kRearPictureHeight = 288;
+constexpr const char* kRearPictureSprite = "RearCamera";
 
 Ref<Text> TextOf(engine::GameObject& obj) {
     return obj.GetComponent<Text>();
@@ -62,8 +71,11 @@ void BuildManagers(engine::Scene& s) {
     // Reversing, the chase view swings round to look back over the tail.
     camera.AddComponent<engine::ChaseCamera>().lookBackInReverse = true;
     // Depth 0: the win camera (depth 1) takes over. Upright, the picture moves up so the
-    // car and the road fill the screen rather than the sky.
-    camera.AddComponent<engine::Camera>().portraitLensShift = 0.3f;
+    // car and the road fill the screen rather than the sky. The reversing guides are for
+    // the rear camera's picture only.
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.portraitLensShift = 0.3f;
+    lens.cullingMask = ~(1u << kGuideLayer);
     camera.transform().SetLocalPose({0, 3.2f, -7.5f}, {14, 0, 0});
     gm.DrivingCamera = &camera;
 
@@ -73,6 +85,48 @@ void BuildManagers(engine::Scene& s) {
     // The eye of the seated figure: near the top of its head, at its face, so the steering
     // wheel's rim shows along the bottom of the view.
     views.driverEye = {0.0f, kFigureSeatedHeight - 0.04f, 0.14f};
+
+    // The reversing camera: a wide lens on the car's tail filming into a picture, mirrored
+    // as a reversing camera's screen shows it; the guide lines on the ground behind.
+    auto& rearLens = s.CreateObject("RearCamera");
+    auto& rear = rearLens.AddComponent<engine::Camera>();
+    rear.targetTexture = std::make_shared<engine::Texture>(kRearPictureSprite, kRearPictureWidth,
+                                                           kRearPictureHeight);
+    rear.mirror = true;
+    rear.fieldOfView = 68.0f;
+    rear.nearClipPlane = 0.05f;
+    rear.farClipPlane = 60.0f;
+    engine::SpriteLibrary::Of(s.engine()).Register(kRearPictureSprite, rear.targetTexture);
+    auto& rearCamera = s.CreateObject("ReversingAids").AddComponent<game::RearCamera>();
+    rearCamera.Views = &views;
+    rearCamera.Lens = &rearLens;
+    rearCamera.Guides = &s.CreateObject("ReversingGuides");
+    rearCamera.guideLayer = kGuideLayer;
+    // The lines' colours in four columns: red, amber, green, and the path's yellow (lamp
+    // colours: the renderer brightens unlit surfaces).
+    auto colours = std::make_shared<engine::Texture>("ReversingGuideColours", 64, 4);
+    const engine::Color columns[4] = {{0.75f, 0.10f, 0.08f, 1},
+                                      {0.80f, 0.42f, 0.02f, 1},
+                                      {0.20f, 0.70f, 0.25f, 1},
+                                      {0.75f, 0.72f, 0.15f, 1}};
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 4; ++y)
+            colours->SetPixel(x, y, columns[x / 16]);
+    rearCamera.GuideMaterial = std::make_shared<engine::Material>("ReversingGuides");
+    rearCamera.GuideMaterial->SetMainTexture(colours);
+
+    // The parking sensors, with a source of their own so that a beep never cuts off the
+    // game's other sounds.
+    auto& sensorsObject = s.CreateObject("ParkingSensors");
+    auto& sensors = sensorsObject.AddComponent<game::ParkingSensors>();
+    sensors.Views = &views;
+    sensors.Beeper = &sensorsObject.AddComponent<engine::AudioSource>();
+    sensors.Beep = Sounds::Get(s.engine(), "SensorBeep");
+    sensors.Tone = Sounds::Get(s.engine(), "SensorTone");
+    // Everything solid but the ground the car drives on, the car itself, the level's
+    // triggers and the guide lines.
+    sensors.obstacleLayers = ~((1u << kGroundLayer) | (1u << kVehicleLayer) |
+                               (1u << kTriggerLayer) | (1u << kGuideLayer));
 
     auto& effects = s.CreateObject("AudioSource");
     gm.AudioSource = &effects.AddComponent<engine::AudioSource>();
@@ -147,6 +201,47 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     guide.Marker = &marker;
 }
 
+// The parking sensors' display: a small car seen from above with three arcs ahead of it
+// and three behind, each arc a row of short bars (plain rects: no picture of their own).
+void BuildSensorDisplay(engine::Scene& s, engine::GameObject& hud) {
+    auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
+    auto& display = Panel(s, &hud.transform(), "SensorDisplay", layout::kSensorDisplay.landscape,
+                          engine::Color{0.05f, 0.06f, 0.09f, 0.55f});
+    OnPortrait(display, layout::kSensorDisplay.portrait);
+    display.GetComponent<engine::Image>()->raycastTarget = false;
+    const engine::Vec2 centre{100.0f, 180.0f};
+    auto& car = Panel(s, &display.transform(), "SensorCar",
+                      {{0, 0}, centre, {46, 86}, {0.5f, 0.5f}}, palette::kMuted);
+    car.GetComponent<engine::Image>()->raycastTarget = false;
+    constexpr float kRadii[3] = {62.0f, 92.0f, 122.0f};  // inner (red) .. outer (green)
+    constexpr int kBars = 5;
+    constexpr float kSpan = 96.0f;  // degrees each arc covers
+    for (int end = 0; end < 2; ++end) {
+        for (int k = 0; k < 3; ++k) {
+            auto& parts = (end == 0 ? sensors->FrontArcs : sensors->RearArcs)[std::size_t(k)];
+            const float r = kRadii[k];
+            const float length = 2.0f * r * std::sin(glm::radians(kSpan / kBars * 0.5f)) * 0.86f;
+            for (int i = 0; i < kBars; ++i) {
+                // Degrees from straight ahead (or straight back), to the right.
+                const float a = -kSpan * 0.5f + kSpan / kBars * (float(i) + 0.5f);
+                const float x = centre.x + r * std::sin(glm::radians(a));
+                const float y = end == 0 ? centre.y - r * std::cos(glm::radians(a))
+                                         : centre.y + r * std::cos(glm::radians(a));
+                auto& bar = Panel(s, &display.transform(),
+                                  std::string(end == 0 ? "FrontArc" : "RearArc") +
+                                      std::to_string(k) + "_" + std::to_string(i),
+                                  {{0, 0}, {x, y}, {length, 13}, {0.5f, 0.5f}}, sensors->dark);
+                auto* image = bar.GetComponent<engine::Image>();
+                image->raycastTarget = false;
+                // Tangent to the arc: turned with the angle (the UI turns counter-clockwise).
+                bar.transform().SetLocalEulerAngles({0, 0, end == 0 ? -a : a});
+                parts.emplace_back(image);
+            }
+        }
+    }
+    sensors->Display = &display;
+}
+
 }  // namespace
 
 engine::SceneDefinition GamePlayScene() {
@@ -201,6 +296,21 @@ engine::SceneDefinition GamePlayScene() {
                        });
         OnPortrait(viewButton, layout::kViewButton.portrait);
         views->ViewButton = &viewButton;
+
+        // The rear camera's picture in a frame, shown while reversing.
+        auto& frame = Panel(s, t, "RearView", layout::kRearPicture.landscape,
+                            engine::Color{0.05f, 0.06f, 0.09f, 0.9f});
+        OnPortrait(frame, layout::kRearPicture.portrait);
+        frame.GetComponent<engine::Image>()->raycastTarget = false;
+        auto& picture = s.CreateObject("RearPicture", &frame.transform());
+        auto& pictureRect = picture.AddComponent<engine::UiRect>();
+        pictureRect.Stretch();
+        pictureRect.sizeDelta = {-12.0f, -12.0f};
+        auto& image = picture.AddComponent<engine::Image>();
+        image.sprite = kRearPictureSprite;
+        image.raycastTarget = false;
+        s.Find("ReversingAids")->GetComponent<game::RearCamera>()->Picture = &frame;
+        BuildSensorDisplay(s, hud);
         gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
         BuildBayGuide(s, hud);
     });
@@ -233,15 +343,25 @@ engine::SceneDefinition GamePlayScene() {
                        command(&GameManager::OnHome));
             auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
             Ref<game::DrivingView> viewsRef(views);
-            auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-235, 360}, {440, 90}},
+            auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-310, 360}, {300, 90}},
                                    "", palette::kPanel, [viewsRef] {
                                        if (viewsRef)
                                            viewsRef->ToggleNorthUp();
                                    });
             views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
-                                                 {{0.5f, 0.5f}, {0, 0}, {420, 80}}, "", 34.0f));
+                                                 {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+            auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
+            Ref<game::ParkingSensors> sensorsRef(sensors);
+            auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}},
+                                        "", palette::kPanel, [sensorsRef] {
+                                            if (sensorsRef)
+                                                sensorsRef->ToggleOn();
+                                        });
+            sensors->SettingCaption = TextOf(Label(s, &sensorSwitch.transform(), "Caption",
+                                                   {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+            sensors->PausePanel = &pause;
             // The controls' settings, over the pause panel (built below, drawn above it).
-            Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {235, 360}, {440, 90}}, "Controls",
+            Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {310, 360}, {300, 90}}, "Controls",
                    palette::kPanel, [ref] {
                        if (GameManager* g = ref.get())
                            if (auto* p = game::ControlSettingsPanel::Of(g->engine()))

@@ -60,6 +60,16 @@ inline constexpr Spot kViewButton{
     {{1, 0}, {-kEdge - 20 - 3 * (kTopButton + 20), 60}, {kTopButton, kTopButton}, {1, 0}},
     {{1, 0}, {-kEdge - 20, 370}, {kTopButton, kTopButton}, {1, 0}}};
 
+// The rear camera's picture while reversing (16:9), on the left below the hint's band and
+// above the steering controls; upright also below the cue's band. It takes no clicks.
+inline constexpr Spot kRearPicture{{{0, 0}, {kEdge, 360}, {480, 270}, {0, 0}},
+                                   {{0, 0}, {kEdge, 420}, {480, 270}, {0, 0}}};
+
+// The parking sensors' arcs round a small car, on the right under the top row (landscape)
+// or under the view button (upright), above the gear row. They take no clicks.
+inline constexpr Spot kSensorDisplay{{{1, 0}, {-kEdge, 200}, {200, 360}, {1, 0}},
+                                     {{1, 0}, {-kEdge, 510}, {200, 360}, {1, 0}}};
+
 // --- the driving screen (message bands, see rule 6)
 // Under the top row (which ends 180 px down), centred: the level's hint, a title line and
 // a line of text. Narrower than the gap between the level label and the music buttons is

@@ -126,8 +126,9 @@ void AdsPainter::Draw(const Engine& engine, const WindowFit& fit, ImDrawList& li
     const AdArtwork* found = engine.Find<AdArtwork>();
     const AdArtwork& artwork = found ? *found : kBlankArtwork;
     if (const auto* display = engine.Find<DisplayAds>()) {
-        for (const BannerView* banner : display->Banners())
-            if (banner->visible()) {
+        // Straight from the ads' own list: a frame makes no list of its own.
+        for (const DisplayAd* ad : display->ads())
+            if (const BannerView* banner = ad->AsBanner(); banner && banner->visible()) {
                 artwork.Banner(pen, banner->designRect());
                 AdBadge(pen, banner->designRect());
             }

@@ -99,16 +99,31 @@ Camera::~Camera() {
         std::erase(listedIn_->cameras, this);
 }
 
+namespace {
+
+// Whether `c` (a camera of the world's engine) is drawn this frame.
+bool Live(const Camera* c) {
+    const GameObject& obj = c->gameObject();
+    return c->enabled() && obj.activeInHierarchy() && !obj.isPendingDestroy() &&
+           obj.scene().live();
+}
+
+}  // namespace
+
+void Camera::Targets(const World& world, std::vector<Camera*>& out) {
+    out.clear();
+    if (const Enabled* listed = world.engine().Find<Enabled>())
+        for (Camera* c : listed->cameras)
+            if (c->targetTexture && Live(c))
+                out.push_back(c);
+}
+
 Camera* Camera::Main(const World& world) {
     const Enabled* listed = world.engine().Find<Enabled>();
     if (!listed)
         return nullptr;
     const std::vector<Camera*>& all = listed->cameras;
-    const auto counts = [](const Camera* c) {
-        const GameObject& obj = c->gameObject();
-        return c->enabled() && obj.activeInHierarchy() && !obj.isPendingDestroy() &&
-               obj.scene().live();
-    };
+    const auto counts = [](const Camera* c) { return !c->targetTexture && Live(c); };
     Camera* best = nullptr;
     int atBest = 0;
     for (Camera* c : all) {

@@ -14,12 +14,22 @@
 // of a view of 16:9 or wider; a narrower view (4:3, a phone held upright) opens its
 // vertical angle to keep as much of that view's width as it can, up to
 // kMaxVerticalFieldOfView, so the car a chase camera frames stays in the picture.
+//
+// A camera with a `targetTexture` draws into a picture instead (a reversing camera's
+// screen): it is never the main camera; each frame the renderer draws the live scenes
+// from it, after the main view, into an off-screen target of the texture's size, and the
+// UI shows that picture wherever an Image names the texture (SpriteLibrary). Such a view
+// is drawn plainly: the sky, the opaque, lamp and transparent batches and the contact
+// shadows, lit by the sun with the main view's shadow map (shadows show where that map
+// reaches); no shadow pass, particles or 3D text of its own.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/ray.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -43,6 +53,14 @@ class Camera : public Component {
     float farClipPlane = 600.0f;
     // Draw priority: the highest depth among active cameras is the main camera. Default 0.
     float depth = 0.0f;
+    // The layers this camera draws (bit n = objects on layer n). Default all.
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    // Where the camera draws: null (default) the screen, else this texture's picture (see
+    // the top of this file; its pixels are not touched, its size is the target's).
+    TextureRef targetTexture;
+    // A target's picture is mirrored left to right, as a reversing camera's screen shows
+    // what is behind (the driver's left on the left). Default false.
+    bool mirror = false;
 
     // The view size in pixels (width, height) this camera was last drawn into; until the
     // renderer has drawn it, the window the UI lays out for (DesignScreen::WindowSize()).
@@ -73,8 +91,11 @@ class Camera : public Component {
 
     // The main camera of the live scenes, or null when none is active. Looks at the
     // cameras only (the enabled ones of an engine are listed with it), not at every
-    // object of the world.
+    // object of the world. Cameras with a targetTexture never count.
     static Camera* Main(const World& world);
+    // The active, enabled cameras of the live scenes of `world` that draw into a
+    // targetTexture, in the order they were enabled, into `out` (cleared first).
+    static void Targets(const World& world, std::vector<Camera*>& out);
 
     Camera() = default;
     ~Camera() override;

@@ -185,8 +185,11 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
     casterMin_ = Vec3(1e30f);
     casterMax_ = Vec3(-1e30f);
 
+    const uint32_t layers = culling ? culling->layerMask : 0xFFFFFFFFu;
     for (const auto& obj : world.objects()) {
         if (!Drawable(*obj))
+            continue;
+        if (obj->layer() >= 0 && obj->layer() < 32 && !((layers >> obj->layer()) & 1u))
             continue;
         for (const auto& c : obj->components()) {
             if (!c->enabled())

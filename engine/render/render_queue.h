@@ -13,6 +13,7 @@
 // It also gathers the frame's lit local lights and the scene's sky (sky.h).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,9 @@ class RenderQueue {
         float shadowRadius = 0.0f;
         Vec3 lightDirection{0.0f, -1.0f, 0.0f};
         bool shadows = true;  // false: no shadow casters at all
+        // The layers drawn (bit n = objects on layer n; the camera's cullingMask): an
+        // object on another layer is neither drawn nor casts a shadow.
+        uint32_t layerMask = 0xFFFFFFFFu;
     };
 
     // Whether something within the world bounds lo..hi may show in the view `culling`

@@ -9,6 +9,7 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;            // every draw call of the frame (sky, shadows, scene, text)
     int shadowDrawCalls = 0;      // of drawCalls: into the shadow map
+    int targetDrawCalls = 0;      // of drawCalls: cameras drawing into a picture
     int64_t triangles = 0;        // triangles submitted, all passes, instances counted
     int renderers = 0;            // mesh renderers drawn (visible and enabled)
     int batches = 0;              // instanced batches of the camera pass
@@ -20,7 +21,8 @@ struct RenderStats {
     int64_t gpuTextureBytes = 0;  // GPU memory of every texture the renderer holds:
                                   // copies with their mip levels, font atlas, shadow map,
                                   // the sky's cube map, the off-screen frame of
-                                  // edge smoothing with its depth (after the frame)
+                                  // edge smoothing with its depth, the cameras'
+                                  // pictures (after the frame)
     bool smoothedEdges = false;   // drawn off screen and smoothed (no multisampling)
 };
 

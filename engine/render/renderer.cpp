@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -237,6 +238,25 @@ struct Renderer::Impl {
     // no multisampling (made on first need, remade when the view's size changes).
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameSize[2] = {0, 0};
+    // The pictures of cameras that draw into a texture (Camera::targetTexture), by texture:
+    // drawn multisampled, resolved into `color` (what the UI shows).
+    struct Target {
+        std::weak_ptr<const Texture> texture;          // the texture it is the picture of
+        GLuint fbo = 0, color = 0;                     // the resolved picture
+        GLuint msaaFbo = 0, msaaColor = 0, depth = 0;  // drawn into (msaaFbo 0: into fbo)
+        int size[2] = {0, 0};
+        int64_t lastUsed = 0;  // frame
+    };
+    std::unordered_map<const Texture*, Target> targets;
+    std::vector<Camera*> targetCameras;  // reused every frame
+    RenderQueue targetQueue;             // of the view being drawn into a target
+    bool flipWinding = false;            // the view's projection flips handedness
+    // The light of the frame, shared by the main view and the targets' views.
+    struct FrameLight {
+        Vec3 toSun{0.0f, 1.0f, 0.0f}, sunRgb{0.0f}, ambientRgb{0.0f}, groundRgb{0.0f};
+        bool shadows = false;
+        ShadowView shadowView;
+    };
 
     explicit Impl(ImFont* f) : font(f) {
         const char* version = VersionLine();
@@ -296,6 +316,85 @@ struct Renderer::Impl {
         glDeleteTextures(1, &environment);
         glDeleteFramebuffers(1, &environmentFbo);
         DeleteFrameTarget();
+        for (auto& [key, t] : targets)
+            DeleteTarget(t);
+    }
+
+    static void DeleteTarget(Target& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteFramebuffers(1, &t.msaaFbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.msaaColor);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = Target{};
+    }
+
+    // The off-screen picture for `texture` at its size, made or remade as needed; null
+    // when the driver cannot make one.
+    Target* EnsureTarget(const TextureRef& texture) {
+        Target& t = targets[texture.get()];
+        const int w = std::clamp(texture->width(), 1, 4096);
+        const int h = std::clamp(texture->height(), 1, 4096);
+        const bool same = t.fbo && !t.texture.expired() && t.texture.lock() == texture;
+        if (same && t.size[0] == w && t.size[1] == h)
+            return &t;
+        DeleteTarget(t);
+        t.texture = texture;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLsizei samples = std::min<GLint>(4, maxSamples);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        if (samples > 1) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glGenRenderbuffers(1, &t.msaaColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glGenFramebuffers(1, &t.msaaFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      t.msaaColor);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (!complete) {
+            Log::Warning("renderer: a camera's picture target is incomplete");
+            DeleteTarget(t);
+            return nullptr;
+        }
+        t.size[0] = w;
+        t.size[1] = h;
+        return &t;
+    }
+
+    // Releases the pictures whose texture is gone or that were not drawn for a while.
+    void CollectTargets() {
+        for (auto it = targets.begin(); it != targets.end();) {
+            Target& t = it->second;
+            if (t.texture.expired() || frame - t.lastUsed > settings.releaseAfterFrames) {
+                DeleteTarget(t);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void DeleteFrameTarget() {
@@ -351,6 +450,11 @@ struct Renderer::Impl {
             bytes += int64_t(6) * kEnvironmentSize * kEnvironmentSize * 4;
         // The off-screen frame: colour and depth, four bytes a pixel each.
         bytes += int64_t(frameSize[0]) * frameSize[1] * 8;
+        // The cameras' pictures: the picture, and its multisampled colour and depth.
+        for (const auto& [key, t] : targets) {
+            GLint samples = t.msaaFbo ? 4 : 1;
+            bytes += int64_t(t.size[0]) * t.size[1] * 4 * (1 + 2 * samples);
+        }
         return bytes;
     }
 
@@ -494,27 +598,35 @@ struct Renderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             const TextureRef& tex = mat ? mat->mainTexture() : TextureRef();
             glBindTexture(GL_TEXTURE_2D, tex ? textures.Get(tex, tex->version(), frame).id : white);
-            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            glFrontFace(b.mirrored != flipWinding ? GL_CW : GL_CCW);
             DrawInstanced(m, b.firstInstance, b.instanceCount);
         }
         glFrontFace(GL_CCW);
     }
 
     void Render(const World& world, Vec2 viewSize);
-    void SetLocalLights(const Vec3& eye);
+    // The local lights nearest `eye` of `q` into the lit shader.
+    void SetLocalLights(const RenderQueue& q, const Vec3& eye);
+    // The passes of one view after the shadow map: clear, sky, opaque, lamps, contact
+    // shadows, (`extras`: particles and 3D text,) transparent; from `q`, whose instances
+    // are in instanceVbo.
+    void DrawView(const RenderQueue& q, const Camera& camera, const Mat4& viewProjection,
+                  const FrameLight& light, bool extras);
+    // Each camera with a target texture, into its picture.
+    void DrawTargets(const World& world, const FrameLight& light);
     void SetSkyUniforms(const Vec3& toSun);
     void DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun);
     void EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 viewSize);
-    void DrawContactShadows(const Mat4& viewProjection);
+    void DrawContactShadows(const RenderQueue& q, const Mat4& viewProjection);
     void DrawShadows(const ShadowView& view, GLint target, Vec2 viewSize);
     void DrawParticles(const Mat4& viewProjection, const Vec3& toSun, const Vec3& sun,
                        const Vec3& ambient);
     void DrawTexts(const Mat4& viewProjection);
 };
 
-void Renderer::Impl::SetLocalLights(const Vec3& eye) {
+void Renderer::Impl::SetLocalLights(const RenderQueue& q, const Vec3& eye) {
     lightOrder.clear();
-    for (const LocalLight* l : queue.localLights())
+    for (const LocalLight* l : q.localLights())
         lightOrder.emplace_back(glm::length(l->worldPosition() - eye) - l->range, l);
     const std::size_t count = std::min<std::size_t>(lightOrder.size(), kMaxLocalLights);
     if (lightOrder.size() > count)
@@ -544,7 +656,8 @@ void Renderer::Impl::SetLocalLights(const Vec3& eye) {
         glUniform4fv(lit.Uniform("uLightColor"), GLsizei(count), lightColor);
         glUniform4fv(lit.Uniform("uLightDirection"), GLsizei(count), lightDirection);
     }
-    stats.localLights = int(count);
+    if (&q == &queue)
+        stats.localLights = int(count);
 }
 
 void Renderer::Impl::SetSkyUniforms(const Vec3& toSun) {
@@ -562,6 +675,7 @@ void Renderer::Impl::SetSkyUniforms(const Vec3& toSun) {
 
 void Renderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProjection, const Vec3& toSun) {
     sky.Use();
+    glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(viewProjection)));
     const Vec3 eye = camera.transform().position();
@@ -641,9 +755,9 @@ void Renderer::Impl::EnsureEnvironment(const Vec3& toSun, GLint target, Vec2 vie
     glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
 }
 
-void Renderer::Impl::DrawContactShadows(const Mat4& viewProjection) {
+void Renderer::Impl::DrawContactShadows(const RenderQueue& q, const Mat4& viewProjection) {
     contactScratch.clear();
-    for (const ContactShadow* c : queue.contactShadows()) {
+    for (const ContactShadow* c : q.contactShadows()) {
         const Mat4 model = c->transform().LocalToWorld() * glm::translate(Mat4(1.0f), c->centre);
         ContactInstance instance;
         std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
@@ -765,6 +879,102 @@ void Renderer::Impl::DrawTexts(const Mat4& viewProjection) {
     glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::DrawView(const RenderQueue& q, const Camera& camera,
+                              const Mat4& viewProjection, const FrameLight& light, bool extras) {
+    const Vec3 eye = camera.transform().position();
+    const bool shadows = light.shadows;
+    const Color& h = look.skyHorizon;
+    glClearColor(h.r, h.g, h.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(camera, viewProjection, light.toSun);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    lit.Use();
+    const Mat4 toTexture =
+        glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(toTexture * light.shadowView.viewProjection));
+    glUniform1f(lit.Uniform("uNormalOffset"), shadows ? light.shadowView.texelSize * 1.5f : 0.0f);
+    glUniform1f(lit.Uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+    glUniform1f(lit.Uniform("uShadowTexel"),
+                shadows ? std::max(settings.shadowSoftness, 0.0f) / float(shadowSize) : 0.0f);
+    SetVec3(lit.Uniform("uToSun"), light.toSun);
+    SetVec3(lit.Uniform("uSunColor"), light.sunRgb);
+    SetVec3(lit.Uniform("uSkyAmbient"), light.ambientRgb);
+    SetVec3(lit.Uniform("uGroundAmbient"), light.groundRgb);
+    glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    SetColor(lit.Uniform("uFogColor"), look.skyHaze);
+    glUniform2f(lit.Uniform("uFog"), look.fogStart, look.fogEnd);
+    glUniform1f(lit.Uniform("uEmissiveBoost"), look.emissiveBoost);
+    glUniform1f(lit.Uniform("uExposure"), look.exposure);
+    glUniform1f(lit.Uniform("uEnvironmentLight"), look.environmentLight);
+    SetLocalLights(q, eye);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, environment);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+
+    DrawBatches(q.opaque(), false);
+    DrawBatches(q.emissive(), true);
+    DrawContactShadows(q, viewProjection);
+    if (extras) {
+        DrawParticles(viewProjection, light.toSun, light.sunRgb, light.ambientRgb);
+        DrawTexts(viewProjection);
+    }
+
+    if (!q.transparent().empty()) {
+        lit.Use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        for (const RenderBatch& b : q.transparent())
+            DrawBatches({&b, 1}, b.emissive);  // one by one, far to near
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void Renderer::Impl::DrawTargets(const World& world, const FrameLight& light) {
+    Camera::Targets(world, targetCameras);
+    for (Camera* camera : targetCameras) {
+        Target* t = EnsureTarget(camera->targetTexture);
+        if (!t)
+            continue;
+        t->lastUsed = frame;
+        const Vec2 size(float(t->size[0]), float(t->size[1]));
+        camera->SetViewSize(size);
+        RenderQueue::Culling culling = CullingFor(world, *camera, settings);
+        culling.shadows = false;  // lit with the main view's shadow map
+        targetQueue.Build(world, camera->transform().position(), &culling);
+        const auto& instances = targetQueue.instances();
+        Stream(instanceVbo, instanceCapacity, instances.data(),
+               GLsizeiptr(instances.size() * kMatrixBytes));
+        glBindFramebuffer(GL_FRAMEBUFFER, t->msaaFbo ? t->msaaFbo : t->fbo);
+        glViewport(0, 0, t->size[0], t->size[1]);
+        // The picture's rows are stored top first, as every texture's are (the UI draws it
+        // the right way up), and mirrored when asked: each flip of an axis turns the
+        // triangles' winding round.
+        const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(camera->mirror ? -1.0f : 1.0f, -1.0f, 1.0f));
+        flipWinding = !camera->mirror;
+        DrawView(targetQueue, *camera, flip * camera->ViewProjectionMatrix(), light, false);
+        flipWinding = false;
+        if (t->msaaFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
+            glBlitFramebuffer(0, 0, t->size[0], t->size[1], 0, 0, t->size[0], t->size[1],
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+}
+
 void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     ++frame;
     stats = {};
@@ -829,78 +1039,26 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     Stream(tintVbo, tintCapacity, queue.tints().data(),
            GLsizeiptr(queue.tints().size() * sizeof(Color)));
 
-    ShadowView shadowView;
+    FrameLight light;
+    light.toSun = toSun;
+    light.sunRgb = sunRgb;
+    light.ambientRgb = ambientRgb;
+    light.groundRgb = groundRgb;
+    light.shadows = shadows;
     if (shadows) {
-        shadowView =
+        light.shadowView =
             ShadowView::Fit(*camera, lightDir, settings.shadowDistance, settings.shadowMapSize,
                             queue.casterBoundsMin(), queue.casterBoundsMax());
-        DrawShadows(shadowView, target, viewSize);
-    }
-
-    EnsureEnvironment(toSun, target, viewSize);
-
-    const Color& h = look.skyHorizon;
-    glClearColor(h.r, h.g, h.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(*camera, viewProjection, toSun);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    lit.Use();
-    const Mat4 toTexture =
-        glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE,
-                       glm::value_ptr(toTexture * shadowView.viewProjection));
-    glUniform1f(lit.Uniform("uNormalOffset"), shadows ? shadowView.texelSize * 1.5f : 0.0f);
-    glUniform1f(lit.Uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
-    glUniform1f(lit.Uniform("uShadowTexel"),
-                shadows ? std::max(settings.shadowSoftness, 0.0f) / float(shadowSize) : 0.0f);
-    SetVec3(lit.Uniform("uToSun"), toSun);
-    SetVec3(lit.Uniform("uSunColor"), sunRgb);
-    SetVec3(lit.Uniform("uSkyAmbient"), ambientRgb);
-    SetVec3(lit.Uniform("uGroundAmbient"), groundRgb);
-    glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    SetColor(lit.Uniform("uFogColor"), look.skyHaze);
-    glUniform2f(lit.Uniform("uFog"), look.fogStart, look.fogEnd);
-    glUniform1f(lit.Uniform("uEmissiveBoost"), look.emissiveBoost);
-    glUniform1f(lit.Uniform("uExposure"), look.exposure);
-    glUniform1f(lit.Uniform("uEnvironmentLight"), look.environmentLight);
-    SetLocalLights(eye);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, environment);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowDepth : 0);
-    if (!shadows) {
+        DrawShadows(light.shadowView, target, viewSize);
+    } else {
         // The sampler still needs a depth texture behind it; any will do at strength 0.
         EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
-        glBindTexture(GL_TEXTURE_2D, shadowDepth);
     }
 
-    DrawBatches(queue.opaque(), false);
-    DrawBatches(queue.emissive(), true);
-    DrawContactShadows(viewProjection);
-    DrawParticles(viewProjection, toSun, sunRgb, ambientRgb);
-    DrawTexts(viewProjection);
-
-    if (!queue.transparent().empty()) {
-        lit.Use();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth);
-        for (const RenderBatch& b : queue.transparent())
-            DrawBatches({&b, 1}, b.emissive);  // one by one, far to near
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    EnsureEnvironment(toSun, target, viewSize);
+    DrawView(queue, *camera, viewProjection, light, true);
 
     if (smoothing) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
@@ -918,6 +1076,12 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     }
     stats.smoothedEdges = smoothing;
 
+    const int beforeTargets = stats.drawCalls;
+    DrawTargets(world, light);
+    stats.targetDrawCalls = stats.drawCalls - beforeTargets;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+
     // Leave the state the UI drawer expects.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -933,6 +1097,7 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
 
     meshes.Collect(frame, settings.releaseAfterFrames);
     textures.Collect(frame, settings.releaseAfterFrames);
+    CollectTargets();
     stats.gpuMeshes = int(meshes.size());
     stats.gpuTextures = int(textures.size());
     stats.gpuTextureBytes = TextureBytes();
@@ -967,6 +1132,7 @@ RenderQueue::Culling Renderer::CullingFor(const World& world, const Camera& came
     c.viewProjection = camera.ViewProjectionMatrix();
     c.lightDirection = glm::normalize(sun ? sun->direction() : settings.defaultSunDirection);
     c.shadows = sun ? sun->shadows : settings.defaultSunShadows;
+    c.layerMask = camera.cullingMask;
     const ShadowView view = ShadowView::Fit(camera, c.lightDirection, settings.shadowDistance,
                                             settings.shadowMapSize, Vec3(1.0f), Vec3(-1.0f));
     c.shadowCentre = view.centre;
@@ -986,6 +1152,14 @@ std::string Renderer::CheckShaders(const char* versionLine) {
 unsigned int Renderer::TextureId(const std::shared_ptr<Texture>& texture) {
     if (!texture || !impl_)
         return 0;
+    // A camera's picture: what it drew (nothing before its first frame).
+    if (auto it = impl_->targets.find(texture.get()); it != impl_->targets.end() &&
+                                                      !it->second.texture.expired() &&
+                                                      it->second.texture.lock() == texture)
+        return it->second.color;
+    for (const Camera* c : impl_->targetCameras)
+        if (c->targetTexture == texture)
+            return 0;
     return impl_->textures.Get(texture, texture->version(), impl_->frame).id;
 }
 

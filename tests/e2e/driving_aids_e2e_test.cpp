@@ -1,9 +1,13 @@
 // The driving aids through the console, entered the player's way (the garage's level
-// grid): the driving views and their button, the chase view's swing when reversing.
+// grid): the driving views and their button, the chase view's swing when reversing, the
+// rear camera's picture and guide lines, and the parking sensors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_process.h"
 
@@ -41,9 +45,13 @@ struct DrivingAids : ::testing::Test {
         if (AdShowing())
             Send("ad close");
     }
-    // From the garage into the first level through the grid, as a player does.
-    void EnterLevelOne() {
+    // From the garage into the first level through the grid, as a player does (first
+    // clicking `garageButton` in the garage, when given).
+    void EnterLevelOne(const char* garageButton = nullptr) {
         Send("wait 3.2");
+        if (garageButton) {
+            ASSERT_TRUE(Send(std::string("click ") + garageButton)["ok"]) << garageButton;
+        }
         ASSERT_TRUE(Send("click OnPlay")["ok"]);
         ASSERT_TRUE(Send("click LevelButton0")["ok"]);
         CloseAd();
@@ -204,4 +212,155 @@ TEST_F(DrivingAids, TheWinSequenceKeepsItsOwnCameraAndHidesTheViewButton) {
     EXPECT_FALSE(Send("click NextView")["ok"]);
     EXPECT_EQ(Send("inspect DrivingCamera")["active"], false);
     EXPECT_EQ(Send("inspect WinCamera")["active"], true);
+}
+
+TEST_F(DrivingAids, ReversingShowsTheRearPictureWithGuidesThatBendWithTheSteering) {
+    EnterLevelOne();
+    EXPECT_EQ(Send("inspect RearView")["active"], false) << "hidden while driving forwards";
+    EXPECT_EQ(Send("inspect RearCamera")["active"], false);
+    const V3 car0 = CarPosition();
+    Send("drive -1 0");
+    Send("wait 0.8");
+    Send("drive 0 0");  // in reverse, rolling back a little
+    Send("wait 0.5");
+    ASSERT_EQ(Send("camera")["reverseView"], true);
+    EXPECT_EQ(Send("inspect RearView")["active"], true);
+    const json lens = Send("inspect RearCamera");
+    EXPECT_EQ(lens["active"], true);
+    const V3 car = CarPosition(), at = Vec(lens["worldPosition"]);
+    EXPECT_LT(at.z, car.z - 1.5f) << "on the tail (the car faces +Z here)";
+    EXPECT_GT(at.y, car.y + 0.4f);
+    ASSERT_LT(car.z, car0.z) << "it backed";
+
+    // The last point of each predicted track, ahead of the straight lines or bent.
+    auto trackEnds = [&] {
+        const V3 l = Vec(Send("inspect PathL11")["worldPosition"]);
+        const V3 r = Vec(Send("inspect PathR11")["worldPosition"]);
+        const V3 c = CarPosition();
+        return std::pair{V3{l.x - c.x, l.y - c.y, l.z - c.z}, V3{r.x - c.x, r.y - c.y, r.z - c.z}};
+    };
+    auto [left, right] = trackEnds();
+    EXPECT_LT(left.x, -0.5f);
+    EXPECT_GT(right.x, 0.5f);
+    EXPECT_NEAR(left.x, -right.x, 0.1f) << "wheels straight: straight back";
+    EXPECT_LT(left.z, -4.0f) << "metres behind the car";
+    // Steering right while standing in reverse: the tracks bend right (+X here).
+    Send("drive 0 1");
+    Send("wait 1");
+    auto [bentLeft, bentRight] = trackEnds();
+    EXPECT_GT(bentLeft.x, left.x + 0.5f);
+    EXPECT_GT(bentRight.x, right.x + 0.5f);
+
+    // Forwards again: the picture, the lens and the lines go.
+    Send("drive 1 0");
+    Send("wait 1.5");
+    Send("drive 0 0");
+    EXPECT_EQ(Send("camera")["reverseView"], false);
+    EXPECT_EQ(Send("inspect RearView")["active"], false);
+    EXPECT_EQ(Send("inspect ReversingGuides")["active"], false);
+}
+
+namespace {
+
+// What the sensors' own source played since the last `audio`.
+std::vector<std::string> SensorClips(GameProcess& game) {
+    std::vector<std::string> clips;
+    const json report = game.Send("audio");
+    for (const json& s : report["sources"])
+        if (s["object"] == "ParkingSensors")
+            for (const json& c : s["played"])
+                clips.push_back(c.get<std::string>());
+    return clips;
+}
+
+}  // namespace
+
+TEST_F(DrivingAids, BackingTowardsTheFenceTheRearGapShrinksAndTheBeepQuickensToATone) {
+    EnterLevelOne();
+    json s = Send("sensors");
+    ASSERT_TRUE(s["ok"]) << s.dump();
+    EXPECT_TRUE(s["front"].is_null()) << "nothing near at the start";
+    EXPECT_TRUE(s["rear"].is_null());
+    EXPECT_EQ(s["beepHz"], 0.0);
+    EXPECT_EQ(Send("inspect SensorDisplay")["active"], false);
+    SensorClips(game);
+
+    Send("drive -1 0");
+    Send("wait 0.6");
+    Send("drive -0.3 0");  // backing slowly towards the fence behind
+    float lastGap = 1e9f, lastHz = 0.0f, firstHz = 0.0f;
+    int readings = 0;
+    bool tone = false;
+    for (int i = 0; i < 80 && !tone; ++i) {
+        Send("wait 0.1");
+        s = Send("sensors");
+        if (s["rear"].is_null())
+            continue;
+        const float gap = s["rear"], hz = s["beepHz"];
+        EXPECT_LT(gap, lastGap) << "the gap shrinks";
+        EXPECT_GE(hz, lastHz) << "the beep quickens, at " << gap << " m";
+        EXPECT_LE(gap, 2.0f) << "in range";
+        if (readings++ == 0) {
+            firstHz = hz;
+            EXPECT_EQ(Send("inspect SensorDisplay")["active"], true) << "the arcs show";
+            EXPECT_EQ(Send("inspect RearArc2_2")["color"][1].get<float>() > 0.5f, true)
+                << "the outer arc lights green";
+        }
+        tone = s["continuous"] == true;
+        if (tone) {
+            EXPECT_LT(gap, 0.3f);
+            EXPECT_EQ(Send("inspect RearArc0_2")["color"][0].get<float>() > 0.8f, true)
+                << "the inner arc lights red";
+        }
+        lastGap = gap;
+        lastHz = hz;
+    }
+    EXPECT_GE(readings, 4);
+    EXPECT_TRUE(tone) << "continuous under 0.3 m";
+    EXPECT_GT(lastHz, firstHz + 3.0f);
+    const std::vector<std::string> clips = SensorClips(game);
+    EXPECT_GE(std::count(clips.begin(), clips.end(), "SensorBeep"), 3) << "beeps were heard";
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "SensorTone"), 1) << "then the tone";
+    EXPECT_TRUE(Send("sensors")["front"].is_null()) << "nothing ahead";
+
+    // Into the fence: the level fails and the sensors fall silent.
+    Send("wait 1.5");
+    EXPECT_EQ(Send("vehicle")["engineRunning"], false);
+    EXPECT_EQ(Send("sensors")["beepHz"], 0.0);
+    EXPECT_EQ(Send("inspect SensorDisplay")["active"], false);
+}
+
+TEST_F(DrivingAids, TheSoundSwitchSilencesTheSensorsAndTheSettingSwitchesThemOff) {
+    EnterLevelOne("SoundSystem0");  // the garage's Sound switch, off
+    ASSERT_EQ(Send("store get Sound")["value"], 0);
+    Send("drive -1 0");
+    Send("wait 0.6");
+    Send("drive -0.3 0");
+    SensorClips(game);
+    bool measured = false;
+    for (int i = 0; i < 40 && !measured; ++i) {
+        Send("wait 0.1");
+        measured = !Send("sensors")["rear"].is_null();
+    }
+    ASSERT_TRUE(measured);
+    Send("wait 0.4");
+    EXPECT_GT(Send("sensors")["beepHz"].get<float>(), 0.0f) << "measured and timed";
+    EXPECT_TRUE(SensorClips(game).empty()) << "but nothing heard with Sound off";
+    EXPECT_EQ(Send("sensors")["beeps"], 0);
+
+    // Off from the pause panel: nothing measured, shown or timed; the setting is kept.
+    Send("drive 0 0");
+    ASSERT_TRUE(Send("click OnPause")["ok"]);
+    CloseAd();
+    EXPECT_EQ(Send("inspect ToggleSensors/Caption")["text"], "Sensors: on");
+    ASSERT_TRUE(Send("click ToggleSensors")["ok"]);
+    EXPECT_EQ(Send("inspect ToggleSensors/Caption")["text"], "Sensors: off");
+    ASSERT_TRUE(Send("click OnResume")["ok"]);
+    Send("wait 0.2");
+    const json s = Send("sensors");
+    EXPECT_EQ(s["on"], false);
+    EXPECT_TRUE(s["rear"].is_null());
+    EXPECT_EQ(s["beepHz"], 0.0);
+    EXPECT_EQ(Send("inspect SensorDisplay")["active"], false);
+    EXPECT_EQ(Send("store get ParkingSensors")["value"], 0);
 }

@@ -21,14 +21,18 @@ struct Span {
 // What the game expects of each clip's length.
 const std::map<std::string, Span>& ExpectedLengths() {
     static const std::map<std::string, Span> m = {
-        {"EngineLoop", {0.2, 2.0}},     {"DoorOpen", {0.3, 1.2}},    {"DoorClose", {0.3, 1.2}},
-        {"GameWin0", {1.0, 3.0}},       {"GameWin1", {1.0, 3.0}},    {"GameWin2", {1.0, 3.0}},
-        {"WinCelebartion", {2.0, 5.0}}, {"LoseAudio", {1.0, 3.0}},   {"CoinCountShort", {0.5, 0.7}},
-        {"CoinCountLong", {2.3, 2.7}},  {"Purchase", {0.4, 1.5}},    {"Click0", {0.02, 0.2}},
-        {"Click1", {0.02, 0.2}},        {"Click2", {0.02, 0.2}},     {"Click3", {0.02, 0.2}},
-        {"ColorChange", {0.3, 1.2}},    {"DecalChange", {0.3, 1.2}}, {"RimChange", {0.3, 1.2}},
-        {"Track0", {20.0, 40.0}},       {"Track1", {20.0, 40.0}},    {"Track2", {20.0, 40.0}},
-        {"GarageMusic", {20.0, 40.0}},
+        {"EngineLoop", {0.2, 2.0}},     {"DoorOpen", {0.3, 1.2}},
+        {"DoorClose", {0.3, 1.2}},      {"GameWin0", {1.0, 3.0}},
+        {"GameWin1", {1.0, 3.0}},       {"GameWin2", {1.0, 3.0}},
+        {"WinCelebartion", {2.0, 5.0}}, {"LoseAudio", {1.0, 3.0}},
+        {"CoinCountShort", {0.5, 0.7}}, {"CoinCountLong", {2.3, 2.7}},
+        {"Purchase", {0.4, 1.5}},       {"Click0", {0.02, 0.2}},
+        {"Click1", {0.02, 0.2}},        {"Click2", {0.02, 0.2}},
+        {"Click3", {0.02, 0.2}},        {"ColorChange", {0.3, 1.2}},
+        {"DecalChange", {0.3, 1.2}},    {"RimChange", {0.3, 1.2}},
+        {"Track0", {20.0, 40.0}},       {"Track1", {20.0, 40.0}},
+        {"Track2", {20.0, 40.0}},       {"GarageMusic", {20.0, 40.0}},
+        {"SensorBeep", {0.05, 0.15}},   {"SensorTone", {0.4, 0.6}},
     };
     return m;
 }

@@ -178,4 +178,25 @@ TEST_F(Rays, ANarrowViewKeepsTheWideViewsWidthUpToALimit) {
     }
 }
 
+TEST(TargetCameras, AreListedWhenShownAndNeverMain) {
+    RenderWorld w;
+    auto& main = w.scene().CreateObject("DrivingCamera").AddComponent<Camera>();
+    auto& rear = w.scene().CreateObject("RearCamera").AddComponent<Camera>();
+    rear.targetTexture = std::make_shared<engine::Texture>("Picture", 16, 9);
+    rear.depth = 5.0f;  // a higher depth does not make a picture's camera the main one
+    auto& other = w.scene().CreateObject("Mirror").AddComponent<Camera>();
+    other.targetTexture = std::make_shared<engine::Texture>("Mirror", 16, 9);
+    EXPECT_EQ(Camera::Main(w.engine.world()), &main);
+    std::vector<Camera*> targets;
+    Camera::Targets(w.engine.world(), targets);
+    EXPECT_EQ(targets, (std::vector<Camera*>{&rear, &other}));
+    rear.gameObject().SetActive(false);
+    other.SetEnabled(false);
+    Camera::Targets(w.engine.world(), targets);
+    EXPECT_TRUE(targets.empty()) << "hidden or disabled, no picture is drawn";
+    main.gameObject().SetActive(false);
+    rear.gameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(w.engine.world()), nullptr) << "and none takes the screen";
+}
+
 }  // namespace

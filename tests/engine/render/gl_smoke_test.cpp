@@ -1,7 +1,8 @@
 // The one test that needs a GL context (SDL's off-screen driver gives one without a
 // display; skipped where none can be had): every shader compiles as desktop GLSL 3.30 and
 // as GLSL ES 3.00, and a frame shows a lit box against the sky, drawn in a few calls; a
-// contact shadow darkens the ground in one more.
+// contact shadow darkens the ground in one more. A camera with a target texture draws its
+// own picture, upright and (when asked) mirrored, of only the layers it draws.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -272,6 +273,108 @@ TEST(GlSmoke, TheScenesSkyAndItsLocalLights) {
     }
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);
+}
+
+// The picture of a camera with a target texture, read back: rows top first, RGBA.
+std::vector<uint8_t> ReadPicture(engine::Renderer& renderer, const engine::TextureRef& texture) {
+    const GLuint id = renderer.TextureId(texture);
+    std::vector<uint8_t> px(std::size_t(texture->width()) * texture->height() * 4);
+    if (id == 0)
+        return {};
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+    glReadPixels(0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    return px;
+}
+
+TEST(GlSmoke, ACameraWithATargetDrawsItsOwnPictureUprightAndMirrored) {
+    GlContext context;
+    if (!context.ok())
+        GTEST_SKIP() << "no GL context here: " << SDL_GetError();
+    spoton_test::RenderWorld w;
+    auto mesh = spoton_test::SharedBox(1.0f);
+    auto red = engine::MakeMaterial("Red", {0.9f, 0.1f, 0.1f, 1});
+    auto green = engine::MakeMaterial("Green", {0.1f, 0.8f, 0.1f, 1});
+    auto ground = engine::MakeMaterial("Ground", {0.3f, 0.3f, 0.3f, 1});
+    w.Add("Ground", std::make_shared<const engine::Mesh>(engine::meshes::Quad(60, 60)), ground);
+    // The main camera looks at +Z; the other one, behind it, at −Z. To that one's right
+    // (world −X) a red box, and a green box on a layer only the main camera would draw.
+    auto& main = w.scene().CreateObject("Main").AddComponent<engine::Camera>();
+    main.transform().SetLocalPose({0, 1.5f, 0}, {10, 0, 0});
+    main.cullingMask = ~(1u << 12);
+    auto& rear = w.scene().CreateObject("Rear").AddComponent<engine::Camera>();
+    rear.transform().SetLocalPose({0, 1.5f, -1}, {10, 180, 0});
+    rear.targetTexture = std::make_shared<engine::Texture>("Picture", 64, 36);
+    rear.cullingMask = ~(1u << 12);
+    w.Add("RedBox", mesh, red, {-1.2f, 0.5f, -5});
+    engine::MeshRenderer& hidden = w.Add("GreenBox", mesh, green, {0, 0.5f, -5});
+    hidden.gameObject().SetLayer(12);
+    EXPECT_EQ(engine::Camera::Main(w.engine.world()), &main) << "a picture's camera is never main";
+
+    engine::Renderer renderer;
+    ASSERT_TRUE(renderer.ok()) << renderer.error();
+    GLuint screen = 0, depth = 0, fbo = 0;
+    glGenRenderbuffers(1, &screen);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, screen);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 64);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 64, 64);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screen);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+    const int W = 64, H = 36;
+    // Where the red box shows: the mean x of its pixels, and whether any green shows.
+    auto look = [&](bool mirror, float& redX, bool& greenSeen, bool& skyOnTop) {
+        rear.mirror = mirror;
+        renderer.Render(w.engine.world(), {64, 64});
+        EXPECT_GT(renderer.stats().targetDrawCalls, 0);
+        const std::vector<uint8_t> px = ReadPicture(renderer, rear.targetTexture);
+        ASSERT_FALSE(px.empty()) << "the picture has a GL texture once drawn";
+        float sum = 0.0f;
+        int n = 0;
+        greenSeen = false;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const uint8_t* p = &px[(std::size_t(y) * W + std::size_t(x)) * 4];
+                if (p[0] > 2 * p[1] && p[0] > 2 * p[2] && p[0] > 60) {
+                    sum += float(x);
+                    ++n;
+                }
+                greenSeen = greenSeen || (p[1] > 2 * p[0] && p[1] > 2 * p[2] && p[1] > 60);
+            }
+        }
+        redX = n > 0 ? sum / float(n) : -1.0f;
+        const uint8_t* top = &px[std::size_t(W / 2) * 4];                   // row 0
+        const uint8_t* bottom = &px[(std::size_t(H - 1) * W + W / 2) * 4];  // last row
+        skyOnTop = top[2] > top[0] && top[2] > bottom[2];
+    };
+    float plainX = 0, mirroredX = 0;
+    bool greenSeen = true, sky = false;
+    look(false, plainX, greenSeen, sky);
+    EXPECT_TRUE(sky) << "rows top first: the sky in the first row, the ground in the last";
+    EXPECT_GT(plainX, W * 0.55f) << "to the camera's right: on the right of its picture";
+    EXPECT_FALSE(greenSeen) << "a layer the camera leaves out is not in its picture";
+    look(true, mirroredX, greenSeen, sky);
+    EXPECT_TRUE(sky);
+    EXPECT_LT(mirroredX, W * 0.45f) << "mirrored: on the left, as a reversing screen shows it";
+    EXPECT_NEAR(mirroredX, float(W - 1) - plainX, 2.0f);
+
+    // The camera put away: no picture is drawn.
+    rear.gameObject().SetActive(false);
+    renderer.Render(w.engine.world(), {64, 64});
+    EXPECT_EQ(renderer.stats().targetDrawCalls, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &screen);
+    glDeleteRenderbuffers(1, &depth);
 }
 
 }  // namespace

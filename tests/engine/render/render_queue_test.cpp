@@ -1,6 +1,7 @@
 // What a frame draws, without a GPU: which renderers share an instanced batch, the order
 // of the transparent pass, what casts shadows, what is left out, and the contact shadows.
 #include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,31 @@ TEST(Batching, EachInstanceCarriesItsRenderersTintAndMeshScale) {
     EXPECT_FLOAT_EQ(glm::length(engine::Vec3(m[1])), 1.2f);
     EXPECT_FLOAT_EQ(m[3].x, 1.0f);
     EXPECT_EQ(wall.transform().localScale(), Vec3(1.0f));
+}
+
+TEST(RenderQueue, LeavesOutTheLayersTheCameraDoesNotDraw) {
+    RenderWorld w;
+    Assets a;
+    auto& camera = w.scene().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.transform().SetLocalPose({0, 2, 0}, {10, 0, 0});
+    w.Add("Seen", a.box, a.grey, {0, 0, 10});
+    engine::MeshRenderer& guide = w.Add("Guide", a.otherBox, a.red, {1, 0, 10});
+    guide.gameObject().SetLayer(12);
+    camera.cullingMask = ~(1u << 12);
+    const auto culling = engine::Renderer::CullingFor(w.engine.world(), camera, {});
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), camera.transform().position(), &culling);
+    ASSERT_EQ(q.opaque().size(), 1u);
+    EXPECT_EQ(q.opaque()[0].material, a.grey);
+    for (const engine::RenderBatch& b : q.shadowCasters())
+        EXPECT_NE(b.mesh, a.otherBox) << "nor does it cast into the view";
+    EXPECT_EQ(q.rendererCount(), 1);
+
+    camera.cullingMask = 1u << 12;  // that layer alone
+    const auto only = engine::Renderer::CullingFor(w.engine.world(), camera, {});
+    q.Build(w.engine.world(), camera.transform().position(), &only);
+    ASSERT_EQ(q.opaque().size(), 1u);
+    EXPECT_EQ(q.opaque()[0].material, a.red);
 }
 
 }  // namespace
