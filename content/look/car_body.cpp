@@ -676,11 +676,13 @@ class Builder {
         const float tailY = p_.bed ? p_.bedFloor * s_.H - 0.08f
                                    : std::max(s_.Top(back) - 0.11f, bumperTop_[0] + 0.12f);
         const float hwF = s_.HalfWidth(s_.L * 0.5f - 0.2f), hwB = s_.HalfWidth(-s_.L * 0.5f + 0.2f);
-        out_.headLamp = OnEnd(true, hwF - 0.22f, headY, {0.30f, 0.11f, 0.05f});
-        out_.frontIndicator = OnEnd(true, hwF - 0.04f, headY - 0.02f, {0.08f, 0.07f, 0.05f});
-        out_.tailLamp = OnEnd(false, hwB - 0.18f, tailY, {0.26f, 0.12f, 0.05f});
-        out_.rearIndicator = OnEnd(false, hwB - 0.03f, tailY, {0.06f, 0.12f, 0.05f});
-        out_.reverseLamp = OnEnd(false, hwB - 0.38f, tailY - 0.02f, {0.09f, 0.08f, 0.05f});
+        // Two lamp sizes: the head and tail lamps, and the small ones.
+        const Vec3 big{0.28f, 0.11f, 0.05f}, small{0.08f, 0.08f, 0.05f};
+        out_.headLamp = OnEnd(true, hwF - 0.22f, headY, big);
+        out_.frontIndicator = OnEnd(true, hwF - 0.04f, headY - 0.02f, small);
+        out_.tailLamp = OnEnd(false, hwB - 0.18f, tailY, big);
+        out_.rearIndicator = OnEnd(false, hwB - 0.035f, tailY, small);
+        out_.reverseLamp = OnEnd(false, hwB - 0.38f, tailY - 0.02f, small);
         const Vec3 plate{0.52f, 0.12f, 0.012f};
         const float frontPlateY = bumperTop_[1] - 0.09f;
         const float backPlateY = std::max(bumperTop_[0] + 0.10f, tailY - 0.20f);

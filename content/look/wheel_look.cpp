@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/look/mesh_kit.h"
 
 namespace content::look {
@@ -322,6 +324,19 @@ engine::Mesh RimMesh(const RimDesign& d, float radius) {
     if (rim.colors.size() < rim.positions.size())
         rim.colors.resize(rim.positions.size(), Color::White());
     return rim;
+}
+
+engine::Mesh WheelMesh(const RimDesign& d, float radius) {
+    Mesh wheel = TyreMesh(radius);
+    // The picture's rubber, well outside the rim's edge.
+    wheel.uvs.assign(wheel.positions.size(), Vec2(0.5f, 0.95f));
+    const Mesh rim = RimMesh(d, radius);
+    wheel.Append(rim, engine::Mat4(1.0f));
+    Mesh inner = rim;
+    Transform(inner, glm::scale(engine::Mat4(1.0f), Vec3(-1, 1, 1)));
+    wheel.Append(inner, engine::Mat4(1.0f));
+    wheel.name = "Wheel " + d.name;
+    return wheel;
 }
 
 engine::TextureRef RimPicture(const RimDesign& d, int size) {

@@ -35,6 +35,10 @@ const std::vector<RimDesign>& RimDesigns();
 engine::Mesh TyreMesh(float radius);
 // The rim of design `design` for a wheel of `radius` metres.
 engine::Mesh RimMesh(const RimDesign& design, float radius);
+// A whole wheel of design `design`: the tyre, and the rim with its face on both sides (so
+// one mesh serves the wheels of both sides), all coloured by the design's picture (the tyre
+// takes the picture's rubber).
+engine::Mesh WheelMesh(const RimDesign& design, float radius);
 // The design's shop picture (size × size pixels): the wheel seen from the side.
 engine::TextureRef RimPicture(const RimDesign& design, int size);
 // Whether the design's face covers the point at `r` (fraction of the tyre's radius from

@@ -1,8 +1,10 @@
 #include "content/scenes/vehicle_builder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "content/scenes/driver_figure.h"
 #include "content/scenes/rim_fit.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
@@ -72,9 +75,9 @@ const LampLook kReverseLamp{{1.0f, 1.0f, 0.96f, 1}, {0.70f, 0.70f, 0.72f, 1}};
 // and shared by every car built from it.
 struct CarLook {
     look::CarBody body;
-    engine::MeshRef paint, glass, doorLeft, doorRight, tyre, plate;
+    engine::MeshRef paint, glass, doorLeft, doorRight, plate;
     engine::MeshRef headLamp, frontIndicator, tailLamp, reverseLamp, rearIndicator;
-    std::vector<engine::MeshRef> rims;  // by rim design
+    std::vector<engine::MeshRef> wheels;  // tyre and rim, by rim design
 };
 
 engine::MeshRef Share(engine::Mesh mesh) {
@@ -95,18 +98,25 @@ std::shared_ptr<const CarLook> MakeCarLook(const VehicleData& d) {
     m.wheelRadius = d.wheelRadius;
     look->body = look::MakeCarBody(d.body, m);
     look::CarBody& b = look->body;
+    // The hulls' corners, drawn in by the margin a hull keeps round its points, so that it
+    // ends where the body does.
+    for (std::vector<Vec3>* hull : {&b.lowerHull, &b.cabinHull})
+        *hull = look::InsetBy(look::OutermostPoints(*hull), engine::MeshCollider::kMargin);
     look->paint = Share(std::move(b.paint));
     look->glass = Share(std::move(b.glass));
     look->doorLeft = Share(std::move(b.doorLeft));
     look->doorRight = Share(std::move(b.doorRight));
-    look->tyre = Share(look::TyreMesh(d.wheelRadius));
     for (const look::RimDesign& design : look::RimDesigns())
-        look->rims.push_back(Share(look::RimMesh(design, d.wheelRadius)));
+        look->wheels.push_back(Share(look::WheelMesh(design, d.wheelRadius)));
+    // Lamps of one size share one mesh (and one batch per colour).
     look->headLamp = LampMesh(b.headLamp);
+    look->tailLamp = b.tailLamp.size == b.headLamp.size ? look->headLamp : LampMesh(b.tailLamp);
     look->frontIndicator = LampMesh(b.frontIndicator);
-    look->tailLamp = LampMesh(b.tailLamp);
-    look->reverseLamp = LampMesh(b.reverseLamp);
-    look->rearIndicator = LampMesh(b.rearIndicator);
+    auto small = [&](const look::BodySpot& spot) {
+        return spot.size == b.frontIndicator.size ? look->frontIndicator : LampMesh(spot);
+    };
+    look->reverseLamp = small(b.reverseLamp);
+    look->rearIndicator = small(b.rearIndicator);
     look->plate = [&] {
         // The plate's face sits 1 mm behind the text (the text is read from its −Z side).
         engine::Mesh mesh = look::BevelBox(
@@ -176,8 +186,7 @@ void BodyPart(GameObject& obj, const engine::MeshRef& mesh, const engine::Materi
               const std::vector<Vec3>& hull) {
     obj.SetTag(kPlayerTag);
     obj.SetLayer(kVehicleLayer);
-    // The hull keeps its margin round its points: drawn in by it, it ends where the body does.
-    obj.AddComponent<engine::MeshCollider>(look::InsetBy(hull, engine::MeshCollider::kMargin));
+    obj.AddComponent<engine::MeshCollider>(hull);
     Draw(obj, mesh, material);
 }
 
@@ -250,7 +259,6 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     const auto paint = VehiclePaintMaterial(root.engine(), d, index, use);
     const auto glass = look::Shared(root.engine(), "Glass", {0.10f, 0.13f, 0.17f, 1});
     const auto rims = VehicleRimMaterial(root.engine(), index);
-    const auto tyre = look::Shared(root.engine(), "Tyre", {0.10f, 0.10f, 0.11f, 1});
     glass->SetReflectivity(0.85f);  // a mirror-like sheen
 
     // The lower body and the greenhouse, each hit as the hull of what it draws.
@@ -289,14 +297,12 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
             ws.handbrake = !front;
             static const char* kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
             GameObject& visual = Child(root, kNames[wheelIndex++], ws.position);
-            Draw(visual, look.tyre, tyre);
-            // The rim faces outwards: turned half a turn on the left.
-            GameObject& rim =
-                Child(visual, "Rim", Vec3(0.0f), side == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
-            Draw(rim, look.rims.front(), rims);
-            auto& fit = rim.AddComponent<RimFit>();
+            // Tyre and rim in one mesh, the rim's face on both sides; its design follows
+            // the fitted rim.
+            Draw(visual, look.wheels.front(), rims);
+            auto& fit = visual.AddComponent<RimFit>();
             fit.material = rims;
-            fit.meshes = look.rims;
+            fit.meshes = look.wheels;
             ws.visual = &visual;
             controller.wheels.push_back(ws);
         }
@@ -381,15 +387,109 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
 
 }  // namespace
 
+namespace {
+
+// One engine's vehicle looks, by what they are made from (name, style and measures), made
+// on first use or ahead by PrepareVehicleLook.
+struct VehicleLooks {
+    std::map<std::string, std::shared_ptr<const CarLook>, std::less<>> byKey;
+};
+
+std::string LookKey(const VehicleData& d) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f", d.name.c_str(),
+                  int(d.body), d.bodySize.x, d.bodySize.y, d.bodySize.z, d.rideHeight, d.wheelbase,
+                  d.track, d.wheelRadius);
+    return text;
+}
+
+const CarLook& LookOf(engine::Engine& engine, const VehicleData& d) {
+    auto& looks = engine.Service<VehicleLooks>().byKey;
+    const std::string key = LookKey(d);
+    auto it = looks.find(key);
+    if (it == looks.end())
+        it = looks.emplace(key, MakeCarLook(d)).first;
+    return *it->second;
+}
+
+}  // namespace
+
+bool PrepareVehicleLook(engine::Engine& engine, const VehicleData& vehicle) {
+    auto& looks = engine.Service<VehicleLooks>().byKey;
+    if (looks.find(LookKey(vehicle)) != looks.end())
+        return false;
+    LookOf(engine, vehicle);
+    return true;
+}
+
+void BuildShowVehicle(GameObject& root, const VehicleData& d) {
+    engine::Engine& e = root.engine();
+    const CarLook& look = LookOf(e, d);
+    const look::CarBody& shape = look.body;
+    const auto paint = look::CarPaint(e, d.color);
+    const auto glass = look::Shared(e, "Glass", {0.10f, 0.13f, 0.17f, 1});
+    glass->SetReflectivity(0.85f);
+    const std::size_t design = std::min<std::size_t>(1, look.wheels.size() - 1);
+    const auto rims = look::Shared(e, "ShowRims", engine::Color::White());
+    if (design < look::Rims().size())
+        rims->SetMainTexture(look::Rims()[design].texture);
+    Draw(Child(root, "Body", Vec3(0.0f)), look.paint, paint);
+    Draw(Child(root, "Cabin", Vec3(0.0f)), look.glass, glass);
+    for (int side = 0; side < 2; ++side) {
+        const Vec3 hinge = side == 0
+                               ? shape.hingeLeft
+                               : Vec3(-shape.hingeLeft.x, shape.hingeLeft.y, shape.hingeLeft.z);
+        GameObject& door = Child(root, side == 0 ? "DoorL" : "DoorR", hinge,
+                                 side == 0 ? Vec3(0.0f) : Vec3(0, 0, 180));
+        Draw(door, side == 0 ? look.doorLeft : look.doorRight, paint);
+    }
+    // Standing, the hubs are a wheel's radius above the ground.
+    for (int i = 0; i < 4; ++i) {
+        const bool left = i % 2 == 0, front = i < 2;
+        GameObject& wheel = Child(
+            root, "Wheel" + std::to_string(i),
+            {(left ? -0.5f : 0.5f) * d.track, d.wheelRadius, (front ? 0.5f : -0.5f) * d.wheelbase});
+        Draw(wheel, look.wheels[design], rims);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        auto at = [s](const look::BodySpot& spot) {
+            return Vec3(s * spot.centre.x, spot.centre.y, spot.centre.z);
+        };
+        Draw(Child(root, "HeadLight", at(shape.headLamp)), look.headLamp,
+             engine::LampSwitch::MaterialFor(e, kHeadLamp.lit), true);
+        Draw(Child(root, "IndicatorFront", at(shape.frontIndicator)), look.frontIndicator,
+             engine::LampSwitch::MaterialFor(e, kIndicatorLamp.off));
+        Draw(Child(root, "BrakeLight", at(shape.tailLamp)), look.tailLamp,
+             engine::LampSwitch::MaterialFor(e, kBrakeLamp.off));
+        Draw(Child(root, "ReverseLight", at(shape.reverseLamp)), look.reverseLamp,
+             engine::LampSwitch::MaterialFor(e, kReverseLamp.off));
+        Draw(Child(root, "IndicatorBack", at(shape.rearIndicator)), look.rearIndicator,
+             engine::LampSwitch::MaterialFor(e, kIndicatorLamp.off));
+    }
+    for (int end = 0; end < 2; ++end) {
+        const look::BodySpot& spot = end == 0 ? shape.frontPlate : shape.backPlate;
+        GameObject& plate = Child(root, end == 0 ? "FrontPlate" : "BackPlate", spot.centre,
+                                  end == 0 ? Vec3(0, 180, 0) : Vec3(0.0f));
+        Draw(plate, look.plate, look::Shared(e, "Plate", {0.95f, 0.95f, 0.9f, 1}));
+        auto& text = plate.AddComponent<engine::Text3D>();
+        text.color = engine::Color::Black();
+        text.characterSize = 0.09f;
+        text.text = "SPOT 0N";
+    }
+    auto& contact = root.AddComponent<engine::ContactShadow>();
+    contact.centre = {0, 0.03f, 0};
+    contact.size = {d.bodySize.x + 0.35f, d.bodySize.z + 0.45f};
+}
+
 std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
                                                       VehicleUse use) {
     std::vector<engine::TemplateRef> out;
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         const VehicleData d = vehicles[i];
         const int index = int(i);
-        std::shared_ptr<const CarLook> look = MakeCarLook(d);
-        out.push_back(engine::MakeTemplate(d.name, [d, index, use, look](GameObject& root) {
-            BuildVehicle(root, d, index, use, *look);
+        out.push_back(engine::MakeTemplate(d.name, [d, index, use](GameObject& root) {
+            BuildVehicle(root, d, index, use, LookOf(root.engine(), d));
         }));
     }
     return out;

@@ -12,12 +12,27 @@
 #include "engine/core/object_template.h"
 #include "engine/render/material.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace content {
 
 enum class VehicleUse { Garage, GamePlay };
 
 std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleData>& vehicles,
                                                       VehicleUse use);
+
+// The meshes a vehicle draws (body, glass, doors, tyres, the eight rims, lamps, plates)
+// depend only on its data: each engine makes them once, on the first build of that
+// vehicle, or ahead through this call. Makes `vehicle`'s now unless made already; answers
+// whether it made them (the splash prebuilds one vehicle a frame).
+bool PrepareVehicleLook(engine::Engine& engine, const VehicleData& vehicle);
+
+// `vehicle` as it is drawn, standing, and nothing more (no physics, controller, driver or
+// doors that open) under `root`, in its own paint with the second rim, its headlamps lit
+// and "SPOT 0N" on its plates: the splash's car.
+void BuildShowVehicle(engine::GameObject& root, const VehicleData& vehicle);
 
 // The shared materials vehicle `index` draws with in `engine`: its paint ("CarMat" +
 // index in the garage, "GamePlayCarMat" + index in the driving scene) and its rims

@@ -256,7 +256,6 @@ TEST_F(Shop, EachRimFitsItsOwnShapeOnEveryWheel) {
             const auto* rim = menu()
                                   .VehicleSpawned->transform()
                                   .Find(wheel)
-                                  ->Find("Rim")
                                   ->gameObject()
                                   .GetComponent<engine::MeshRenderer>();
             ASSERT_TRUE(rim && rim->mesh) << wheel;

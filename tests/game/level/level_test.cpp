@@ -353,20 +353,17 @@ TEST_F(Level, TheDrivingCarShowsItsStoredPlateAndRims) {
                 << end << " for a stored \"" << p.stored << "\"";
         const engine::MeshRef* first = nullptr;
         for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
-            const auto* rim = car.transform()
-                                  .Find(wheel)
-                                  ->Find("Rim")
-                                  ->gameObject()
-                                  .GetComponent<engine::MeshRenderer>();
+            const auto* rim =
+                car.transform().Find(wheel)->gameObject().GetComponent<engine::MeshRenderer>();
             ASSERT_TRUE(rim && rim->mesh) << wheel;
             if (!first)
                 first = &rim->mesh;
             EXPECT_EQ(rim->mesh, *first) << wheel << " wears the same rim";
         }
         const content::VehicleData& suv = content::LoadAllVehicles()[2];
-        EXPECT_EQ((*first)->positions.size(),
-                  content::look::RimMesh(content::look::RimDesigns()[3], suv.wheelRadius)
-                      .positions.size())
+        EXPECT_EQ(
+            (*first)->positions,
+            content::look::WheelMesh(content::look::RimDesigns()[3], suv.wheelRadius).positions)
             << "the fitted rim's own shape";
     }
 }

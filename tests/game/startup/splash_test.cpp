@@ -1,10 +1,16 @@
 // The splash: "Initilizer" kept alive, the garage loaded after 3 s of scaled time, the
 // sounds prebuilt meanwhile, and the garage start-up seeding the store.
+#include <vector>
+
 #include "../game_fixture.h"
 #include "content/audio/sound_bank.h"
 #include "content/audio/sound_prebuilder.h"
 #include "content/audio/sounds.h"
+#include "content/data/vehicle_data.h"
+#include "content/scenes/vehicle_builder.h"
 #include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/garage/main_menu.h"
 #include "game/startup/scene_list.h"
 #include "game/startup/splash_activity.h"
@@ -90,4 +96,32 @@ TEST_F(Splash, SetControlsIgnoresValuesOutsideTheThreeSchemes) {
     EXPECT_EQ(store().GetInt("Controls"), 2);
     EXPECT_EQ(menu.ControlsButtons[1]->transform().localScale(), engine::Vec3(4.0f));
     EXPECT_EQ(menu.ControlsButtons[2]->transform().localScale(), engine::Vec3(5.0f));
+}
+
+// The splash shows the first car as the game draws it, and makes every vehicle's meshes
+// while it shows, so the garage and the levels find them made.
+TEST_F(Splash, ShowsTheFirstCarAndMakesEveryVehiclesMeshesMeanwhile) {
+    engine.scenes().LoadNow(game::scenes::kSplashBuildIndex);
+    engine::GameObject* car = engine.world().Find("SplashCar");
+    ASSERT_NE(car, nullptr);
+    std::vector<engine::MeshRenderer*> parts;
+    car->GetComponentsInChildren(parts);
+    EXPECT_GE(parts.size(), 12u) << "body, glass, doors, tyres, rims, lamps, plates";
+    const auto* body =
+        car->transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(body && body->mesh);
+    EXPECT_EQ(body->material->mainColor(), content::LoadAllVehicles().front().color);
+    EXPECT_EQ(car->transform()
+                  .Find("Wheel0")
+                  ->gameObject()
+                  .GetComponent<engine::MeshRenderer>()
+                  ->mesh->name,
+              "Wheel Chrome")
+        << "the second rim";
+
+    while (!engine.scenes().loading() && engine.time().time() < 4.0)
+        engine.Tick();
+    ASSERT_TRUE(engine.scenes().loading()) << "the splash starts the garage's load";
+    for (const content::VehicleData& v : content::LoadAllVehicles())
+        EXPECT_FALSE(content::PrepareVehicleLook(engine, v)) << v.name << " was made already";
 }
