@@ -309,38 +309,6 @@ std::vector<Vec3> HullPoints(const std::vector<const Mesh*>& meshes, float weld)
     return out;
 }
 
-std::vector<Vec3> OutermostPoints(const std::vector<Vec3>& points) {
-    std::vector<Vec3> out;
-    if (points.empty())
-        return out;
-    constexpr int kRings = 12, kSegments = 32;  // 15° and 11.25° steps
-    std::vector<std::size_t> picked;
-    for (int ring = 0; ring <= kRings; ++ring) {
-        const float lat = kTau * 0.5f * (float(ring) / float(kRings) - 0.5f);
-        const int segments = (ring == 0 || ring == kRings) ? 1 : kSegments;
-        for (int seg = 0; seg < segments; ++seg) {
-            const float lon = kTau * float(seg) / float(segments);
-            const Vec3 dir(std::cos(lat) * std::cos(lon), std::sin(lat),
-                           std::cos(lat) * std::sin(lon));
-            std::size_t best = 0;
-            float bestDot = glm::dot(points[0], dir);
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                const float d = glm::dot(points[i], dir);
-                if (d > bestDot) {
-                    bestDot = d;
-                    best = i;
-                }
-            }
-            picked.push_back(best);
-        }
-    }
-    std::sort(picked.begin(), picked.end());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-    for (std::size_t i : picked)
-        out.push_back(points[i]);
-    return out;
-}
-
 std::vector<Vec3> InsetBy(std::vector<Vec3> points, float margin) {
     Vec3 lo, hi;
     Extents(points, lo, hi);

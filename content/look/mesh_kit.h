@@ -78,12 +78,6 @@ void BakeOcclusion(Mesh& mesh, float ground, float reach, float darkest);
 // than `weld` metres to one already taken left out.
 std::vector<Vec3> HullPoints(const std::vector<const Mesh*>& meshes, float weld = 0.004f);
 
-// The points of `points` that lie furthest out along a spread of directions (every 15° of
-// latitude and 11.25° of longitude, the six axes among them): the corners a hull of them
-// is made of, give or take a few millimetres between the directions, and exactly their
-// extents. A hull collider built from these is made in a fraction of the time.
-std::vector<Vec3> OutermostPoints(const std::vector<Vec3>& points);
-
 // `points` drawn in by `margin` on every side (scaled about their middle, axis by axis), so
 // that a hull keeping that margin round them ends where they end.
 std::vector<Vec3> InsetBy(std::vector<Vec3> points, float margin);

@@ -101,7 +101,7 @@ std::shared_ptr<const CarLook> MakeCarLook(const VehicleData& d) {
     // The hulls' corners, drawn in by the margin a hull keeps round its points, so that it
     // ends where the body does.
     for (std::vector<Vec3>* hull : {&b.lowerHull, &b.cabinHull})
-        *hull = look::InsetBy(look::OutermostPoints(*hull), engine::MeshCollider::kMargin);
+        *hull = look::InsetBy(*hull, engine::MeshCollider::kMargin);
     look->paint = Share(std::move(b.paint));
     look->glass = Share(std::move(b.glass));
     look->doorLeft = Share(std::move(b.doorLeft));
