@@ -116,8 +116,8 @@ TEST(FirstLook, TheDrivingCarLooksTheSameWhicheverSceneCameFirst) {
         worn.color = r->material->mainColor();
         worn.texture = r->material->mainTexture() ? r->material->mainTexture()->name() : "";
         const engine::GameObject* wheel = e->world().Find("WheelFL");
-        const engine::Transform* rim = wheel ? wheel->transform().Find("Rim") : nullptr;
-        const auto* rr = rim ? rim->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        // The wheel draws its tyre and rim as one mesh, in the rims' material.
+        const auto* rr = wheel ? wheel->GetComponent<engine::MeshRenderer>() : nullptr;
         if (rr && rr->material && rr->material->mainTexture())
             worn.rims = rr->material->mainTexture()->name();
         return worn;
