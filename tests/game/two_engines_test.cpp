@@ -116,7 +116,7 @@ TEST(FirstLook, TheDrivingCarLooksTheSameWhicheverSceneCameFirst) {
         worn.color = r->material->mainColor();
         worn.texture = r->material->mainTexture() ? r->material->mainTexture()->name() : "";
         const engine::GameObject* wheel = e->world().Find("WheelFL");
-        // Tyre and rim are one mesh on the wheel itself, wearing the fitted rim's picture.
+        // The wheel draws its tyre and rim as one mesh, in the rims' material.
         const auto* rr = wheel ? wheel->GetComponent<engine::MeshRenderer>() : nullptr;
         if (rr && rr->material && rr->material->mainTexture())
             worn.rims = rr->material->mainTexture()->name();
