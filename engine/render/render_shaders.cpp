@@ -125,8 +125,8 @@ vec3 LocalLights(vec3 n, vec3 view, vec3 albedo, float shine, float gloss) {
         float fall = window * window / (dist * dist + 1.0);
         float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w,
                                 dot(-l, uLightDirection[i].xyz));
-        float spec = pow(max(dot(n, normalize(l + view)), 0.0), shine) * gloss;
-        sum += uLightColor[i].rgb * (fall * cone) * (albedo * diffuse + vec3(spec * diffuse));
+        float highlight = pow(max(dot(n, normalize(l + view)), 0.0), shine) * gloss;
+        sum += uLightColor[i].rgb * (fall * cone) * (albedo * diffuse + vec3(highlight * diffuse));
     }
     return sum;
 }
