@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text3d.h"
@@ -96,6 +98,54 @@ int UiDrawCalls() {
         for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
             calls += cmd.UserCallback ? 0 : 1;
     return calls;
+}
+
+// The first object drawing `mesh` with `material` (any material when null), for names.
+std::string DrawnBy(const engine::World& world, const engine::Mesh* mesh,
+                    const engine::Material* material) {
+    for (const auto& obj : world.objects())
+        for (const auto& c : obj->components())
+            if (const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get()))
+                if (r->mesh.get() == mesh && (!material || r->material.get() == material))
+                    return obj->name();
+    return "?";
+}
+
+// What the frame of level `index` (0-based) draws, batch by batch and UI command by
+// command: where the draw calls go.
+void Explain(int index) {
+    Driving d(index);
+    const std::string png = (d.dir / "frame.png").string();
+    const bool gl = !d.shots.Take(*d.game, png).has_value() && !d.shots.Take(*d.game, png);
+    engine::Camera* cam = engine::Camera::Main(d.world());
+    if (!cam)
+        return;
+    engine::RenderQueue q;
+    const auto culling = engine::Renderer::CullingFor(d.world(), *cam, {});
+    q.Build(d.world(), cam->transform().position(), &culling);
+    std::printf("level %d\n", index + 1);
+    auto list = [&](const char* pass, const std::vector<engine::RenderBatch>& batches) {
+        for (const engine::RenderBatch& b : batches)
+            std::printf("  %-11s %4zu x %-28s %-24s %s\n", pass, b.instanceCount,
+                        DrawnBy(d.world(), b.mesh.get(), b.material.get()).c_str(),
+                        b.material ? b.material->name().c_str() : "-",
+                        b.mesh->name.empty() ? "" : b.mesh->name.c_str());
+    };
+    list("shadow", q.shadowCasters());
+    list("opaque", q.opaque());
+    list("emissive", q.emissive());
+    list("transparent", q.transparent());
+    std::printf("  contact shadows %zu, particles %zu, texts %zu\n", q.contactShadows().size(),
+                q.particleSystems().size(), q.texts().size());
+    if (!gl || !ImGui::GetCurrentContext() || !ImGui::GetDrawData())
+        return;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            std::printf("  ui list %d: texture %llu, %u indices, clip %.0f %.0f %.0f %.0f\n", i,
+                        static_cast<unsigned long long>(std::uintptr_t(cmd.TextureId)),
+                        cmd.ElemCount, cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z,
+                        cmd.ClipRect.w);
 }
 
 void PrintLevels() {
@@ -242,6 +292,10 @@ int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
     // Our own flag first; Google Benchmark rejects flags it does not know.
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--explain=", 10) == 0) {
+            Explain(std::atoi(argv[i] + 10) - 1);
+            return 0;
+        }
         if (std::strncmp(argv[i], "--before-ms=", 12) == 0) {
             beforeMs = std::atof(argv[i] + 12);
             for (int k = i; k + 1 < argc; ++k)
