@@ -58,16 +58,29 @@ const engine::MeshRef& UnitBall() {
     return kBall;
 }
 
+// What a part wears: every part of every figure draws with one white material, its colour
+// a tint of its renderer, so a figure's parts of one shape are one batch whatever their
+// colours.
+struct Cloth {
+    engine::MaterialRef material;  // the figures' shared white material
+    engine::Color color;           // display colour of this part
+};
+
 // Draws `obj` as the unit `shape` scaled to `size` metres, centred on its origin.
 void DrawShape(GameObject& obj, const engine::MeshRef& shape, const Vec3& size,
-               const engine::MaterialRef& material) {
+               const Cloth& cloth) {
     obj.transform().SetLocalScale(size);
     auto& r = obj.AddComponent<engine::MeshRenderer>();
     r.mesh = shape;
-    r.material = material;
+    r.material = cloth.material;
+    r.tint = cloth.color;
 }
-void DrawBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& material) {
-    DrawShape(obj, UnitBox(), size, material);
+void DrawBox(GameObject& obj, const Vec3& size, const Cloth& cloth) {
+    DrawShape(obj, UnitBox(), size, cloth);
+}
+
+engine::MaterialRef FigureMaterial(engine::Engine& owner) {
+    return look::Shared(owner, "DriverFigure", engine::Color::White());
 }
 
 // The steering wheel: a rim round the y axis (its base at y = 0) on two spokes and a hub.
@@ -92,12 +105,13 @@ engine::Mesh SteeringWheelMesh(float radius) {
 struct Builder {
     explicit Builder(engine::Engine& e) : owner(e) {}
     engine::Engine& owner;  // the engine whose materials the figure wears
-    engine::MaterialRef shirt = look::Shared(owner, "DriverShirt", {0.20f, 0.45f, 0.80f, 1});
-    engine::MaterialRef skin = look::Shared(owner, "DriverSkin", {0.93f, 0.76f, 0.62f, 1});
-    engine::MaterialRef trousers = look::Shared(owner, "DriverTrousers", {0.15f, 0.15f, 0.18f, 1});
-    // Hair, eyes and mouth are one dark brown; shoes and pedals one near-black.
-    engine::MaterialRef hair = look::Shared(owner, "DriverHair", {0.22f, 0.14f, 0.08f, 1});
-    engine::MaterialRef dark = look::Shared(owner, "DriverControls", {0.08f, 0.08f, 0.09f, 1});
+    engine::MaterialRef figure = FigureMaterial(owner);
+    Cloth shirt{figure, {0.20f, 0.45f, 0.80f, 1}};
+    Cloth skin{figure, {0.93f, 0.76f, 0.62f, 1}};
+    Cloth trousers{figure, {0.15f, 0.15f, 0.18f, 1}};
+    // Hair, eyes and mouth are one dark brown; shoes, pedals and the wheel one near-black.
+    Cloth hair{figure, {0.22f, 0.14f, 0.08f, 1}};
+    Cloth dark{figure, {0.08f, 0.08f, 0.09f, 1}};
 
     GameObject& Node(GameObject& parent, std::string name, const Vec3& position,
                      const Vec3& euler = Vec3(0.0f)) {
@@ -108,12 +122,11 @@ struct Builder {
     // A drawn part of a bone: a shape on its own child, so the bone keeps its pivot and
     // its scale of 1 (the shape's size is the child's scale, and nothing hangs below it).
     void Shape(GameObject& bone, const std::string& part, const engine::MeshRef& shape,
-               const Vec3& size, const Vec3& centre, const engine::MaterialRef& material) {
-        DrawShape(Node(bone, bone.name() + part, centre), shape, size, material);
+               const Vec3& size, const Vec3& centre, const Cloth& cloth) {
+        DrawShape(Node(bone, bone.name() + part, centre), shape, size, cloth);
     }
-    void Shape(GameObject& bone, const Vec3& size, const Vec3& centre,
-               const engine::MaterialRef& material) {
-        Shape(bone, "Shape", UnitBox(), size, centre, material);
+    void Shape(GameObject& bone, const Vec3& size, const Vec3& centre, const Cloth& cloth) {
+        Shape(bone, "Shape", UnitBox(), size, centre, cloth);
     }
     // Upper bone, lower bone and end of one limb, hanging straight down from `joint`: a
     // sleeve and a hand, or a trouser leg and a shoe.
@@ -177,14 +190,14 @@ struct Builder {
         GameObject& vehicle =
             figure.transform().parent() ? figure.transform().parent()->gameObject() : figure;
         const Vec3 seat = figure.transform().localPosition();
-        const auto dark = look::Shared(owner, "DriverControls", {0.08f, 0.08f, 0.09f, 1});
 
         GameObject& wheel = Node(vehicle, "SteeringWheel", seat + kWheelCentre, kWheelTilt);
         static const engine::MeshRef kRim =
             std::make_shared<const engine::Mesh>(SteeringWheelMesh(kWheelRadius));
         auto& rim = wheel.AddComponent<engine::MeshRenderer>();
         rim.mesh = kRim;
-        rim.material = dark;
+        rim.material = dark.material;
+        rim.tint = dark.color;
         GameObject& leftGrip = Node(wheel, "LeftHandTarget", {-kGripX, 0, kGripUp}, kGripTurn);
         GameObject& rightGrip = Node(wheel, "RightHandTarget", {kGripX, 0, kGripUp}, kGripTurn);
 

@@ -194,8 +194,9 @@ TEST_F(Driver, TheFigureIsPutBackOnItsSeatEveryFrame) {
     EXPECT_EQ(driver.transform().localPosition(), kSeat);
 }
 
-// Every figure in a level used to cost a draw call per body-part size; the parts are now
-// two unit shapes sized by their objects, so a second figure adds instances, not batches.
+// Every figure in a level used to cost a draw call per body-part size and colour; the
+// parts are now two unit shapes sized by their objects and tinted in their colours over one
+// material, so a figure is three batches and a second figure adds instances, not batches.
 TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
     engine::RenderQueue one;
     one.Build(e.world(), Vec3(0, 0, -10));
@@ -208,29 +209,34 @@ TEST_F(Driver, TwoFiguresDrawInTheBatchesOfOneWithEveryPartAtItsSize) {
     Frame();
     engine::RenderQueue two;
     two.Build(e.world(), Vec3(0, 0, -10));
-    // On the rounded block: shirt, trousers, and the shoes with the pedals; on the ball:
-    // skin, and hair with the eyes and mouth; the wheel.
-    EXPECT_EQ(one.opaque().size(), 6u);
+    // The rounded block (shirt, trousers, shoes, pedals), the ball (skin, hair, eyes and
+    // mouth) and the wheel.
+    EXPECT_EQ(one.opaque().size(), 3u);
     EXPECT_EQ(one.shadowCasters().size(), 3u) << "the block, the ball and the wheel";
     EXPECT_EQ(two.opaque().size(), one.opaque().size());
     EXPECT_EQ(two.shadowCasters().size(), one.shadowCasters().size());
     EXPECT_EQ(two.rendererCount(), 2 * one.rendererCount());
 
     struct Part {
-        const char* path;  // below the figure
-        Vec3 size;         // metres, as drawn
+        const char* path;      // below the figure
+        Vec3 size;             // metres, as drawn
+        engine::Color colour;  // as drawn: the material's white times the renderer's tint
     };
     const Part parts[] = {
-        {"Hips/Spine/Head/HeadShape", {0.20f, 0.245f, 0.22f}},
-        {"Hips/Spine/Head/HeadHair", {0.215f, 0.17f, 0.232f}},
-        {"Hips/Spine/SpineShape", {0.38f, 0.52f, 0.23f}},
-        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootShape", {0.11f, 0.08f, 0.26f}},
+        {"Hips/Spine/Head/HeadShape", {0.20f, 0.245f, 0.22f}, {0.93f, 0.76f, 0.62f, 1}},
+        {"Hips/Spine/Head/HeadHair", {0.215f, 0.17f, 0.232f}, {0.22f, 0.14f, 0.08f, 1}},
+        {"Hips/Spine/SpineShape", {0.38f, 0.52f, 0.23f}, {0.20f, 0.45f, 0.80f, 1}},
+        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootShape",
+         {0.11f, 0.08f, 0.26f},
+         {0.08f, 0.08f, 0.09f, 1}},
     };
     for (const Part& p : parts) {
         const engine::Transform* t = driver.transform().Find(p.path);
         ASSERT_NE(t, nullptr) << p.path;
         const auto* r = t->gameObject().GetComponent<engine::MeshRenderer>();
         ASSERT_NE(r, nullptr) << p.path;
+        EXPECT_EQ(r->material->mainColor(), engine::Color::White()) << p.path;
+        EXPECT_EQ(r->tint, p.colour) << p.path;
         const Vec3 extent = r->mesh->BoundsMax() - r->mesh->BoundsMin();
         const engine::Mat4& model = t->LocalToWorld();
         for (int axis = 0; axis < 3; ++axis)
