@@ -6,18 +6,18 @@ namespace content {
 namespace {
 
 // Default sizes and colours are what a designer gets without giving a size or a colour.
-constexpr ObstacleMesh kStandingBox{"StandingBox", look::StandingBoxMesh};
+constexpr ObstacleMesh kStandingBox{"StandingBox", look::StandingBoxMesh, true};
 
 const ObstacleMotion kBoom{
     .how = ObstacleMotion::How::Swing,
     .partName = "Boom",
-    .mesh = {"Boom", look::BoomMesh},
+    .mesh = {"Boom", look::BoomMesh, true},
     .boxes = look::BoomParts,
     .origin = [](const engine::Vec3& size) { return engine::Vec3(0, size.y, 0); },
     .openDegrees = 85.0f};
 const ObstacleMotion kPanel{.how = ObstacleMotion::How::Slide,
                             .partName = "Panel",
-                            .mesh = {"GatePanel", look::GatePanelMesh},
+                            .mesh = {"GatePanel", look::GatePanelMesh, true},
                             .boxes = look::GatePanelParts,
                             .origin = [](const engine::Vec3&) { return engine::Vec3(0.0f); }};
 
@@ -64,7 +64,7 @@ const ObstacleKind kKinds[] = {
      .objectName = "Arm",
      .defaultSize = {4.0f, 1.0f, 0.12f},
      .defaultColor = {0.92f, 0.20f, 0.16f, 1},
-     .mesh = {"ArmPost", look::ArmPostMesh},
+     .mesh = {"ArmPost", look::ArmPostMesh, true},
      .boxes = look::ArmPostParts,
      .moves = "the boom swings up about the top of its post, and down again",
      .motion = &kBoom},
@@ -73,7 +73,7 @@ const ObstacleKind kKinds[] = {
      .objectName = "Gate",
      .defaultSize = {4.0f, 1.3f, 0.2f},
      .defaultColor = {0.86f, 0.66f, 0.12f, 1},
-     .mesh = {"GatePost", look::GatePostMesh},
+     .mesh = {"GatePost", look::GatePostMesh, true},
      .boxes = look::GatePostParts,
      .moves = "the panel rolls its own width aside, away from its post, and back",
      .motion = &kPanel},

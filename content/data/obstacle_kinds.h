@@ -27,6 +27,10 @@ struct ObstacleBox {
 struct ObstacleMesh {
     const char* key;
     engine::Mesh (*build)(const engine::Vec3& size);
+    // The mesh is nothing but the kind's boxes: where they are one box standing on the
+    // origin, the builder draws it as one unit box scaled to it, which every standing box of
+    // a level shares (one batch for the walls, posts and panels of any size).
+    bool justBoxes = false;
 };
 
 // The material an obstacle's colour is drawn with.

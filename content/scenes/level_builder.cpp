@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/look/level_setting.h"
@@ -93,6 +94,46 @@ void StandingBox(GameObject& obj, const Vec3& size, const engine::MaterialRef& m
          material);
 }
 
+// The size of the one box standing on the origin that `mesh` draws for `boxes`, or none
+// (the mesh is more than its boxes, or they are not one standing box).
+std::optional<Vec3> StandingUnitBox(const ObstacleMesh& mesh,
+                                    const std::vector<ObstacleBox>& boxes) {
+    if (!mesh.justBoxes || boxes.size() != 1)
+        return std::nullopt;
+    const ObstacleBox& b = boxes.front();
+    constexpr float kExact = 1e-5f;
+    if (std::abs(b.centre.x) > kExact || std::abs(b.centre.z) > kExact ||
+        std::abs(b.centre.y - b.size.y * 0.5f) > kExact)
+        return std::nullopt;
+    return b.size;
+}
+
+// Draws `obj` with the kind's mesh for `size`: one shared unit box scaled to a lone
+// standing box, else the mesh of that shape and size; opaque colours as a tint of one
+// white material per paint, so that obstacles of one shape share a batch whatever their
+// colours.
+engine::MeshRef DrawObstacle(GameObject& obj, const ObstacleMesh& kind, const Vec3& size,
+                             const std::vector<ObstacleBox>& boxes, const engine::Color& color,
+                             ObstaclePaint paint) {
+    const std::optional<Vec3> unit = StandingUnitBox(kind, boxes);
+    const Vec3 meshSize = unit ? Vec3(1.0f) : size;
+    const char* key = unit ? "StandingBox" : kind.key;
+    engine::MeshRef mesh = SharedMesh(obj.engine(), ShapeKey(key, meshSize), [&] {
+        return unit ? look::StandingBoxMesh(meshSize) : kind.build(meshSize);
+    });
+    const bool tinted = color.a >= 1.0f;
+    const engine::Color base = tinted ? engine::Color::White() : color;
+    Draw(obj, mesh,
+         paint == ObstaclePaint::Car ? look::CarPaint(obj.engine(), base)
+                                     : look::Paint(obj.engine(), base));
+    auto& r = *obj.GetComponent<engine::MeshRenderer>();
+    if (tinted)
+        r.tint = color;
+    if (unit)
+        r.meshScale = *unit;
+    return mesh;
+}
+
 // The part of a kind that moves: a kinematic body, hit like any obstacle, posed by its
 // MovingObstacle on the physics steps through the level's cycle.
 void MovingPart(GameObject& obstacle, const ObstacleData& o, const ObstacleMotion& m) {
@@ -112,15 +153,13 @@ void MovingPart(GameObject& obstacle, const ObstacleData& o, const ObstacleMotio
         motion.openOffset = {-(o.size.x + 0.1f), 0, 0};
     }
     part.AddComponent<engine::Rigidbody>().SetKinematic(true);
-    for (const ObstacleBox& box : m.boxes(o.size)) {
+    const std::vector<ObstacleBox> boxes = m.boxes(o.size);
+    for (const ObstacleBox& box : boxes) {
         auto& col = part.AddComponent<engine::BoxCollider>();
         col.SetSize(box.size);
         col.SetCenter(box.centre);
     }
-    Draw(part,
-         SharedMesh(part.engine(), ShapeKey(m.mesh.key, o.size),
-                    [&] { return m.mesh.build(o.size); }),
-         look::Paint(part.engine(), o.color));
+    DrawObstacle(part, m.mesh, o.size, boxes, o.color, ObstaclePaint::Plain);
     part.AddComponent<game::HitDetection>();
 }
 
@@ -145,16 +184,14 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         Place(root, std::string(kind.objectName) + std::to_string(index), o.position, o.yaw);
     obj.SetTag("obstacle");
     obj.SetLayer(kObstacleLayer);
-    // Standing boxes of every size draw one unit box scaled to the obstacle, and opaque
-    // obstacles take their colour as a tint of one white material per paint, so all the
-    // walls, barriers and pillars of a level are one batch, and cars of one size another.
-    const bool unitBox = kind.mesh.build == &look::StandingBoxMesh;
-    const bool tinted = o.color.a >= 1.0f;
-    const Vec3 meshSize = unitBox ? Vec3(1.0f) : o.size;
-    engine::MeshRef mesh = SharedMesh(root.engine(), ShapeKey(kind.mesh.key, meshSize),
-                                      [&] { return kind.mesh.build(meshSize); });
+    // Lone standing boxes of every size (walls, barriers, pillars, posts) draw one unit box
+    // scaled to them, and opaque obstacles take their colour as a tint of one white
+    // material per paint, so they are one batch, and cars of one size another.
+    const std::vector<ObstacleBox> boxes =
+        kind.boxes ? kind.boxes(o.size) : std::vector<ObstacleBox>{};
+    const engine::MeshRef mesh = DrawObstacle(obj, kind.mesh, o.size, boxes, o.color, kind.paint);
     if (kind.boxes) {
-        for (const ObstacleBox& box : kind.boxes(o.size)) {
+        for (const ObstacleBox& box : boxes) {
             auto& col = obj.AddComponent<engine::BoxCollider>();
             col.SetSize(box.size);
             col.SetCenter(box.centre);
@@ -167,15 +204,6 @@ void Obstacle(GameObject& root, const ObstacleData& o, int index) {
         contact.centre = {0, 0.02f, 0};
         contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
     }
-    const engine::Color paint = tinted ? engine::Color::White() : o.color;
-    Draw(obj, std::move(mesh),
-         kind.paint == ObstaclePaint::Car ? look::CarPaint(root.engine(), paint)
-                                          : look::Paint(root.engine(), paint));
-    auto& look = *obj.GetComponent<engine::MeshRenderer>();
-    if (tinted)
-        look.tint = o.color;
-    if (unitBox)
-        look.meshScale = o.size;
     obj.AddComponent<game::HitDetection>();
     if (kind.motion)
         MovingPart(obj, o, *kind.motion);
@@ -277,13 +305,15 @@ void Finish(GameObject& root, const LevelData& level) {
     } lines[] = {{"BayLeft", {-w * 0.5f, groundY + 0.01f, 0}, kLineWidth, l},
                  {"BayRight", {w * 0.5f, groundY + 0.01f, 0}, kLineWidth, l},
                  {"BayEnd", {0, groundY + 0.01f, l * 0.5f}, w + kLineWidth, kLineWidth}};
+    // One unit quad sized by each line's renderer: the three lines are one batch.
+    const engine::MeshRef unitQuad = SharedMesh(root.engine(), ShapeKey("Quad", {1, 0, 1}),
+                                                [] { return engine::meshes::Quad(1.0f, 1.0f); });
     for (const Line& line : lines) {
         GameObject& mark = Place(finish, line.name, bay + line.at, 0);
-        Draw(mark,
-             SharedMesh(mark.engine(), ShapeKey("Quad", {line.width, 0, line.length}),
-                        [&] { return engine::meshes::Quad(line.width, line.length); }),
-             paint);
-        mark.GetComponent<engine::MeshRenderer>()->castShadows = false;
+        Draw(mark, unitQuad, paint);
+        auto& r = *mark.GetComponent<engine::MeshRenderer>();
+        r.castShadows = false;
+        r.meshScale = {line.width, 1.0f, line.length};
     }
 
     // The glowing target over the bay, with its own material: the bay guide tints it.
