@@ -128,12 +128,23 @@ bool GameWindow::Open(bool hidden, std::string* error) {
     font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels);
     if (!font_)
         font_ = io.Fonts->AddFontDefault();
+    // Places for the UI's pictures beside the glyphs: the icons (96 px), the bay arrows and
+    // the shop's pictures (128 px), the on-screen steering wheel (256 px).
+    uiAtlas_ = engine::UiAtlas(io.Fonts, {{96, 24}, {128, 12}, {256, 2}});
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init(engine::GlIsDesktop() ? "#version 330 core" : "#version 300 es");
     renderer_ = std::make_unique<engine::Renderer>(font_);
-    painter_ = engine::UiPainter(font_, [this](const engine::TextureRef& picture) -> unsigned int {
-        return renderer_ ? renderer_->TextureId(picture) : 0u;
-    });
+    painter_ = engine::UiPainter(
+        font_, [this](const engine::TextureRef& picture, float drawnPx) -> engine::UiPicture {
+            if (!picture || !renderer_)
+                return {};
+            // A camera's live picture is the renderer's; any other small one goes in the
+            // font's texture, so it is drawn within the UI's one command.
+            if (!renderer_->IsCameraPicture(picture))
+                if (std::optional<engine::UiPicture> placed = uiAtlas_.Place(picture, drawnPx))
+                    return *placed;
+            return {renderer_->TextureId(picture)};
+        });
     return true;
 }
 

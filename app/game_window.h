@@ -84,6 +84,8 @@ class GameWindow {
     ImFont* font_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
     // The UI painter, kept from frame to frame (made once the font is loaded).
+    // The UI's pictures in its font's texture (engine/render/ui_atlas.h).
+    engine::UiAtlas uiAtlas_;
     engine::UiPainter painter_{nullptr};
     bool fullscreen_ = false;  // F11: the window covers the screen
     SDL_Rect restoreRect_{};   // where the window was before it covered the screen (points)

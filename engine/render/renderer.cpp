@@ -1149,6 +1149,19 @@ std::string Renderer::CheckShaders(const char* versionLine) {
     return {};
 }
 
+bool Renderer::IsCameraPicture(const std::shared_ptr<Texture>& texture) const {
+    if (!texture || !impl_)
+        return false;
+    if (auto it = impl_->targets.find(texture.get()); it != impl_->targets.end() &&
+                                                      !it->second.texture.expired() &&
+                                                      it->second.texture.lock() == texture)
+        return true;
+    for (const Camera* c : impl_->targetCameras)
+        if (c->targetTexture == texture)
+            return true;
+    return false;
+}
+
 unsigned int Renderer::TextureId(const std::shared_ptr<Texture>& texture) {
     if (!texture || !impl_)
         return 0;

@@ -68,6 +68,8 @@ class Renderer {
     const RenderStats& stats() const;
     // The GL texture of `texture`, uploaded on first use (for the UI's pictures); 0 for none.
     unsigned int TextureId(const std::shared_ptr<Texture>& texture);
+    // Whether `texture` is the picture a camera draws into (Camera::targetTexture).
+    bool IsCameraPicture(const std::shared_ptr<Texture>& texture) const;
     // The queue of the last frame.
     const RenderQueue& queue() const;
 

@@ -92,24 +92,26 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
                                  : button                    ? 16.0f
                                                              : 0.0f;
             const float rounding = std::min(radius * scale, 0.22f * r.height());
-            const unsigned int picture =
-                (!image->sprite.empty() && pictures_) ? pictures_(sprites.Find(image->sprite)) : 0u;
+            const UiPicture picture =
+                (!image->sprite.empty() && pictures_)
+                    ? pictures_(sprites.Find(image->sprite), std::max(r.width(), r.height()))
+                    : UiPicture{};
+            const ImTextureID pictureId = ImTextureID(std::uintptr_t(picture.texture));
+            const ImVec2 uv0(picture.u0, picture.v0), uv1(picture.u1, picture.v1);
             const float turn = ScreenTurn(*obj);
             const ImU32 colour = ToImColor(Multiply(image->color, tint));
             if (std::fabs(turn) > 1e-4f) {
                 ImVec2 q[4];
                 TurnedCorners(a, b, turn, q);
-                if (picture != 0) {
-                    list.AddImageQuad(ImTextureID(std::uintptr_t(picture)), q[0], q[1], q[2], q[3],
-                                      ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1),
-                                      colour);
+                if (picture.texture != 0) {
+                    list.AddImageQuad(pictureId, q[0], q[1], q[2], q[3], uv0, ImVec2(uv1.x, uv0.y),
+                                      uv1, ImVec2(uv0.x, uv1.y), colour);
                 } else {
                     list.AddQuadFilled(q[0], q[1], q[2], q[3], colour);
                 }
-            } else if (picture != 0) {
-                list.AddImageRounded(ImTextureID(std::uintptr_t(picture)), a, b, ImVec2(0, 0),
-                                     ImVec2(1, 1), ToImColor(Multiply(image->color, tint)),
-                                     rounding);
+            } else if (picture.texture != 0) {
+                list.AddImageRounded(pictureId, a, b, uv0, uv1,
+                                     ToImColor(Multiply(image->color, tint)), rounding);
             } else {
                 // A button's own face stands on a darker lip, so it reads as something to
                 // press.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "engine/render/ui_atlas.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -23,9 +24,10 @@ class WindowFit;
 class UiPainter {
   public:
     // `font`: the font loaded for the UI (its size is the base of every text size).
-    // GL texture of a picture (null when no sprite of the name is registered); 0 when
+    // `pictures`: where a picture is drawn from (null when no sprite of the name is
+    // registered), shown `drawnPx` px wide (the larger of its drawn sides); texture 0 when
     // there is none.
-    using Pictures = std::function<unsigned int(const TextureRef& picture)>;
+    using Pictures = std::function<UiPicture(const TextureRef& picture, float drawnPx)>;
     explicit UiPainter(ImFont* font, Pictures pictures = nullptr)
         : font_(font), pictures_(std::move(pictures)) {}
     // Keep one painter from frame to frame: its working list is reused.

@@ -2,12 +2,17 @@
 // display; skipped where none can be had): every shader compiles as desktop GLSL 3.30 and
 // as GLSL ES 3.00, and a frame shows a lit box against the sky, drawn in a few calls; a
 // contact shadow darkens the ground in one more. A camera with a target texture draws its
-// own picture, upright and (when asked) mirrored, of only the layers it draws.
+// own picture, upright and (when asked) mirrored, of only the layers it draws. The UI's
+// pictures are held in its font's texture.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include <imgui.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
@@ -16,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/sky.h"
+#include "engine/render/ui_atlas.h"
 #include "tests/engine/render/render_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -378,3 +384,98 @@ TEST(GlSmoke, ACameraWithATargetDrawsItsOwnPictureUprightAndMirrored) {
 }
 
 }  // namespace
+
+// The UI's pictures go into its font's texture: each into the smallest free place it fits,
+// with copies at a half and a quarter of its size; the copy drawn is the smallest still as
+// large as it is shown; a changed picture is copied again, a gone one gives its place up.
+TEST(GlSmoke, TheUiAtlasHoldsPicturesBesideTheGlyphs) {
+    GlContext context;
+    if (!context.ok())
+        GTEST_SKIP() << "no GL context here: " << SDL_GetError();
+    ImFontAtlas fonts;
+    fonts.AddFontDefault();
+    engine::UiAtlas atlas(&fonts, {{16, 1}, {8, 1}});
+    EXPECT_EQ(atlas.places(), 2);
+    // Before the UI drawer made its texture there is nowhere to put a picture.
+    auto picture = std::make_shared<engine::Texture>("Half", 16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture->SetPixel(x, y, x < 8 ? engine::Color(1, 0, 0, 1) : engine::Color(0, 0, 1, 0));
+    EXPECT_FALSE(atlas.Place(picture, 16.0f));
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    fonts.GetTexDataAsRGBA32(&pixels, &tw, &th);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    fonts.SetTexID(ImTextureID(std::uintptr_t(texture)));
+
+    const auto placed = atlas.Place(picture, 16.0f);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->texture, texture) << "drawn from the font's own texture";
+    EXPECT_EQ(atlas.used(), 1);
+    // The texels a copy covers, px.
+    auto texels = [&](const engine::UiPicture& p, float& x, float& y) {
+        x = p.u0 * float(tw);
+        y = p.v0 * float(th);
+        return std::pair{(p.u1 - p.u0) * float(tw), (p.v1 - p.v0) * float(th)};
+    };
+    std::vector<uint8_t> gpu(std::size_t(tw) * std::size_t(th) * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, gpu.data());
+    auto at = [&](float x, float y) {
+        return &gpu[(std::size_t(y) * std::size_t(tw) + std::size_t(x)) * 4];
+    };
+    struct Case {
+        float drawnPx;
+        float copyPx;  // the side of the copy drawn from
+        const char* why;
+    } cases[] = {
+        {16.0f, 16.0f, "at its size: the picture itself"},
+        {20.0f, 16.0f, "larger than it is: the picture, magnified"},
+        {9.0f, 16.0f, "a half would be magnified"},
+        {8.0f, 8.0f, "at half its size: the half copy"},
+        {2.0f, 4.0f, "smaller than a quarter: the quarter copy, the smallest"},
+    };
+    for (const Case& c : cases) {
+        const auto p = atlas.Place(picture, c.drawnPx);
+        ASSERT_TRUE(p);
+        float x = 0, y = 0;
+        const auto [w, h] = texels(*p, x, y);
+        EXPECT_FLOAT_EQ(w, c.copyPx) << c.why;
+        EXPECT_FLOAT_EQ(h, c.copyPx) << c.why;
+        // Every copy is the picture: red on its left half, clear on its right.
+        EXPECT_EQ(at(x, y)[0], 255) << c.why;
+        EXPECT_EQ(at(x, y)[3], 255) << c.why;
+        EXPECT_EQ(at(x + w - 1, y)[3], 0) << c.why;
+        // And the texel right of it is clear: the filter adds nothing at its edge.
+        EXPECT_EQ(at(x + w, y)[3], 0) << c.why;
+    }
+    // The CPU copy of the atlas has it too (a texture made again from it keeps it).
+    {
+        const auto p = atlas.Place(picture, 16.0f);
+        const std::size_t i =
+            std::size_t(p->v0 * float(th)) * std::size_t(tw) + std::size_t(p->u0 * float(tw));
+        EXPECT_EQ(reinterpret_cast<const uint32_t*>(pixels)[i], IM_COL32(255, 0, 0, 255));
+    }
+
+    auto small = std::make_shared<engine::Texture>("Small", 6, 6);
+    small->Fill({0, 1, 0, 1});
+    EXPECT_TRUE(atlas.Place(small, 6.0f)) << "into the 8 px place";
+    auto other = std::make_shared<engine::Texture>("Other", 4, 4);
+    EXPECT_FALSE(atlas.Place(other, 4.0f)) << "every place taken";
+    EXPECT_FALSE(atlas.Place(std::make_shared<engine::Texture>("Big", 17, 4), 17.0f))
+        << "too large for any place";
+    small.reset();
+    EXPECT_TRUE(atlas.Place(other, 4.0f)) << "the place of a picture that is gone";
+
+    // A changed picture is copied again.
+    for (int y = 0; y < 16; ++y)
+        picture->SetPixel(0, y, {0, 1, 0, 1});
+    const auto again = atlas.Place(picture, 16.0f);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, gpu.data());
+    EXPECT_EQ(at(again->u0 * float(tw), again->v0 * float(th))[1], 255);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glDeleteTextures(1, &texture);
+}
