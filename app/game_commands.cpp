@@ -25,9 +25,11 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/driving/player_driver.h"
+#include "game/level/finish_point.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/level/parking_bay.h"
+#include "game/progress/progress_store.h"
 
 namespace app {
 namespace {
@@ -123,6 +125,21 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         const game::ParkingBay* bay = info->Bay.get();
         const engine::GameObject* vehicle = gm->SpawnedVehicle.get();
         out["inBay"] = bay && vehicle ? bay->ShareOf(*vehicle) : 0.0f;
+        out["par"] = info->par;
+        // Once a win is counted (the complete panel's payment): its stars and what they
+        // were rated on, at the moment the car reached the finish.
+        const game::FinishPoint* finish =
+            bay ? bay->gameObject().GetComponent<game::FinishPoint>() : nullptr;
+        if (finish && finish->win().paid) {
+            const game::FinishPoint::Win& win = finish->win();
+            out["stars"] = win.rating.stars;
+            out["winTime"] = win.measure.seconds;
+            out["winInBay"] = win.measure.inBay;
+            out["winHeading"] = win.measure.headingDegrees;
+            const game::ProgressStore store = game::ProgressStore::Of(*gm);
+            out["bestTime"] = store.GetInt(
+                game::ProgressStore::Key(game::ProgressStore::kBestTime, gm->currentLevel));
+        }
         return std::nullopt;
     });
     console.AddCommand("drive", [&e](const Args& a, Json&) -> std::optional<std::string> {

@@ -10,6 +10,8 @@ namespace {
 
 // The thinnest a stage platform or a deck may be on any side, metres.
 constexpr double kMinSide = 0.01;
+// The range of a level's par, whole seconds.
+constexpr int kMinPar = 5, kMaxPar = 900;
 
 const ObstacleKind& Kind(const Field& f) {
     const std::string name = f.String();
@@ -39,12 +41,13 @@ const char* SettingName(LevelSetting setting) {
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
-    root.OnlyKnown(
-        {"title", "hint", "lot", "finish", "obstacles", "stages", "decks", "ramps", "setting"});
+    root.OnlyKnown({"title", "hint", "par", "lot", "finish", "obstacles", "stages", "decks",
+                    "ramps", "setting"});
     LevelData level;
     level.file = file;
     level.title = root["title"].String();
     level.hint = root["hint"].String();
+    level.par = root["par"].Int(kMinPar, kMaxPar);
     if (root.Has("setting"))
         level.setting = Setting(root["setting"]);
 

@@ -7,6 +7,9 @@
 //   title      string          the level's name, shown with the hint as the level starts
 //   hint       string          how the level is meant to be solved: shown as the level
 //                              starts and on the level-failed panel
+//   par        whole seconds   the time star's par (5..900): a win at or under it earns
+//                              the time star (game/level/star_rating.h). Set from the
+//                              autopilot's slowest car: `levelcheck --par` suggests it
 //   lot        {min:[x,z], max:[x,z]}   the fenced area; the fence is made of obstacles
 //   finish     {position:[x,y,z], yaw:deg, size:[w,h,l], bay:[w,l], bayOffset:[x,z]}
 //              the finish trigger (its centre and size) and the painted bay, whose centre
@@ -86,6 +89,7 @@ struct LevelData {
     std::string file;  // the data file it came from
     std::string title;
     std::string hint;
+    int par = 60;                                   // seconds: the time star's par
     engine::Vec2 lotMin{-10, -10}, lotMax{10, 40};  // (x, z) metres
     engine::Vec3 finishPosition{0.0f};
     float finishYaw = 0.0f;

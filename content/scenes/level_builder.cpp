@@ -413,6 +413,7 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
             info.index = index;
             info.title = level.title;
             info.hint = level.hint;
+            info.par = level.par;
             Ground(root, level);
             Fence(root, level);
             int i = 0;

@@ -16,7 +16,9 @@
 #include "game/camera/vehicle_bounds.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_info.h"
 #include "game/level/level_particles.h"
+#include "game/level/parking_bay.h"
 #include "game/progress/progress_store.h"
 
 namespace game {
@@ -33,6 +35,7 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
     if (!gm)
         return;
     isTrigger = false;
+    MeasureWin(gm->SpawnedLevel.get(), gm->SpawnedVehicle.get());
     Invoke("StopVehicle", 10.0, [this] { StopVehicle(); });
     if (gm->TrackSource)
         gm->TrackSource->Pause();
@@ -69,6 +72,23 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
     Invoke("GameWinAudio", 10.0, [this] { GameWinAudio(); });
     StartRoutine("_OpenDoors", _OpenDoors());
     StartRoutine("_CloseDoors", _CloseDoors());
+}
+
+void FinishPoint::MeasureWin(const engine::GameObject* level, const engine::GameObject* vehicle) {
+    const LevelInfo* info = level ? level->GetComponent<LevelInfo>() : nullptr;
+    WinMeasure& m = win_.measure;
+    m.seconds = info ? info->time() : 0.0;
+    m.par = info ? info->par : 0;
+    if (vehicle) {
+        if (const ParkingBay* bay = gameObject().GetComponent<ParkingBay>())
+            m.inBay = bay->ShareOf(*vehicle);
+        m.headingDegrees =
+            HeadingErrorDegrees(vehicle->transform().forward(), transform().forward());
+    } else {
+        m.headingDegrees = 90.0f;
+    }
+    win_.rating = RateWin(m);
+    win_.measured = true;
 }
 
 namespace {
@@ -292,6 +312,10 @@ void FinishPoint::StopVehicle() {
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, level + 1);
+    if (win_.measured) {
+        RecordWin(store, level, win_.rating, win_.measure.seconds);
+        win_.paid = true;
+    }
     if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelWon);
 }

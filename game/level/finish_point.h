@@ -9,12 +9,18 @@
 // its first 3 s from where the driving view was to a spot round the car chosen clear of
 // every collider, from which the whole car is seen past the driver getting out. The calls and
 // routines belong to this component and end with its level (restart, next, home).
+//
+// Stars: at the entry the finish measures the win (the level's time, the share of the car
+// in the bay, its heading against the bay; game/level/star_rating.h) and rates it; the
+// payment at 10 s keeps the stars and the time in the store ("Stars" and "BestTime" +
+// level index) and shows them on the level-complete panel. The coins do not depend on them.
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/life_token.h"
 #include "engine/core/routine.h"
 #include "game/camera/win_shot.h"
+#include "game/level/star_rating.h"
 
 namespace game {
 
@@ -36,6 +42,16 @@ class FinishPoint : public engine::Component {
     engine::Routine _GlideWinCamera(engine::Ref<engine::GameObject> lens);
 
     bool armed() const { return isTrigger; }
+
+    // The win as the finish saw it: measured and rated at the entry, counted once the
+    // payment has run (a level left before then counts for nothing).
+    struct Win {
+        bool measured = false;  // the car has entered (measure and rating are set)
+        bool paid = false;      // StopVehicle ran: coins paid, stars and time stored
+        WinMeasure measure;
+        StarRating rating;
+    };
+    const Win& win() const { return win_; }
     // Where the win camera glides to (valid once the sequence has started).
     const WinShot& winShot() const { return winShot_; }
 
@@ -46,9 +62,12 @@ class FinishPoint : public engine::Component {
     // clear of everything that sees the whole car (game/camera/win_shot.h).
     void AimWinCamera(engine::GameObject& vehicle, DriveAndDoor& doors,
                       engine::GameObject* drivingCamera);
+    // Measures and rates the car's arrival (before anything stops it).
+    void MeasureWin(const engine::GameObject* level, const engine::GameObject* vehicle);
 
     bool isTrigger = true;  // armed until the first valid entry
     WinShot winShot_;
+    Win win_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// Data on every level template's root: the level's name and its hint as the level's data
-// gives them, the level's parking bay, and the scaled time since the level was started.
+// Data on every level template's root: the level's name, its hint and its par as the
+// level's data gives them, the level's parking bay, and the scaled time since the level
+// was started.
 
 #include <string>
 
@@ -17,6 +18,7 @@ class LevelInfo : public engine::Component {
     int index = 0;      // the level's index in the level list
     std::string title;  // the level's name
     std::string hint;   // how the level is meant to be solved, one sentence
+    int par = 0;        // the time star's par, whole seconds (0: none)
     engine::Ref<ParkingBay> Bay;
 
     void OnStart() override;

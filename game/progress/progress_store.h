@@ -38,6 +38,12 @@ class ProgressStore {
     static constexpr std::string_view kDecalsEquiped = "DecalsEquiped";  // + v: decal shown
     static constexpr std::string_view kRims = "Rims";                // + v: fitted; + v + i: owned
     static constexpr std::string_view kNumberPlate = "NumberPlate";  // + v: plate text
+    // + level index: the most stars (1..3) any win of the level earned; absent before the
+    // first win, never lowered.
+    static constexpr std::string_view kStars = "Stars";
+    // + level index: the quickest win of the level, whole seconds rounded up; absent
+    // before the first win, never raised.
+    static constexpr std::string_view kBestTime = "BestTime";
 
     // The first-run seeding covers these vehicles' item 0 of each catalogue.
     static constexpr int kSeededVehicles = 6;

@@ -14,8 +14,16 @@ TEST(ShippedData, EveryLevelAndVehicleLoads) {
     const auto levels = content::LoadAllLevels();
     EXPECT_GE(levels.size(), 20u);
     EXPECT_EQ(levels.front().file, "levels/level01.json");
-    for (const auto& l : levels)
+    for (const auto& l : levels) {
         EXPECT_FALSE(l.hint.empty()) << l.file;
+        // Pars are set in whole 5 s (tools/levelcheck --par), never by hand to odd values.
+        EXPECT_EQ(l.par % 5, 0) << l.file << ": par " << l.par;
+    }
+    EXPECT_EQ(content::ParseLevel(R"({"title":"T","hint":"H","par":45,
+        "lot":{"min":[-5,-5],"max":[5,30]},"finish":{"position":[0,0.6,20]}})",
+                                  "level.json")
+                  .par,
+              45);
     const auto vehicles = content::LoadAllVehicles();
     EXPECT_EQ(vehicles.size(), 6u) << "the first-run seeding covers vehicles 0 to 5";
     EXPECT_EQ(vehicles.front().price, 0);
@@ -27,7 +35,7 @@ TEST(ShippedData, EveryLevelAndVehicleLoads) {
 }
 
 TEST(ShippedData, LevelsNameTheirSettingAndEverySettingIsUsed) {
-    const std::string base = R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+    const std::string base = R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30]},
         "finish":{"position":[0,0.6,20]})";
     struct Case {
         std::string setting;  // the field as written; empty: left out
@@ -62,7 +70,7 @@ TEST(ShippedData, LevelsNameTheirSettingAndEverySettingIsUsed) {
 }
 
 TEST(BrokenData, ErrorsNameTheFileAndTheField) {
-    const std::string ok = R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+    const std::string ok = R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30]},
         "finish":{"position":[0,0.6,20]}, "obstacles":[)";
     struct Case {
         std::string text;
@@ -77,17 +85,17 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
         {ok + R"({"kind":"box","position":[1,0,1],"size":[1,0,1]}]})", "obstacles[0].size"},
         {ok + R"({"kind":"box","position":[1,0,"x"]}]})",
          "obstacles[0].position[2]: expected a number"},
-        {R"({"title":"T","hint":"H","lot":{"min":[5,5],"max":[9,30]},"finish":{"position":[6,0,9]}})",
+        {R"({"title":"T","hint":"H","par":30,"lot":{"min":[5,5],"max":[9,30]},"finish":{"position":[6,0,9]}})",
          "lot: the vehicle's start (the origin) is outside the lot"},
-        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},"finish":{"position":[0,0,99]}})",
+        {R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30]},"finish":{"position":[0,0,99]}})",
          "finish.position: the finish is outside the lot"},
         // Misspelt fields are refused by name instead of being ignored.
-        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+        {R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30]},
             "finish":{"position":[0,0.6,20]},"obstacle":[]})",
          "level.json: obstacle: unknown field"},
         {ok + R"({"kind":"box","position":[1,0,1],"yaww":30}]})",
          "level.json: obstacles[0].yaww: unknown field"},
-        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30],"mid":[0,0]},
+        {R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30],"mid":[0,0]},
             "finish":{"position":[0,0.6,20]}})",
          "lot.mid: unknown field"},
         // Every size is positive: these passed once and then failed an assertion in the scene.
@@ -97,7 +105,7 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
         {ok + R"(],"stages":[{"kind":"lift","position":[0,0,10],"size":[6,0,6]}]})",
          "stages[0].size[1]"},
         {ok + R"({"kind":"box","position":[1,0,1],"size":[1,-2,1]}]})", "obstacles[0].size[1]"},
-        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+        {R"({"title":"T","hint":"H","par":30,"lot":{"min":[-5,-5],"max":[5,30]},
             "finish":{"position":[0,0.6,20],"size":[2,-1,2]}})",
          "finish.size[1]"},
         // Only what moves has a cycle, and a cycle that would never open is refused.
@@ -113,6 +121,22 @@ TEST(BrokenData, ErrorsNameTheFileAndTheField) {
         {ok + R"(],"setting":"moon"})",
          "level.json: setting: unknown setting \"moon\" (city, supermarket, deck, harbour, night)"},
         {ok + R"(],"setting":3})", "level.json: setting: expected a string"},
+        // The par is a whole number of seconds in range, and every level has one.
+        {R"({"title":"T","hint":"H","lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]}})",
+         "level.json: par: missing"},
+        {R"({"title":"T","hint":"H","par":"fast","lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]}})",
+         "level.json: par: expected a whole number"},
+        {R"({"title":"T","hint":"H","par":12.5,"lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]}})",
+         "level.json: par: expected a whole number"},
+        {R"({"title":"T","hint":"H","par":0,"lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]}})",
+         "level.json: par: expected a whole number from 5 to 900"},
+        {R"({"title":"T","hint":"H","par":901,"lot":{"min":[-5,-5],"max":[5,30]},
+            "finish":{"position":[0,0.6,20]}})",
+         "level.json: par: expected a whole number from 5 to 900"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

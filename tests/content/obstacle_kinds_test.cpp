@@ -26,7 +26,7 @@ using content::ObstacleKind;
 
 // A small level with one obstacle of `kind` at (2, 0, 10), its size and colour left out.
 std::string OneObstacle(const std::string& kind) {
-    return R"({"title":"T","hint":"H","lot":{"min":[-8,-4],"max":[8,30]},)"
+    return R"({"title":"T","hint":"H","par":30,"lot":{"min":[-8,-4],"max":[8,30]},)"
            R"("finish":{"position":[0,0.6,25]},)"
            R"("obstacles":[{"kind":")" +
            kind + R"(","position":[2,0,10]}]})";

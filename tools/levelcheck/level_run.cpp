@@ -20,7 +20,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/autopilot/autopilot.h"
+#include "game/level/finish_point.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_info.h"
+#include "game/level/parking_bay.h"
 #include "game/progress/progress_store.h"
 #include "tools/levelcheck/drive_recorder.h"
 
@@ -113,6 +116,20 @@ RunResult RunLevel(const RunOptions& options) {
         if (complete) {
             result.won = true;
             break;
+        }
+    }
+    const game::LevelInfo* info =
+        gm->SpawnedLevel ? gm->SpawnedLevel->GetComponent<game::LevelInfo>() : nullptr;
+    if (info) {
+        result.par = info->par;
+        const game::ParkingBay* bay = info->Bay.get();
+        const game::FinishPoint* finish =
+            bay ? bay->gameObject().GetComponent<game::FinishPoint>() : nullptr;
+        if (finish && finish->win().paid) {
+            result.winTime = finish->win().measure.seconds;
+            result.winInBay = finish->win().measure.inBay;
+            result.winHeading = finish->win().measure.headingDegrees;
+            result.stars = finish->win().rating.stars;
         }
     }
     result.finishTime = recorder.finishTime();

@@ -42,20 +42,28 @@ struct RunResult {
     bool won = false;                  // the level-complete panel showed, the failed one never
     bool failed = false;               // the level-failed panel showed (a hit)
     std::optional<double> finishTime;  // seconds from the start to the finish's entry
-    float drivenLength = 0.0f;         // metres driven before the finish
-    int directionChanges = 0;          // changes between forwards and reverse
-    float smallestClearance = 0;       // metres, car colliders to obstacles, over the drive
-    uint64_t hash = 0;                 // of the car's pose at every physics step
-    int plans = 0;                     // plans the autopilot made
-    int replans = 0;                   // of them, after leaving the path or getting stuck
-    int gateWaits = 0;                 // stops short of a barrier arm or a sliding gate
-    float margin = 0.0f;               // smallest margin a plan needed, metres
-    int64_t planNanos = 0;             // time in the planner (with a profile clock), ns
-    int64_t longestPlanNanos = 0;      // the longest single plan (with a profile clock), ns
-    std::string problem;               // the autopilot's last complaint, if it gave up
-    std::string phase;                 // the autopilot's phase at the end
-    std::string crash;                 // how the run's worker process died, if it did
-    int64_t longestFrameNanos = 0;     // the longest frame's work (wall clock), ns
+    // The win as the game rated it (game/level/star_rating.h), when it was won: the
+    // level's own time at the finish, the share of the car in the bay, its heading error
+    // against the bay (degrees) and the stars; and the level's par (seconds).
+    double winTime = 0.0;
+    float winInBay = 0.0f;
+    float winHeading = 0.0f;
+    int stars = 0;
+    int par = 0;
+    float drivenLength = 0.0f;      // metres driven before the finish
+    int directionChanges = 0;       // changes between forwards and reverse
+    float smallestClearance = 0;    // metres, car colliders to obstacles, over the drive
+    uint64_t hash = 0;              // of the car's pose at every physics step
+    int plans = 0;                  // plans the autopilot made
+    int replans = 0;                // of them, after leaving the path or getting stuck
+    int gateWaits = 0;              // stops short of a barrier arm or a sliding gate
+    float margin = 0.0f;            // smallest margin a plan needed, metres
+    int64_t planNanos = 0;          // time in the planner (with a profile clock), ns
+    int64_t longestPlanNanos = 0;   // the longest single plan (with a profile clock), ns
+    std::string problem;            // the autopilot's last complaint, if it gave up
+    std::string phase;              // the autopilot's phase at the end
+    std::string crash;              // how the run's worker process died, if it did
+    int64_t longestFrameNanos = 0;  // the longest frame's work (wall clock), ns
 };
 
 RunResult RunLevel(const RunOptions& options);

@@ -1,9 +1,13 @@
 // levelcheck: drives every level with every vehicle through the autopilot, headless, and
-// prints one line per run: won or not, time to the finish, metres driven, direction
-// changes, the smallest clearance to any obstacle and a hash of the run. Any owned car may
-// be driven on any open level, so every run must be won: the exit status is 1 when one is
-// not. Runs go to worker processes, one per core (--jobs N), each run in a fresh process
-// of its own, and the table is printed in level order whatever order they finish in.
+// prints one line per run: won or not, time to the finish, the level's par and the stars
+// the win earned (with the share of the car in the bay and its heading error), metres
+// driven, direction changes, the smallest clearance to any obstacle and a hash of the run.
+// Any owned car may be driven on any open level, and every car must be able to earn the
+// time star, so every run must be won within the level's par: the exit status is 1 when
+// one is not. Runs go to worker processes, one per core (--jobs N), each run in a fresh
+// process of its own, and the table is printed in level order whatever order they finish
+// in. With --par, a table follows of each level's slowest car and the par it suggests
+// (ParFromAutopilotTime in game/level/star_rating.h), beside the par its data holds.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -12,16 +16,53 @@
 #include <string>
 #include <vector>
 
+#include "content/data/level_data.h"
 #include "engine/core/log.h"
+#include "game/level/star_rating.h"
 #include "tools/levelcheck/level_run.h"
 #include "tools/levelcheck/parallel_runs.h"
 
 namespace {
 
+// A won run slower than the level's par (in whole seconds, as the player is shown it).
+bool OverPar(const levelcheck::RunResult& r) {
+    return r.won && game::WholeSeconds(r.winTime) > r.par;
+}
+
+// Each level's slowest won run and the par it suggests, beside the par in the data.
+void PrintPars(const std::vector<levelcheck::RunResult>& results) {
+    const auto& levels = content::LoadAllLevels();
+    std::vector<const levelcheck::RunResult*> slowest(levels.size(), nullptr);
+    std::vector<bool> lost(levels.size(), false);
+    for (const levelcheck::RunResult& r : results) {
+        if (r.level < 0 || r.level >= int(levels.size()))
+            continue;
+        const std::size_t i = std::size_t(r.level);
+        if (!r.won)
+            lost[i] = true;
+        else if (!slowest[i] || r.winTime > slowest[i]->winTime)
+            slowest[i] = &r;
+    }
+    std::printf("\npar: the slowest car's time + 25 %%, rounded up to whole 5 s\n");
+    std::printf("%-22s %-12s %7s %5s %9s\n", "file", "slowest", "time s", "par", "suggested");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const levelcheck::RunResult* r = slowest[i];
+        if (!r)
+            continue;
+        const int suggested = game::ParFromAutopilotTime(r->winTime);
+        std::printf("%-22s %-12.12s %7.1f %5d %9d%s\n", levels[i].file.c_str(),
+                    r->vehicleName.c_str(), r->winTime, levels[i].par, suggested,
+                    lost[i]                      ? "  (not every car won: from the winners only)"
+                    : suggested != levels[i].par ? "  *"
+                                                 : "");
+    }
+}
+
 void PrintHeader() {
-    std::printf("%-5s %-24s %-12s %-4s %7s %7s %4s %7s %6s %5s %8s %8s  %-16s %s\n", "level",
-                "title", "vehicle", "won", "time s", "path m", "dirs", "clear m", "margin", "plans",
-                "plan ms", "frame ms", "hash", "note");
+    std::printf("%-5s %-24s %-12s %-4s %7s %5s %5s %6s %6s %7s %4s %7s %6s %5s %8s %8s  %-16s %s\n",
+                "level", "title", "vehicle", "won", "time s", "par", "stars", "in bay",
+                "head \xC2\xB0", "path m", "dirs", "clear m", "margin", "plans", "plan ms",
+                "frame ms", "hash", "note");
 }
 
 void PrintRow(const levelcheck::RunResult& r) {
@@ -36,17 +77,28 @@ void PrintRow(const levelcheck::RunResult& r) {
         note = std::to_string(r.replans) + " replan(s)";
     if (r.won && r.gateWaits > 0)
         note += (note.empty() ? "" : ", ") + std::to_string(r.gateWaits) + " gate wait(s)";
+    if (OverPar(r))
+        note += std::string(note.empty() ? "" : ", ") + "over par";
     char time[16] = "-";
-    if (r.finishTime)
-        std::snprintf(time, sizeof time, "%.1f", *r.finishTime);
+    if (r.won)
+        std::snprintf(time, sizeof time, "%.1f", r.winTime);
+    char stars[16] = "-", inBay[16] = "-", heading[16] = "-";
+    if (r.won && r.stars > 0) {
+        std::snprintf(stars, sizeof stars, "%d", r.stars);
+        std::snprintf(inBay, sizeof inBay, "%.2f", r.winInBay);
+        std::snprintf(heading, sizeof heading, "%.1f", r.winHeading);
+    }
     char clear[16] = "-";
     if (r.smallestClearance < 1e8f)
         std::snprintf(clear, sizeof clear, "%.2f", r.smallestClearance);
-    std::printf("%-5d %-24.24s %-12.12s %-4s %7s %7.1f %4d %7s %6.2f %5d %8.0f %8.1f  %016llx %s\n",
-                r.level + 1, r.title.c_str(), r.vehicleName.c_str(), r.won ? "yes" : "NO", time,
-                r.drivenLength, r.directionChanges, clear, r.margin < 1e8f ? r.margin : 0.0f,
-                r.plans, double(r.planNanos) / 1e6, double(r.longestFrameNanos) / 1e6,
-                static_cast<unsigned long long>(r.hash), note.c_str());
+    std::printf(
+        "%-5d %-24.24s %-12.12s %-4s %7s %5d %5s %6s %6s %7.1f %4d %7s %6.2f %5d %8.0f %8.1f  "
+        "%016llx "
+        "%s\n",
+        r.level + 1, r.title.c_str(), r.vehicleName.c_str(), r.won ? "yes" : "NO", time, r.par,
+        stars, inBay, heading, r.drivenLength, r.directionChanges, clear,
+        r.margin < 1e8f ? r.margin : 0.0f, r.plans, double(r.planNanos) / 1e6,
+        double(r.longestFrameNanos) / 1e6, static_cast<unsigned long long>(r.hash), note.c_str());
     std::fflush(stdout);
 }
 
@@ -72,6 +124,10 @@ int main(int argc, char** argv) {
                    "runs at a time, each in a worker process of its own (default: one per core; "
                    "1 runs them in this process)")
         ->check(CLI::Range(1, 256));
+    bool pars = false;
+    cli.add_flag("--par", pars,
+                 "after the table, each level's slowest car and the par its time suggests "
+                 "(marked * where the level's data holds another)");
     bool background = false;
     cli.add_flag("--background", background,
                  "plan on a worker thread while the frames go on at 60 Hz of real time, as "
@@ -117,7 +173,8 @@ int main(int argc, char** argv) {
 
     const auto began = std::chrono::steady_clock::now();
     PrintHeader();
-    int notWon = 0;
+    int notWon = 0, overPar = 0;
+    std::vector<levelcheck::RunResult> results;
     // The levels' trend, ten at a time: how near the cars come to things and how often
     // they change direction (the levels get harder as they go on, with rests between).
     struct Stretch {
@@ -129,7 +186,10 @@ int main(int argc, char** argv) {
     levelcheck::RunAll(runs, jobs, [&](const levelcheck::RunResult& r) {
         if (!r.won)
             ++notWon;
+        if (OverPar(r))
+            ++overPar;
         PrintRow(r);
+        results.push_back(r);
         Stretch& s = stretches[std::size_t(r.level / 10)];
         if (r.won && r.smallestClearance < 1e8f) {
             ++s.runs;
@@ -147,7 +207,9 @@ int main(int argc, char** argv) {
                 double(stretches[i].directionChanges) / stretches[i].runs, stretches[i].runs);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%zu run(s): %d not won; %.1f s with %d job(s)\n", runs.size(), notWon, seconds,
-                jobs);
-    return notWon > 0 ? 1 : 0;
+    if (pars)
+        PrintPars(results);
+    std::printf("%zu run(s): %d not won, %d over par; %.1f s with %d job(s)\n", runs.size(), notWon,
+                overPar, seconds, jobs);
+    return notWon > 0 || overPar > 0 ? 1 : 0;
 }

@@ -32,6 +32,11 @@ Json ToJson(const RunResult& r) {
     j["won"] = r.won;
     j["failed"] = r.failed;
     j["finishTime"] = r.finishTime ? Json(*r.finishTime) : Json(nullptr);
+    j["winTime"] = r.winTime;
+    j["winInBay"] = r.winInBay;
+    j["winHeading"] = r.winHeading;
+    j["stars"] = r.stars;
+    j["par"] = r.par;
     j["drivenLength"] = r.drivenLength;
     j["directionChanges"] = r.directionChanges;
     j["smallestClearance"] = r.smallestClearance;
@@ -58,6 +63,11 @@ RunResult FromJson(const Json& j) {
     r.failed = j.at("failed").get<bool>();
     if (!j.at("finishTime").is_null())
         r.finishTime = j.at("finishTime").get<double>();
+    r.winTime = j.at("winTime").get<double>();
+    r.winInBay = j.at("winInBay").get<float>();
+    r.winHeading = j.at("winHeading").get<float>();
+    r.stars = j.at("stars").get<int>();
+    r.par = j.at("par").get<int>();
     r.drivenLength = j.at("drivenLength").get<float>();
     r.directionChanges = j.at("directionChanges").get<int>();
     r.smallestClearance = j.at("smallestClearance").get<float>();

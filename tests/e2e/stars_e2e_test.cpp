@@ -1,0 +1,112 @@
+// Stars as a player earns them: a level entered from the garage's level grid and won
+// (the autopilot drives), its stars reported by `level` and kept in "Stars" and
+// "BestTime" + level index, the coins paid exactly as before, a worse run that lowers
+// nothing, and the stars on the level's button in the grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/data/level_data.h"
+#include "game_process.h"
+
+using nlohmann::json;
+using spoton_test::GameProcess;
+using spoton_test::TempDir;
+
+namespace {
+
+struct Stars : ::testing::Test {
+    TempDir dir;
+    GameProcess game{dir.path(), {"--seed", "7"}};
+
+    json Send(const std::string& line) { return game.Send(line); }
+    json Inspect(const std::string& name) { return Send("inspect " + name); }
+    bool Active(const std::string& name) { return Inspect(name)["activeInHierarchy"] == true; }
+    int Coins() {  // an absent balance is 0
+        const json v = Send("store get CC")["value"];
+        return v.is_null() ? 0 : v.get<int>();
+    }
+    json Stored(const std::string& key) { return Send("store get " + key)["value"]; }
+
+    void SetUp() override { Send("wait 3.2"); }  // the splash, then the garage seeds the store
+
+    // From the garage, through the level grid, into level `index` (0-based).
+    void EnterLevel(int index) {
+        ASSERT_EQ(Send("click OnPlay")["ok"], true);
+        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
+        ASSERT_EQ(Send("click LevelButton" + std::to_string(index))["ok"], true) << index;
+        Send("ad close");  // the level button's interstitial
+        for (int i = 0; i < 60 && Send("scene")["name"] != "GamePlay"; ++i)
+            Send("wait 0.1");
+        ASSERT_EQ(Send("scene")["name"], "GamePlay");
+        Send("wait 0.3");
+        ASSERT_EQ(Send("level")["index"], index);
+    }
+    // The autopilot drives to the finish; true once the level-complete panel shows.
+    bool WinWithTheAutopilot() {
+        if (Send("autopilot on")["ok"] != true)
+            return false;
+        for (int i = 0; i < 240 && !Active("LevelCompleted"); ++i)
+            Send("wait 0.5");
+        Send("autopilot off");
+        Send("ad close");  // the win's interstitial
+        return Active("LevelCompleted") && !Active("LevelFailed");
+    }
+    // The coins the level-complete panel says the win paid.
+    int PanelCoins() {
+        return std::stoi(Inspect("TotalCoinInComplete")["text"].get<std::string>());
+    }
+};
+
+}  // namespace
+
+TEST_F(Stars, AWinEarnsStarsKeepsThemAndPaysTheUsualCoins) {
+    const content::LevelData& data = content::LoadAllLevels()[0];
+    const int coinsBefore = Coins();
+    EnterLevel(0);
+    json level = Send("level");
+    EXPECT_EQ(level["par"], data.par) << "the par comes from the level's data";
+    EXPECT_FALSE(level.contains("stars")) << "no stars before a win: " << level;
+    EXPECT_TRUE(Stored("Stars0").is_null());
+    EXPECT_TRUE(Stored("BestTime0").is_null());
+
+    ASSERT_TRUE(WinWithTheAutopilot());
+    level = Send("level");
+    ASSERT_TRUE(level.contains("stars")) << level;
+    EXPECT_EQ(level["stars"], 3) << "the autopilot parks square and within par: " << level;
+    const double winTime = level["winTime"].get<double>();
+    EXPECT_GT(winTime, 3.0);
+    EXPECT_LE(winTime, double(data.par));
+    EXPECT_GE(level["winInBay"].get<double>(), 0.8);
+    EXPECT_LE(level["winHeading"].get<double>(), 10.0);
+    const int best = int(std::ceil(winTime - 1e-6));
+    EXPECT_EQ(level["bestTime"], best);
+    EXPECT_EQ(Stored("Stars0"), 3);
+    EXPECT_EQ(Stored("BestTime0"), best);
+    // The payment is the level's usual draw, untouched by the stars.
+    const int paid = PanelCoins();
+    EXPECT_GE(paid, 300);
+    EXPECT_LE(paid, 799);
+    EXPECT_EQ(Coins(), coinsBefore + paid);
+    EXPECT_EQ(Inspect("DoubleCoinInComplete")["text"], std::to_string(2 * paid));
+
+    // Again, but wait past the par before driving: two stars this time, and the store
+    // keeps the three and the quicker time.
+    ASSERT_EQ(Send("click Restart")["ok"], true);
+    Send("wait 0.2");
+    EXPECT_FALSE(Send("level").contains("stars")) << "a new run has not won yet";
+    Send("wait " + std::to_string(data.par + 2));
+    const int coinsBeforeSecond = Coins();
+    ASSERT_TRUE(WinWithTheAutopilot());
+    level = Send("level");
+    EXPECT_EQ(level["stars"], 2) << "over par: " << level;
+    EXPECT_GT(level["winTime"].get<double>(), double(data.par));
+    EXPECT_EQ(level["bestTime"], best) << "the best time stays";
+    EXPECT_EQ(Stored("Stars0"), 3) << "a worse run never lowers the stars";
+    EXPECT_EQ(Stored("BestTime0"), best);
+    const int paidSecond = PanelCoins();
+    EXPECT_GE(paidSecond, 300);
+    EXPECT_LE(paidSecond, 799);
+    EXPECT_EQ(Coins(), coinsBeforeSecond + paidSecond) << "two stars pay as three do";
+}
