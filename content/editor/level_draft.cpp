@@ -407,6 +407,7 @@ LevelData LevelDraft::ToLevelData() const {
     level.file = "editor draft";
     level.title = title_;
     level.hint = hint_;
+    level.par = par_;
     level.setting = setting_;
     const engine::Vec2 a = place(lotMin_.x, lotMin_.y), b = place(lotMax_.x, lotMax_.y);
     level.lotMin = glm::min(a, b);
@@ -439,6 +440,7 @@ std::string LevelDraft::ToJson() const {
     nlohmann::ordered_json doc;
     doc["title"] = level.title;
     doc["hint"] = level.hint;
+    doc["par"] = level.par;
     doc["setting"] = SettingName(level.setting);
     doc["lot"] = {{"min", Arr({level.lotMin.x, level.lotMin.y})},
                   {"max", Arr({level.lotMax.x, level.lotMax.y})}};
@@ -502,6 +504,7 @@ LevelDraft LevelDraft::FromLevelData(const LevelData& level) {
         fail("hint: " + *e);
     d.title_ = level.title;
     d.hint_ = level.hint;
+    d.SetPar(level.par);
     d.setting_ = level.setting;
     {
         const engine::Vec2 side = level.lotMax - level.lotMin;

@@ -20,6 +20,7 @@
 //   - at most kMaxObstacles obstacles; sizes as the level reader allows (over 1 cm, at
 //     most kMaxObstacleSide a side).
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ class LevelDraft {
     // Shown with the title as the level starts and on the level-failed panel.
     const std::string& hint() const { return hint_; }
     LevelSetting setting() const { return setting_; }
+    // The time star's par, whole seconds (the level files' `par`; set it from the autopilot's
+    // slowest car with game::ParFromAutopilotTime). Default 60.
+    int par() const { return par_; }
+    void SetPar(int seconds) { par_ = std::clamp(seconds, 5, 900); }
     engine::Vec2 lotMin() const { return lotMin_; }  // (x, z)
     engine::Vec2 lotMax() const { return lotMax_; }
     const DraftPose& spawn() const { return spawn_; }
@@ -142,6 +147,7 @@ class LevelDraft {
     std::string hint_ = "Park in the yellow bay.";
     engine::Vec3 finishSize_{1.0f, 1.2f, 0.6f};  // the trigger, kept from a level read in
     LevelSetting setting_ = LevelSetting::City;
+    int par_ = 60;
     engine::Vec2 lotMin_{-10.0f, -8.0f}, lotMax_{10.0f, 32.0f};
     DraftPose spawn_{};
     DraftPose bay_{0.0f, 22.0f, 0.0f};
