@@ -133,6 +133,52 @@ bool Home(P p) {
     return (roof || walls) && !door;
 }
 
+bool Edit(P p) {
+    // A pencil from the top right down to the bottom left, over a corner of grid lines.
+    const P tip{-0.62f, 0.62f}, end{0.62f, -0.62f};
+    const bool shaft = OnSegment(p, {-0.36f, 0.36f}, end, 0.17f);
+    const bool point = InTriangle(p, tip, {-0.48f, 0.16f}, {-0.16f, 0.48f});
+    const bool band = OnSegment(p, {0.40f, -0.40f}, {0.46f, -0.46f}, 0.2f);
+    const bool cut = OnSegment(p, {-0.36f, 0.36f}, end, 0.26f) && !shaft;
+    const bool grid = (std::fabs(p.x + 0.1f) < 0.045f || std::fabs(p.y - 0.1f) < 0.045f ||
+                       std::fabs(p.x - 0.5f) < 0.045f || std::fabs(p.y + 0.5f) < 0.045f) &&
+                      std::fabs(p.x) < 0.85f && std::fabs(p.y) < 0.85f;
+    return shaft || point || band || (grid && !cut && !point);
+}
+bool Rotate(P p) {
+    // Most of a ring, open at the top left, the arrowhead at its upper end pointing right.
+    const float a = std::atan2(p.y, p.x);
+    const bool ring = InRing(p, 0, 0.08f, 0.44f, 0.63f) && !(a < -1.55f && a > -2.8f);
+    const bool head = InTriangle(p, {-0.1f, -0.86f}, {-0.1f, -0.26f}, {0.38f, -0.56f});
+    return ring || head;
+}
+bool Trash(P p) {
+    const bool lid = InBox(p, 0, -0.58f, 0.62f, 0.07f, 0.03f);
+    const bool handle =
+        InBox(p, 0, -0.7f, 0.18f, 0.08f, 0.03f) && !InBox(p, 0, -0.66f, 0.09f, 0.05f);
+    // The bin narrows a little towards its foot; three slots down its front.
+    const float half = 0.46f - (p.y + 0.42f) * 0.08f;
+    const bool bin = p.y > -0.44f && p.y < 0.8f && std::fabs(p.x) < half;
+    const bool slot = p.y > -0.24f && p.y < 0.6f &&
+                      (std::fabs(p.x) < 0.05f || std::fabs(std::fabs(p.x) - 0.22f) < 0.05f);
+    return lid || handle || (bin && !slot);
+}
+bool Tick(P p) {
+    return OnSegment(p, {-0.62f, 0.02f}, {-0.18f, 0.48f}, 0.13f) ||
+           OnSegment(p, {-0.18f, 0.48f}, {0.66f, -0.46f}, 0.13f);
+}
+bool Plus(P p) {
+    return InBox(p, 0, 0, 0.12f, 0.66f, 0.05f) || InBox(p, 0, 0, 0.66f, 0.12f, 0.05f);
+}
+bool Save(P p) {
+    // A disk with its corner cut, the shutter at the top and the label below.
+    const bool body = InBox(p, 0, 0, 0.72f, 0.72f, 0.08f) && p.x - p.y < 1.2f;
+    const bool shutter = InBox(p, 0.02f, -0.5f, 0.36f, 0.2f, 0.02f);
+    const bool slot = InBox(p, 0.2f, -0.5f, 0.08f, 0.12f, 0.02f);
+    const bool label = InBox(p, 0, 0.34f, 0.5f, 0.28f, 0.04f);
+    return (body && !shutter && !label) || slot;
+}
+
 // The coin's colour at a point (clear outside it).
 Color CoinAt(P p) {
     const Color gold{1.00f, 0.76f, 0.10f, 1}, rim{0.80f, 0.52f, 0.04f, 1},
@@ -187,6 +233,18 @@ std::function<Color(P)> Painter(UiIcon icon) {
             return white(Retry);
         case UiIcon::Home:
             return white(Home);
+        case UiIcon::Edit:
+            return white(Edit);
+        case UiIcon::Rotate:
+            return white(Rotate);
+        case UiIcon::Trash:
+            return white(Trash);
+        case UiIcon::Tick:
+            return white(Tick);
+        case UiIcon::Plus:
+            return white(Plus);
+        case UiIcon::Save:
+            return white(Save);
     }
     return white([](P) { return false; });
 }
@@ -195,7 +253,8 @@ const char* IconName(UiIcon icon) {
     static constexpr const char* kNames[kUiIconCount] = {
         "Pause",    "NextTrack", "PrevTrack",   "Music",        "MusicOff", "Sound",
         "SoundOff", "Back",      "ChevronLeft", "ChevronRight", "Settings", "Camera",
-        "Coin",     "Play",      "Retry",       "Home"};
+        "Coin",     "Play",      "Retry",       "Home",         "Edit",     "Rotate",
+        "Trash",    "Tick",      "Plus",        "Save"};
     return kNames[int(icon)];
 }
 

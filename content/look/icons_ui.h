@@ -30,8 +30,14 @@ enum class UiIcon {
     Play,      // a triangle to the right
     Retry,     // a round arrow
     Home,      // a house
+    Edit,      // a pencil over a grid: the level editor
+    Rotate,    // a round arrow turning clockwise
+    Trash,     // a bin with a lid
+    Tick,      // a check mark
+    Plus,      // a cross of two bars
+    Save,      // a floppy disk
 };
-inline constexpr int kUiIconCount = int(UiIcon::Home) + 1;
+inline constexpr int kUiIconCount = int(UiIcon::Save) + 1;
 
 // Sprite name of an icon ("Icon" + its name).
 std::string UiIconSprite(UiIcon icon);
