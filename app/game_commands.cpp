@@ -306,8 +306,29 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
     // view and which opaque drawn objects stand on the line from the lens to it.
     console.AddCommand(
         "sight", [&e, &console](const Args& a, Json& out) -> std::optional<std::string> {
+            if (a.words.size() == 3) {
+                // A point of the world (metres): where the main camera draws it.
+                float xyz[3] = {};
+                for (int i = 0; i < 3; ++i) {
+                    const std::string_view w = a.words[std::size_t(i)];
+                    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), xyz[i]);
+                    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(xyz[i]))
+                        return "usage: sight X Y Z (metres)";
+                }
+                engine::Camera* cam = engine::Camera::Main(e.world());
+                if (!cam)
+                    return "no camera on show";
+                const engine::Vec3 v = cam->WorldToViewportPoint({xyz[0], xyz[1], xyz[2]});
+                const engine::Vec2 window = engine::DesignScreen::WindowSize();
+                out["camera"] = cam->gameObject().name();
+                out["viewport"] = Json::array({v.x, v.y, v.z});
+                out["screenPoint"] = Json::array({v.x * window.x, (1.0f - v.y) * window.y});
+                out["inView"] = v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f &&
+                                v.z > cam->nearClipPlane && v.z < cam->farClipPlane;
+                return std::nullopt;
+            }
             if (a.words.size() != 1)
-                return "usage: sight NAME";
+                return "usage: sight NAME | sight X Y Z";
             engine::GameObject* target = console.Resolve(a.words[0]);
             if (!target)
                 return "no object named \"" + std::string(a.words[0]) + "\"";

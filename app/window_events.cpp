@@ -139,6 +139,17 @@ void AddEventCommand(Console& console, SDL_Window* window, WindowInput& input, e
                 ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
                 return Push(ev);
             }
+            if (kind == "mouse" && a.words.size() == 3 && a.words[1] == "wheel") {
+                const std::optional<float> notches = Number(a.words[2]);
+                if (!notches)
+                    return "usage: event mouse wheel NOTCHES";
+                SDL_Event ev{};
+                ev.type = SDL_MOUSEWHEEL;
+                ev.wheel.windowID = windowId;
+                ev.wheel.y = int(*notches);
+                ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                return Push(ev);
+            }
             if (kind == "mouse" && a.words.size() == 4) {
                 const std::optional<float> x = Number(a.words[2]), y = Number(a.words[3]);
                 if (!x || !y)
@@ -184,6 +195,18 @@ void AddEventCommand(Console& console, SDL_Window* window, WindowInput& input, e
                 ev.tfinger.windowID = windowId;
                 return Push(ev);
             }
+            if (kind == "text" && a.words.size() >= 2) {
+                // What a keyboard types into the focused input field (the rest of the line,
+                // at most one event's worth of bytes).
+                const std::string_view text = a.rest;
+                SDL_Event ev{};
+                if (text.empty() || text.size() >= sizeof ev.text.text)
+                    return "usage: event text TEXT (1 to 31 bytes)";
+                ev.type = SDL_TEXTINPUT;
+                ev.text.windowID = windowId;
+                text.copy(ev.text.text, text.size());
+                return Push(ev);
+            }
             if (kind == "pad")
                 return PadCommand(a, out, input, e);
             if (kind == "window" && a.words.size() == 1) {
@@ -196,7 +219,7 @@ void AddEventCommand(Console& console, SDL_Window* window, WindowInput& input, e
                 out["drawable"] = {dw, dh};
                 return std::nullopt;
             }
-            return "usage: event key|mouse|finger|pad|window ...";
+            return "usage: event key|mouse|finger|text|pad|window ...";
         });
 }
 

@@ -6,7 +6,9 @@
 //
 //   event key NAME down|up            a key by SDL's key name ("Escape", "P", "Up", "F11")
 //   event mouse move|down|up X Y      the mouse at window point (X, Y), left button
+//   event mouse wheel NOTCHES         the wheel turned (+ away from the player)
 //   event finger down|move|up ID X Y  finger ID at (X, Y), each 0..1 of the window
+//   event text TEXT                   TEXT typed (into the input field in focus)
 //   event pad attach                  plugs in a virtual controller (one at a time)
 //   event pad axis AXIS VALUE         its axis (SDL's names: leftx, lefty, lefttrigger,
 //                                     righttrigger) at raw VALUE, −32768..32767
