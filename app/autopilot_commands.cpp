@@ -1,13 +1,16 @@
 #include "app/autopilot_commands.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "app/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/autopilot_demo.h"
 #include "game/level/game_manager.h"
+#include "game/level/show_me.h"
 
 namespace app {
 namespace {
@@ -33,6 +36,19 @@ void Describe(const game::Autopilot* pilot, Json& out) {
 }  // namespace
 
 void RegisterAutopilotCommands(Console& console, engine::Engine& e, bool planInBackground) {
+    // The demonstration drives ("Show me") are the autopilot's, planned as it plans here.
+    e.Provide<game::DemoPilot>(std::make_unique<game::AutopilotDemo>(planInBackground));
+    console.AddCommand("hint", [&e](const Args& a, Json& out) -> std::optional<std::string> {
+        if (!a.words.empty())
+            return "usage: hint";
+        game::ShowMe* show = game::ShowMe::Of(e);
+        if (!show)
+            return "not in the driving scene";
+        if (!show->StartDemonstration())
+            return "no level to demonstrate";
+        out["demonstration"] = show->demonstrating();
+        return std::nullopt;
+    });
     console.AddCommand(
         "autopilot",
         [&e, planInBackground](const Args& a, Json& out) -> std::optional<std::string> {

@@ -8,6 +8,8 @@ namespace app {
 void RegisterAutopilotCommands(Console& console, engine::Engine& /*engine*/,
                                bool /*planInBackground*/) {
     console.AddCommand("autopilot", NotAvailable("the autopilot is not part of the browser build"));
+    console.AddCommand("hint", NotAvailable("the demonstration drive is the autopilot's, which "
+                                            "is not part of the browser build"));
 }
 
 }  // namespace app

@@ -29,6 +29,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/level/parking_bay.h"
+#include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 
 namespace app {
@@ -125,6 +126,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         const game::ParkingBay* bay = info->Bay.get();
         const engine::GameObject* vehicle = gm->SpawnedVehicle.get();
         out["inBay"] = bay && vehicle ? bay->ShareOf(*vehicle) : 0.0f;
+        out["demonstration"] = game::ShowMe::Demonstrating(e);
         out["par"] = info->par;
         // Once a win is counted (the complete panel's payment): its stars and what they
         // were rated on, at the moment the car reached the finish.
@@ -280,6 +282,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         out["IsCoinsStore"] = ads && ads->IsCoinsStore;
         out["IsCoinsDouble"] = ads && ads->IsCoinsDouble;
         out["IsLevelSkip"] = ads && ads->IsLevelSkip;
+        out["IsShowMe"] = ads && ads->IsShowMe;
         return std::nullopt;
     });
     console.AddCommand("ad", [&e](const Args& a, Json&) -> std::optional<std::string> {

@@ -12,6 +12,7 @@
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
+#include "content/scenes/show_me_ui.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/hud_veil.h"
 #include "content/ui/screen_layout.h"
@@ -335,10 +336,11 @@ engine::SceneDefinition GamePlayScene() {
             IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}},
                        icon(look::UiIcon::Play), "Resume", palette::kGo,
                        command(&GameManager::OnResume));
-            IconButton(s, c, "Restart", {{0.5f, 0.5f}, {0, 110}, {520, 110}},
+            // Restart and Garage share a row; "Show me" goes under them (show_me_ui.h).
+            IconButton(s, c, "Restart", {{0.5f, 0.5f}, {-135, 110}, {250, 110}},
                        icon(look::UiIcon::Retry), "Restart", palette::kButton,
                        command(&GameManager::Restart));
-            IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {0, 250}, {520, 110}},
+            IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {135, 110}, {250, 110}},
                        icon(look::UiIcon::Home), "Garage", palette::kButton,
                        command(&GameManager::OnHome));
             auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
@@ -409,7 +411,8 @@ engine::SceneDefinition GamePlayScene() {
         auto* guide = s.Find("BayGuide")->GetComponent<game::BayGuide>();
         auto& failed = FullPanel(s, nullptr, "LevelFailed", dim);
         {
-            auto& card = Card(s, failed, "Touched!", palette::kWarn);
+            // Taller than the others: room for "Show me" above the bottom row.
+            auto& card = Card(s, failed, "Touched!", palette::kWarn, 840.0f);
             engine::Transform* c = &card.transform();
             gm->LevelInFail = TextOf(
                 Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
@@ -447,6 +450,7 @@ engine::SceneDefinition GamePlayScene() {
             if (engine::Transform* control = s.Find("Hud")->transform().Find(name))
                 veil.controls.push_back(&control->gameObject());
         veil.controls.push_back(s.Find("ControllerPanel"));
+        BuildShowMe(s, veil);
 
         BuildControlSettings(s);
         AddLoadingScreen(s);

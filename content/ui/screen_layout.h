@@ -70,6 +70,12 @@ inline constexpr Spot kRearPicture{{{0, 0}, {kEdge, 360}, {480, 270}, {0, 0}},
 inline constexpr Spot kSensorDisplay{{{1, 0}, {-kEdge, 200}, {200, 360}, {1, 0}},
                                      {{1, 0}, {-kEdge, 510}, {200, 360}, {1, 0}}};
 
+// The demonstration's banner (its label and its Stop button): landscape, in the middle of
+// the top row between the level label and the view button; upright, where the top row has
+// no room, on the left above the steering controls and clear of the gear row.
+inline constexpr Spot kDemoBanner{{{0.5f, 0}, {0, 60}, {660, 120}, {0.5f, 0}},
+                                  {{0, 1}, {kEdge, -500}, {660, 120}, {0, 1}}};
+
 // --- the driving screen (message bands, see rule 6)
 // Under the top row (which ends 180 px down), centred: the level's hint, a title line and
 // a line of text. Narrower than the gap between the level label and the music buttons is

@@ -390,9 +390,11 @@ bool& Admob_Ads::PendingFlag(PendingReward reward) {
         case PendingReward::CoinsDouble:
             return IsCoinsDouble;
         case PendingReward::LevelSkip:
+            return IsLevelSkip;
+        case PendingReward::ShowMe:
             break;
     }
-    return IsLevelSkip;
+    return IsShowMe;
 }
 
 void Admob_Ads::SetRewardPayer(PendingReward reward, engine::Ref<engine::Component> owner,
@@ -406,12 +408,12 @@ void Admob_Ads::AskForReward(PendingReward reward) {
 }
 
 void Admob_Ads::ClearFlags() {
-    IsCoinsMenu = IsCoinsStore = IsCoinsDouble = IsLevelSkip = false;
+    IsCoinsMenu = IsCoinsStore = IsCoinsDouble = IsLevelSkip = IsShowMe = false;
 }
 
 void Admob_Ads::PayRewards() {
-    static constexpr const char* kNames[kPendingRewardCount] = {"menu coins", "store coins",
-                                                                "double coins", "level skip"};
+    static constexpr const char* kNames[kPendingRewardCount] = {
+        "menu coins", "store coins", "double coins", "level skip", "show me"};
     for (int i = 0; i < kPendingRewardCount; ++i) {
         bool& flag = PendingFlag(PendingReward(i));
         if (!flag)

@@ -41,9 +41,16 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     using BannerPosition = AdScreenPosition;
     using RectanglePosition = AdScreenPosition;
 
-    // The four rewards a video can pay, in the order a watched video pays them.
-    enum class PendingReward { CoinsMenu = 0, CoinsStore = 1, CoinsDouble = 2, LevelSkip = 3 };
-    static constexpr int kPendingRewardCount = 4;
+    // The rewards a video can pay, in the order a watched video pays them (ShowMe: a
+    // demonstration drive of the level being played, game/level/show_me.h).
+    enum class PendingReward {
+        CoinsMenu = 0,
+        CoinsStore = 1,
+        CoinsDouble = 2,
+        LevelSkip = 3,
+        ShowMe = 4
+    };
+    static constexpr int kPendingRewardCount = 5;
 
     // The video-ad network's placements (the stand-in is set up with the same names).
     static constexpr const char* kVideoInterId = "Interstitial_Android";
@@ -83,6 +90,7 @@ class Admob_Ads : public engine::Component, public engine::VideoAdsListener {
     bool IsCoinsStore = false;
     bool IsCoinsDouble = false;
     bool IsLevelSkip = false;
+    bool IsShowMe = false;
 
     Admob_Ads();
     ~Admob_Ads() override;

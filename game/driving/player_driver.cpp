@@ -108,6 +108,8 @@ engine::DriverInputs PlayerDriver::DeviceInputs(const engine::Input& input) cons
 
 engine::DriverInputs PlayerDriver::DriverInputsFor(const engine::VehicleController& /*vehicle*/) {
     engine::DriverInputs in = autopilot_;
+    if (autopilotOnly_)
+        return in;
     in.steerSpeedScale = settings_.steerSpeedScale();
     in.returnSpeedScale = settings_.returnSpeedScale();
     if (const engine::Input* input = engine().Find<engine::Input>())

@@ -73,6 +73,12 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     // What the autopilot presses, merged in every step until changed; {} lets go.
     void SetAutopilotInputs(const engine::DriverInputs& inputs) { autopilot_ = inputs; }
     const engine::DriverInputs& autopilotInputs() const { return autopilot_; }
+    // While set (a demonstration drive), the autopilot's inputs are the only ones: the
+    // keys, the game controllers and the on-screen controls drive nothing, and the
+    // player's steering speeds are left out (the autopilot plans with the car's own).
+    // Default false.
+    void SetAutopilotOnly(bool only) { autopilotOnly_ = only; }
+    bool autopilotOnly() const { return autopilotOnly_; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -97,6 +103,7 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     float baseHeight_ = 0.0f;
     engine::Ref<engine::VehicleController> madeSemiAutomatic_;  // the car this put on it
     engine::DriverInputs autopilot_;                            // see SetAutopilotInputs()
+    bool autopilotOnly_ = false;                                // see SetAutopilotOnly()
 };
 
 }  // namespace game

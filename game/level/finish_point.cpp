@@ -19,6 +19,7 @@
 #include "game/level/level_info.h"
 #include "game/level/level_particles.h"
 #include "game/level/parking_bay.h"
+#include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 
 namespace game {
@@ -35,6 +36,12 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
     if (!gm)
         return;
     isTrigger = false;
+    // A demonstration drive is not the player's win: the car stops there and nothing is
+    // paid or unlocked.
+    if (ShowMe* show = ShowMe::Of(engine()); show && show->demonstrating()) {
+        show->DemonstrationParked();
+        return;
+    }
     MeasureWin(gm->SpawnedLevel.get(), gm->SpawnedVehicle.get());
     Invoke("StopVehicle", 10.0, [this] { StopVehicle(); });
     if (gm->TrackSource)

@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/driving/player_driver.h"
+#include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
 #include "game/startup/scene_list.h"
@@ -132,6 +133,8 @@ void GameManager::SetLevelLabel() {
 }
 
 void GameManager::LoadLevel() {
+    if (ShowMe* show = ShowMe::Of(engine()))
+        show->LevelReplaced();
     if (SpawnedLevel)
         SpawnedLevel->Destroy();
     CreateLevel(ProgressStore::Of(*this).GetInt(ProgressStore::kSelectedLevel));
@@ -209,6 +212,8 @@ void GameManager::Restart() {
     if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::Restart);
     engine().time().SetTimeScale(1.0f);
+    if (ShowMe* show = ShowMe::Of(engine()))
+        show->LevelReplaced();
     if (SpawnedLevel)
         SpawnedLevel->Destroy();
     CreateLevel(ProgressStore::Of(*this).GetInt(ProgressStore::kSelectedLevel));

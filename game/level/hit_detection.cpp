@@ -9,6 +9,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/level/game_manager.h"
+#include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 
 namespace game {
@@ -16,6 +17,11 @@ namespace game {
 void HitDetection::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.transform().gameObject().CompareTag("Player"))
         return;
+    // A touch in a demonstration drive ends it; it is no failure of the player's.
+    if (ShowMe* show = ShowMe::Of(engine()); show && show->demonstrating()) {
+        show->DemonstrationTouched();
+        return;
+    }
     if (auto* device = engine().Find<engine::Device>())
         device->Vibrate();
     GameManager* gm = GameManager::Instance(engine());
@@ -42,6 +48,8 @@ void HitDetection::ActiveFailedPanel() {
             gm->LevelNoNextInFail->text = "Lev " + std::to_string(level + 2);
         if (gm->LevelFailed)
             gm->LevelFailed->SetActive(true);
+        if (ShowMe* show = ShowMe::Of(engine()))
+            show->LevelFailed();
     }
     if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
         ads->OnGameEvent(AdEvent::LevelFailed);
