@@ -15,7 +15,6 @@
 #include "engine/device/device.h"
 #include "engine/device/recording_platform.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/design_screen.h"
 #include "game/startup/scene_list.h"
 
 namespace app {
@@ -32,8 +31,6 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
                  std::unique_ptr<engine::AudioBackend> audio,
                  std::unique_ptr<engine::DevicePlatform> platform)
     : options_(options), engine_(std::make_unique<engine::Engine>(options.seed)) {
-    // A new game lays out for the default window until its runner says otherwise.
-    engine::DesignScreen::Reset();
     const std::filesystem::path dir =
         options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     engine_->Provide<engine::Prefs>(engine::Prefs::Open(dir));

@@ -322,7 +322,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 if (!cam)
                     return "no camera on show";
                 const engine::Vec3 v = cam->WorldToViewportPoint({xyz[0], xyz[1], xyz[2]});
-                const engine::Vec2 window = engine::DesignScreen::WindowSize();
+                const engine::Vec2 window = engine::DesignScreen::Of(e).WindowSize();
                 out["camera"] = cam->gameObject().name();
                 out["viewport"] = Json::array({v.x, v.y, v.z});
                 out["screenPoint"] = Json::array({v.x * window.x, (1.0f - v.y) * window.y});
@@ -343,7 +343,7 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             // And where the drawn meshes land in the window, px (x, y from the top-left).
             engine::Vec2 screenLo(1e30f), screenHi(-1e30f);
             engine::Camera* seen = engine::Camera::Main(e.world());
-            const engine::Vec2 window = engine::DesignScreen::WindowSize();
+            const engine::Vec2 window = engine::DesignScreen::Of(e).WindowSize();
             std::vector<engine::MeshRenderer*> own;
             target->GetComponentsInChildren<engine::MeshRenderer>(own);
             for (engine::MeshRenderer* r : own) {

@@ -164,35 +164,36 @@ GameWindow::~GameWindow() {
         SDL_Quit();
 }
 
-engine::WindowFit GameWindow::Fit() const {
+engine::WindowFit GameWindow::Fit(const engine::DesignScreen& screen) const {
     if (hidden_)
-        return engine::WindowFit(engine::DesignScreen::WindowSize());
+        return engine::WindowFit(screen.WindowSize());
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return engine::WindowFit(engine::Vec2(float(w), float(h)));
 }
 
-void GameWindow::SyncScreen() {
+void GameWindow::SyncScreen(engine::DesignScreen& screen) {
     if (!hidden_) {
-        engine::DesignScreen::SetWindowSize(Fit().windowSize());
+        screen.SetWindowSize(Fit(screen).windowSize());
         return;
     }
     // The hidden window follows the headless size, so frames drawn into it fit.
-    const engine::Vec2 want = engine::DesignScreen::WindowSize();
+    const engine::Vec2 want = screen.WindowSize();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w != int(want.x) || h != int(want.y))
         SDL_SetWindowSize(window_, int(want.x), int(want.y));
 }
 
-engine::Vec2 GameWindow::Resize(int w, int h) {
+engine::Vec2 GameWindow::Resize(int w, int h, engine::DesignScreen& screen) {
     SDL_SetWindowSize(window_, w, h);
-    SyncScreen();
-    return Fit().windowSize();
+    SyncScreen(screen);
+    return Fit(screen).windowSize();
 }
 
 bool GameWindow::PollEvents(engine::World& world) {
-    SyncScreen();
+    engine::DesignScreen& screen = engine::DesignScreen::Of(world.engine());
+    SyncScreen(screen);
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {
@@ -223,10 +224,10 @@ bool GameWindow::PollEvents(engine::World& world) {
             // Keys, mouse, fingers, wheel and typing go to the game's input.
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
-            input_.Handle(ev, world.engine(), engine::Vec2(float(ww), float(wh)), Fit());
+            input_.Handle(ev, world.engine(), engine::Vec2(float(ww), float(wh)), Fit(screen));
         }
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
-            ToggleFullscreen();
+            ToggleFullscreen(screen);
 #ifdef SPOTON_DEBUG_AIDS
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F3 && !ev.key.repeat)
             overlay_ = !overlay_;
@@ -235,22 +236,22 @@ bool GameWindow::PollEvents(engine::World& world) {
     return open;
 }
 
-void GameWindow::ToggleFullscreen() {
+void GameWindow::ToggleFullscreen(engine::DesignScreen& screen) {
     if (hidden_)
         return;
     if (!fullscreen_) {
         SDL_GetWindowPosition(window_, &restoreRect_.x, &restoreRect_.y);
         SDL_GetWindowSize(window_, &restoreRect_.w, &restoreRect_.h);
-        SDL_Rect screen{};
-        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0)
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0)
             return;
         // The window itself covers the screen, without its frame. This works whether or
         // not a window manager runs: without one, a fullscreen request is never answered
         // while SDL reports the screen's size, and the frame would be drawn for a window
         // that never grew.
         SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, screen.x, screen.y);
-        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
         SDL_RaiseWindow(window_);
         fullscreen_ = true;
     } else {
@@ -259,19 +260,21 @@ void GameWindow::ToggleFullscreen() {
         SDL_SetWindowPosition(window_, restoreRect_.x, restoreRect_.y);
         fullscreen_ = false;
     }
-    SyncScreen();
+    SyncScreen(screen);
 }
 
 void GameWindow::Draw(const engine::World& world) {
-    SyncScreen();
-    DrawFrame(world, Fit());
+    engine::DesignScreen& screen = engine::DesignScreen::Of(world.engine());
+    SyncScreen(screen);
+    DrawFrame(world, Fit(screen));
     SDL_GL_SwapWindow(window_);
 }
 
 std::optional<std::string> GameWindow::Screenshot(const engine::World& world,
                                                   const std::string& path) {
-    SyncScreen();
-    const engine::WindowFit fit = Fit();
+    engine::DesignScreen& screen = engine::DesignScreen::Of(world.engine());
+    SyncScreen(screen);
+    const engine::WindowFit fit = Fit(screen);
     const int w = int(fit.windowSize().x), h = int(fit.windowSize().y);
     if (w <= 0 || h <= 0)
         return "the window has no area";

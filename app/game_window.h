@@ -18,6 +18,7 @@
 struct ImFont;
 
 namespace engine {
+class DesignScreen;
 class Renderer;
 class World;
 }  // namespace engine
@@ -40,21 +41,23 @@ class GameWindow {
     // The drawable's size (px) and how the design screen sits in it. A hidden window
     // (headless screenshots) draws at the size the headless run lays out for
     // (`window W H`, see design_screen.h) instead.
-    engine::WindowFit Fit() const;
+    // `screen`: the design screen of the engine on show.
+    engine::WindowFit Fit(const engine::DesignScreen& screen) const;
 
-    // The UI lays out for the window's drawable size as it is now (a hidden window is
-    // resized to the headless size instead). Polling and drawing do it themselves.
-    void SyncScreen();
-    // Resizes the window (client area, in points) and lays the UI out for it. Returns the
-    // drawable size it has now, px.
-    engine::Vec2 Resize(int w, int h);
+    // The UI of `screen` lays out for the window's drawable size as it is now (a hidden
+    // window is resized to the headless size instead). Polling and drawing do it
+    // themselves.
+    void SyncScreen(engine::DesignScreen& screen);
+    // Resizes the window (client area, in points) and lays the UI of `screen` out for it.
+    // Returns the drawable size it has now, px.
+    engine::Vec2 Resize(int w, int h, engine::DesignScreen& screen);
 
     // Unfocused or minimised: the real-time loop stops ticking until the player is back.
     bool paused() const { return !focused_ || minimised_; }
     bool minimised() const { return minimised_; }
 
     // F11: the window covers the whole screen, and back to the size and place it had.
-    void ToggleFullscreen();
+    void ToggleFullscreen(engine::DesignScreen& screen);
     bool fullscreen() const { return fullscreen_; }
 
     // The player's input, with the game controllers.

@@ -104,7 +104,8 @@ std::optional<int> ParsePixels(std::string_view s) {
 
 UiSurvey SurveyUi(engine::Engine& e) {
     UiSurvey survey;
-    survey.windowSize = engine::DesignScreen::WindowSize();
+    const engine::DesignScreen& design = engine::DesignScreen::Of(e);
+    survey.windowSize = design.WindowSize();
     const engine::WindowFit fit(survey.windowSize);
     const PixelRect window{Vec2(0.0f), survey.windowSize};
     auto add = [&](std::string name, const PixelRect& designRect, const char* kind, int group) {
@@ -114,11 +115,11 @@ UiSurvey SurveyUi(engine::Engine& e) {
     const auto* screen = e.Find<engine::FullScreenAds>();
     if (const engine::FullScreenShow* show = screen ? screen->current() : nullptr) {
         // A full-screen ad covers the whole window: the game beneath takes no touch.
-        add(AdName(show->kind), engine::DesignScreen::Rect(), "ad", 0);
+        add(AdName(show->kind), design.Rect(), "ad", 0);
         if (show->closeControl)
-            add("AdClose", engine::AdLayout::CloseControl(), "adControl", 0);
+            add("AdClose", engine::AdLayout::CloseControl(design.Size()), "adControl", 0);
         if (screen->skipOffered())
-            add("AdSkip", engine::AdLayout::SkipControl(), "adControl", 0);
+            add("AdSkip", engine::AdLayout::SkipControl(design.Size()), "adControl", 0);
     } else {
         const engine::World& world = e.world();
         const std::vector<GameObject*> order = engine::UiDrawOrder::Collect(world);
@@ -147,8 +148,8 @@ UiSurvey SurveyUi(engine::Engine& e) {
             int group = 0;
             for (const engine::BannerView* banner : display->Banners())
                 if (banner->visible())
-                    add(std::string(engine::AdSizeName(banner->size())), banner->designRect(), "ad",
-                        group++);
+                    add(std::string(engine::AdSizeName(banner->size())),
+                        banner->designRect(design.Size()), "ad", group++);
         }
     }
 
@@ -195,9 +196,10 @@ void RegisterUiCommands(Console& console, engine::Engine& e) {
             return std::nullopt;
         });
     console.AddCommand(
-        "window", [](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
+        "window", [&e](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
+            engine::DesignScreen& design = engine::DesignScreen::Of(e);
             if (a.words.empty()) {
-                const Vec2 size = engine::DesignScreen::WindowSize();
+                const Vec2 size = design.WindowSize();
                 out["size"] = Console::Json::array({int(size.x), int(size.y)});
                 return std::nullopt;
             }
@@ -209,7 +211,7 @@ void RegisterUiCommands(Console& console, engine::Engine& e) {
                 *h > kMaxWindowPixels)
                 return "window size out of range (" + std::to_string(kMinWindowPixels) + " to " +
                        std::to_string(kMaxWindowPixels) + " px)";
-            engine::DesignScreen::SetWindowSize(Vec2(float(*w), float(*h)));
+            design.SetWindowSize(Vec2(float(*w), float(*h)));
             out["size"] = Console::Json::array({*w, *h});
             return std::nullopt;
         });

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/design_screen.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
 
@@ -18,9 +19,9 @@ std::vector<MenuFocus::Target> MenuFocus::Targets(engine::Engine& e) {
     if (auto* screen = e.Find<engine::FullScreenAds>(); screen && screen->IsShowing()) {
         const engine::FullScreenShow* show = screen->current();
         if (show && show->closeControl)
-            targets.push_back({engine::AdLayout::CloseControl(), nullptr});
+            targets.push_back({engine::AdLayout::CloseControl(engine::DesignScreen::Of(e).Size()), nullptr});
         if (screen->skipOffered())
-            targets.push_back({engine::AdLayout::SkipControl(), nullptr});
+            targets.push_back({engine::AdLayout::SkipControl(engine::DesignScreen::Of(e).Size()), nullptr});
         return targets;
     }
     for (const auto& object : e.world().objects()) {

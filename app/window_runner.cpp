@@ -23,6 +23,7 @@
 #include "app/ui_commands.h"
 #include "app/window_events.h"
 #include "engine/ads/full_screen_ads.h"
+#include "engine/ui/design_screen.h"
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/device/desktop_platform.h"
@@ -173,7 +174,7 @@ int RunWindowed(const RunOptions& options) {
         });
     game.console().AddCommand(
         "window",
-        [&window](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
+        [&window, &game](const Console::Args& a, Console::Json& out) -> std::optional<std::string> {
             int w = 0, h = 0;
             if (a.words.size() == 2) {
                 w = std::atoi(std::string(a.words[0]).c_str());
@@ -183,7 +184,8 @@ int RunWindowed(const RunOptions& options) {
                 w > kMaxWindowPixels || h > kMaxWindowPixels)
                 return "usage: window W H (" + std::to_string(kMinWindowPixels) + " to " +
                        std::to_string(kMaxWindowPixels) + " px)";
-            const engine::Vec2 size = window.Resize(w, h);
+            const engine::Vec2 size =
+                window.Resize(w, h, engine::DesignScreen::Of(game.engine()));
             out["size"] = Console::Json::array({int(size.x), int(size.y)});
             return std::nullopt;
         });

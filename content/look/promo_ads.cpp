@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/ui/design_screen.h"
 
 namespace content::look {
 namespace {
@@ -11,7 +10,6 @@ namespace {
 using engine::AdColor;
 using engine::AdPen;
 using engine::AdRgba;
-using engine::DesignScreen;
 using engine::PixelRect;
 using engine::Vec2;
 using Align = AdPen::Align;
@@ -74,10 +72,10 @@ void PromoAdArtwork::Banner(const AdPen& pen, const PixelRect& r) const {
 
 // Side by side on a landscape screen, stacked and centred on a portrait one.
 void PromoAdArtwork::Still(const AdPen& pen) const {
-    const PixelRect screen = DesignScreen::Rect();
+    const PixelRect screen = pen.screen();
     const Vec2 c = screen.center();
     pen.Gradient(screen, kSkyTop, kSkyBottom);
-    if (DesignScreen::Portrait()) {
+    if (pen.portrait()) {
         ParkingSign(pen, PixelRect::FromPositionSize({c.x - 200.0f, c.y - 620.0f}, {400, 400}));
         pen.Text("Spot On Pro", 120.0f, {c.x, c.y - 60.0f}, kWhite, Align::Center);
         pen.Text("Every car unlocked.", 52.0f, {c.x, c.y + 70.0f}, kPale, Align::Center);
@@ -97,7 +95,7 @@ void PromoAdArtwork::Still(const AdPen& pen) const {
 
 // A car driving into a bay as the video plays.
 void PromoAdArtwork::Video(const AdPen& pen, float progress) const {
-    const PixelRect screen = DesignScreen::Rect();
+    const PixelRect screen = pen.screen();
     const float width = screen.width();
     const float mid = screen.center().y;
     pen.Gradient(screen, kSkyTop, kSkyBottom);
@@ -112,7 +110,7 @@ void PromoAdArtwork::Video(const AdPen& pen, float progress) const {
     pen.Fill(PixelRect::FromPositionSize({carX + 60, road.min.y + 100.0f}, {120, 50}), kCarRed,
              14.0f);
     pen.Text("Spot On Pro", 110.0f, {width * 0.5f, mid - 320.0f}, kWhite, Align::Center);
-    if (DesignScreen::Portrait()) {
+    if (pen.portrait()) {
         pen.Text("Every car unlocked.", 48.0f, {width * 0.5f, mid - 210.0f}, kPale, Align::Center);
         pen.Text("Park anywhere.", 48.0f, {width * 0.5f, mid - 145.0f}, kPale, Align::Center);
     } else {

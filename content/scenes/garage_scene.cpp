@@ -374,7 +374,7 @@ engine::SceneDefinition GarageScene() {
                 for (const Ref<GameObject>& arrow : {prev, next})
                     if (GameObject* a = arrow.get())
                         a->SetActive(!open);
-                const bool portrait = engine::DesignScreen::Portrait();
+                const bool portrait = engine::DesignScreen::Of(s.engine()).Portrait();
                 if (GameObject* c = column.get())
                     c->SetActive(!(open && portrait));
                 if (engine::Camera* c = camera.get())

@@ -12,7 +12,7 @@ void GridLayout::OnLateUpdate() {
 
 void GridLayout::Arrange() {
     const int perRow =
-        portraitColumns > 0 && engine::DesignScreen::Portrait() ? portraitColumns : columns;
+        portraitColumns > 0 && engine::DesignScreen::Of(engine()).Portrait() ? portraitColumns : columns;
     int i = 0;
     for (engine::Transform* child : transform().children()) {
         engine::GameObject& obj = child->gameObject();

@@ -45,6 +45,10 @@ class AdPen {
     void Text(const std::string& text, float size, Vec2 anchor, AdColor color, Align align) const;
     // Covers the whole window (not only the design screen) with `color`.
     void Shade(AdColor color) const;
+    // The design screen drawn on: (0, 0) to its size, design px; and whether it is taller
+    // than wide.
+    PixelRect screen() const;
+    bool portrait() const;
 
   private:
     const WindowFit& fit_;

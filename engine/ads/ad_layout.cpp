@@ -1,12 +1,9 @@
 #include "engine/ads/ad_layout.h"
 
-#include "engine/ui/design_screen.h"
-
 namespace engine {
 
-PixelRect AdLayout::BannerRect(AdSize size, AdPosition position) {
+PixelRect AdLayout::BannerRect(AdSize size, AdPosition position, Vec2 screen) {
     const Vec2 s = AdSizeDesignPx(size);
-    const Vec2 screen = DesignScreen::Size();
     const float left = 0.0f, centre = (screen.x - s.x) * 0.5f, right = screen.x - s.x;
     const float top = 0.0f, bottom = screen.y - s.y;
     Vec2 corner(centre, top);
@@ -33,19 +30,18 @@ PixelRect AdLayout::BannerRect(AdSize size, AdPosition position) {
     return PixelRect::FromPositionSize(corner, s);
 }
 
-PixelRect AdLayout::CloseControl() {
-    return PixelRect::FromPositionSize({DesignScreen::Size().x - 24.0f - 88.0f, 24.0f}, {88, 88});
+PixelRect AdLayout::CloseControl(Vec2 screen) {
+    return PixelRect::FromPositionSize({screen.x - 24.0f - 88.0f, 24.0f}, {88, 88});
 }
 
-PixelRect AdLayout::ProgressBar() {
-    const Vec2 screen = DesignScreen::Size();
+PixelRect AdLayout::ProgressBar(Vec2 screen) {
     return PixelRect::FromPositionSize({0.0f, screen.y - 16.0f}, {screen.x, 16.0f});
 }
 
-PixelRect AdLayout::SkipControl() {
-    const PixelRect bar = ProgressBar();
-    return PixelRect::FromPositionSize(
-        {DesignScreen::Size().x - 40.0f - 260.0f, bar.min.y - 40.0f - 84.0f}, {260.0f, 84.0f});
+PixelRect AdLayout::SkipControl(Vec2 screen) {
+    const PixelRect bar = ProgressBar(screen);
+    return PixelRect::FromPositionSize({screen.x - 40.0f - 260.0f, bar.min.y - 40.0f - 84.0f},
+                                       {260.0f, 84.0f});
 }
 
 PixelRect AdLayout::AdBadge(const PixelRect& creative) {

@@ -12,7 +12,6 @@
 #include "engine/ads/display_ads.h"
 #include "engine/ads/full_screen_ads.h"
 #include "engine/core/engine.h"
-#include "engine/ui/design_screen.h"
 #include "engine/ui/window_fit.h"
 
 namespace engine {
@@ -60,6 +59,14 @@ void AdPen::Shade(AdColor color) const {
     list_.AddRectFilled(ImVec2(0, 0), ImVec2(window.x, window.y), color);
 }
 
+PixelRect AdPen::screen() const {
+    return {Vec2(0.0f), fit_.designSize()};
+}
+
+bool AdPen::portrait() const {
+    return fit_.windowSize().y > fit_.windowSize().x;
+}
+
 namespace {
 
 using Align = AdPen::Align;
@@ -77,8 +84,8 @@ class BlankArtwork : public AdArtwork {
     void Banner(const AdPen& pen, const PixelRect& creative) const override {
         pen.Fill(creative, kBlank);
     }
-    void Still(const AdPen& pen) const override { pen.Fill(DesignScreen::Rect(), kBlank); }
-    void Video(const AdPen& pen, float) const override { pen.Fill(DesignScreen::Rect(), kBlank); }
+    void Still(const AdPen& pen) const override { pen.Fill(pen.screen(), kBlank); }
+    void Video(const AdPen& pen, float) const override { pen.Fill(pen.screen(), kBlank); }
 };
 
 void AdBadge(const AdPen& pen, const PixelRect& creative) {
@@ -89,7 +96,7 @@ void AdBadge(const AdPen& pen, const PixelRect& creative) {
 
 // The still's close X.
 void CloseControl(const AdPen& pen) {
-    const PixelRect x = AdLayout::CloseControl();
+    const PixelRect x = AdLayout::CloseControl(pen.screen().size());
     pen.Fill(x, AdRgba(0, 0, 0, 160), x.height() * 0.5f);
     const float inset = x.width() * 0.3f;
     pen.Line(x.min + Vec2(inset), x.max - Vec2(inset), kWhite, 6.0f);
@@ -99,7 +106,7 @@ void CloseControl(const AdPen& pen) {
 // The video's progress bar, the seconds left and, once offered, the skip control.
 void VideoControls(const AdPen& pen, const FullScreenAds& ads, const FullScreenShow& show) {
     const float p = float(ads.progress());
-    const PixelRect bar = AdLayout::ProgressBar();
+    const PixelRect bar = AdLayout::ProgressBar(pen.screen().size());
     pen.Fill(bar, AdRgba(255, 255, 255, 60));
     pen.Fill(PixelRect::FromPositionSize(bar.min, {bar.width() * p, bar.height()}), kYellow);
     const int left = int(std::ceil(std::max(0.0, show.durationSeconds - ads.elapsedSeconds())));
@@ -107,7 +114,7 @@ void VideoControls(const AdPen& pen, const FullScreenAds& ads, const FullScreenS
         show.rewarded ? "Reward in " + std::to_string(left) + " s" : std::to_string(left) + " s";
     pen.Text(countdown, 40.0f, {40, bar.min.y - 90.0f}, kWhite, Align::Left);
     if (ads.skipOffered()) {
-        const PixelRect skip = AdLayout::SkipControl();
+        const PixelRect skip = AdLayout::SkipControl(pen.screen().size());
         pen.Fill(skip, AdRgba(0, 0, 0, 170), 12.0f);
         pen.Outline(skip, kWhite, 12.0f, 3.0f);
         pen.Text(show.rewarded ? "Skip (no reward) >" : "Skip >", show.rewarded ? 26.0f : 40.0f,
@@ -129,8 +136,9 @@ void AdsPainter::Draw(const Engine& engine, const WindowFit& fit, ImDrawList& li
         // Straight from the ads' own list: a frame makes no list of its own.
         for (const DisplayAd* ad : display->ads())
             if (const BannerView* banner = ad->AsBanner(); banner && banner->visible()) {
-                artwork.Banner(pen, banner->designRect());
-                AdBadge(pen, banner->designRect());
+                const PixelRect creative = banner->designRect(pen.screen().size());
+                artwork.Banner(pen, creative);
+                AdBadge(pen, creative);
             }
     }
     const auto* ads = engine.Find<FullScreenAds>();
@@ -145,9 +153,9 @@ void AdsPainter::Draw(const Engine& engine, const WindowFit& fit, ImDrawList& li
         artwork.Still(pen);
         CloseControl(pen);
     }
-    AdBadge(pen, DesignScreen::Rect());
+    AdBadge(pen, pen.screen());
     if (show->testMode)
-        pen.Text("Test ad", 36.0f, {DesignScreen::Size().x * 0.5f, 40}, kYellow, Align::Center);
+        pen.Text("Test ad", 36.0f, {pen.screen().width() * 0.5f, 40}, kYellow, Align::Center);
 }
 
 }  // namespace engine

@@ -25,8 +25,8 @@ void BannerView::SetPosition(AdPosition position) {
     position_ = position;
 }
 
-PixelRect BannerView::designRect() const {
-    return AdLayout::BannerRect(size_, position_);
+PixelRect BannerView::designRect(Vec2 screen) const {
+    return AdLayout::BannerRect(size_, position_, screen);
 }
 
 BannerViewState BannerView::DescribeState(const BannerView* view) {

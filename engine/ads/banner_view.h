@@ -43,8 +43,9 @@ class BannerView : public DisplayAd {
     bool hidden() const { return hidden_; }
     AdPosition position() const { return position_; }
     AdSize size() const { return size_; }
-    // Where the creative is drawn, design px (ad_layout.h).
-    PixelRect designRect() const;
+    // Where the creative is drawn on a design screen of size `screen`, design px
+    // (ad_layout.h).
+    PixelRect designRect(Vec2 screen) const;
 
     // `view` may be null (no view was made): then nothing exists.
     static BannerViewState DescribeState(const BannerView* view);

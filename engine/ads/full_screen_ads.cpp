@@ -10,6 +10,7 @@
 #include "engine/ads/display_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/design_screen.h"
 
 namespace engine {
 
@@ -136,16 +137,17 @@ std::optional<std::string> FullScreenAds::End(FullScreenOutcome outcome) {
 }
 
 AdControl FullScreenAds::HitTest(Vec2 designPoint) const {
+    const Vec2 screen = DesignScreen::Of(engine_).Size();
     if (const FullScreenShow* s = current()) {
-        if (s->closeControl && AdLayout::CloseControl().Contains(designPoint))
+        if (s->closeControl && AdLayout::CloseControl(screen).Contains(designPoint))
             return AdControl::Close;
-        if (skipOffered() && AdLayout::SkipControl().Contains(designPoint))
+        if (skipOffered() && AdLayout::SkipControl(screen).Contains(designPoint))
             return AdControl::Skip;
         return AdControl::Creative;  // the ad covers the whole window, bars included
     }
     if (const auto* display = engine_.Find<DisplayAds>()) {
         for (const BannerView* banner : display->Banners())
-            if (banner->visible() && banner->designRect().Contains(designPoint))
+            if (banner->visible() && banner->designRect(screen).Contains(designPoint))
                 return AdControl::Banner;
     }
     return AdControl::None;

@@ -20,7 +20,7 @@ void Camera::SetViewSize(Vec2 pixels) {
 }
 
 Vec2 Camera::viewSize() const {
-    return viewSize_.x >= 1.0f ? viewSize_ : DesignScreen::WindowSize();
+    return viewSize_.x >= 1.0f ? viewSize_ : DesignScreen::Of(engine()).WindowSize();
 }
 
 float Camera::verticalFieldOfView() const {

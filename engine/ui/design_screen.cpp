@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
+
 namespace engine {
 namespace {
-
-Vec2 windowSize = DesignScreen::kDefaultWindow;  // see DesignScreen::WindowSize()
 
 bool HasArea(Vec2 px) {
     // Written so that NaN sizes also count as having none.
@@ -34,25 +34,25 @@ Vec2 DesignScreen::SizeFor(Vec2 windowPx) {
     return glm::max(windowPx / scale, ReferenceFor(windowPx));
 }
 
+DesignScreen& DesignScreen::Of(Engine& engine) {
+    return engine.Service<DesignScreen>();
+}
+
 void DesignScreen::SetWindowSize(Vec2 windowPx) {
     if (HasArea(windowPx))
-        windowSize = windowPx;
+        windowSize_ = windowPx;
 }
 
-Vec2 DesignScreen::WindowSize() {
-    return windowSize;
+Vec2 DesignScreen::Size() const {
+    return SizeFor(windowSize_);
 }
 
-Vec2 DesignScreen::Size() {
-    return SizeFor(windowSize);
-}
-
-PixelRect DesignScreen::Rect() {
+PixelRect DesignScreen::Rect() const {
     return {Vec2(0.0f), Size()};
 }
 
-bool DesignScreen::Portrait() {
-    return windowSize.y > windowSize.x;
+bool DesignScreen::Portrait() const {
+    return windowSize_.y > windowSize_.x;
 }
 
 }  // namespace engine

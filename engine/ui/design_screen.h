@@ -15,13 +15,16 @@
 //   window 2400x1080 -> design 2400x1080 (scale 1)
 //   window 1080x2400 -> design 1080x2400 (portrait reference, scale 1)
 //
-// The window the UI lays out for is one per process, as the window is: the windowed
-// runner sets it from the drawable size every frame, a headless run from the console's
-// `window W H` (1920x1080 until then). WindowFit (window_fit.h) maps between the two.
+// The window the UI lays out for is the engine's own (DesignScreen::Of(engine)): the
+// windowed runner sets it from the drawable size every frame, a headless run from the
+// console's `window W H` (1920x1080 until then); a new engine starts at the default.
+// WindowFit (window_fit.h) maps between the two.
 
 #include "engine/ui/pixel_rect.h"
 
 namespace engine {
+
+class Engine;
 
 class DesignScreen {
   public:
@@ -37,19 +40,23 @@ class DesignScreen {
     // reference when the window has no area.
     static Vec2 SizeFor(Vec2 windowPx);
 
+    // The engine's design screen (an engine service, made at the default window).
+    static DesignScreen& Of(Engine& engine);
+
     // The window the UI lays out for, window px. A size without area is ignored (a
     // minimised window keeps the last layout).
-    static void SetWindowSize(Vec2 windowPx);
-    static Vec2 WindowSize();
-    // Back to kDefaultWindow (a new game starts there).
-    static void Reset() { SetWindowSize(kDefaultWindow); }
+    void SetWindowSize(Vec2 windowPx);
+    Vec2 WindowSize() const { return windowSize_; }
 
     // The current design screen: its size, and (0, 0) - Size(), the rect UI roots are laid
     // out in.
-    static Vec2 Size();
-    static PixelRect Rect();
+    Vec2 Size() const;
+    PixelRect Rect() const;
     // Taller than wide: layouts that differ by orientation pick their portrait form.
-    static bool Portrait();
+    bool Portrait() const;
+
+  private:
+    Vec2 windowSize_ = kDefaultWindow;
 };
 
 }  // namespace engine

@@ -17,13 +17,13 @@ UiRect* UiRect::parentRect() const {
 }
 
 UiRect::Placement UiRect::placement() const {
-    if (portrait && DesignScreen::Portrait())
+    if (portrait && DesignScreen::Of(engine()).Portrait())
         return *portrait;
     return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
 }
 
 Vec2& UiRect::activeAnchoredPosition() {
-    if (portrait && DesignScreen::Portrait())
+    if (portrait && DesignScreen::Of(engine()).Portrait())
         return portrait->anchoredPosition;
     return anchoredPosition;
 }
@@ -53,7 +53,7 @@ struct ChainStep {
 // on the call stack keeps a per-frame query free of heap work).
 ChainStep LayOutChain(const UiRect& r) {
     ChainStep up;
-    up.local = DesignScreen::Rect();
+    up.local = DesignScreen::Of(r.engine()).Rect();
     if (const UiRect* parent = r.parentRect())
         up = LayOutChain(*parent);
     Vec2 pivotAt;

@@ -124,7 +124,7 @@ void BayGuide::OnUpdate() {
 }
 
 engine::PixelRect BayGuide::MarkerArea() const {
-    const engine::Vec2 screen = engine::DesignScreen::Size();
+    const engine::Vec2 screen = engine::DesignScreen::Of(engine()).Size();
     const engine::Vec2 min(markerInsets.left, markerInsets.top);
     const engine::Vec2 max(screen.x - markerInsets.right, screen.y - markerInsets.bottom);
     return engine::PixelRect::FromCorners(min, glm::max(min, max));

@@ -18,14 +18,16 @@ namespace {
 using engine::PixelRect;
 using engine::Vec2;
 
+// The design screen of a window of `window` px.
+PixelRect ScreenOf(Vec2 window) {
+    return {Vec2(0.0f), engine::DesignScreen::SizeFor(window)};
+}
+
 class PromoAds : public ::testing::Test {
   protected:
-    ~PromoAds() override { engine::DesignScreen::Reset(); }
-
     // Design-px bounds of what `draw` put on a window of `window` px.
     template <class F>
     std::optional<PixelRect> Drawn(Vec2 window, F draw) {
-        engine::DesignScreen::SetWindowSize(window);
         imgui.Begin(window);
         ImDrawList& list = imgui.BackgroundList();
         const engine::WindowFit fit(window);
@@ -52,8 +54,8 @@ TEST_F(PromoAds, BannersStayInTheirPlace) {
     };
     for (const Vec2 window : {Vec2(1920, 1080), Vec2(1080, 1920)}) {
         for (const auto& c : cases) {
-            engine::DesignScreen::SetWindowSize(window);
-            const PixelRect place = engine::AdLayout::BannerRect(c.size, c.position);
+            const PixelRect place = engine::AdLayout::BannerRect(
+                c.size, c.position, engine::DesignScreen::SizeFor(window));
             const auto drawn =
                 Drawn(window, [&](const engine::AdPen& pen) { art.Banner(pen, place); });
             ASSERT_TRUE(drawn.has_value()) << c.why;
@@ -70,7 +72,7 @@ TEST_F(PromoAds, FullScreenPicturesFillTheDesignScreen) {
             const auto video =
                 Drawn(window, [&](const engine::AdPen& pen) { art.Video(pen, progress); });
             ASSERT_TRUE(video.has_value());
-            const PixelRect screen = engine::DesignScreen::Rect();
+            const PixelRect screen = ScreenOf(window);
             // The car drives in from beyond the left edge: the picture is cut there by the
             // window, but nothing lies beyond the other edges.
             EXPECT_LE(video->max.x, screen.max.x + 0.5f);
@@ -79,7 +81,7 @@ TEST_F(PromoAds, FullScreenPicturesFillTheDesignScreen) {
         }
         const auto still = Drawn(window, [&](const engine::AdPen& pen) { art.Still(pen); });
         ASSERT_TRUE(still.has_value());
-        EXPECT_EQ(*still, engine::DesignScreen::Rect());
+        EXPECT_EQ(*still, ScreenOf(window));
     }
 }
 

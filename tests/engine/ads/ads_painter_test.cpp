@@ -57,7 +57,8 @@ TEST_F(Paint, ABannerInsideItsPlaceScaledIntoTheWindow) {
         Load(banner);
         const auto drawn = Draw(c.window);
         ASSERT_TRUE(drawn.has_value());
-        const PixelRect expected = engine::WindowFit(c.window).ToWindow(banner.designRect());
+        const engine::WindowFit fit(c.window);
+        const PixelRect expected = fit.ToWindow(banner.designRect(fit.designSize()));
         EXPECT_NEAR(drawn->min.x, expected.min.x, 0.5f);
         EXPECT_NEAR(drawn->min.y, expected.min.y, 0.5f);
         EXPECT_NEAR(drawn->max.x, expected.max.x, 0.5f);

@@ -8,6 +8,7 @@
 
 #include "ads_fixture.h"
 #include "engine/ads/ad_layout.h"
+#include "engine/ui/design_screen.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ using engine::BannerView;
 using engine::InterstitialAd;
 using engine::RewardedAd;
 using spoton_test::AdsFixture;
+
+// The design screen of a new engine (a 1920x1080 window), design px.
+constexpr engine::Vec2 kScreen = engine::DesignScreen::kLandscape;
 
 using DisplayLoads = AdsFixture;
 
@@ -98,8 +102,8 @@ TEST_F(Banners, ShowHideAndMoveOnceLoaded) {
     EXPECT_FALSE(banner.visible()) << "nothing to show before a load";
     Load(banner);
     EXPECT_TRUE(banner.visible());
-    EXPECT_EQ(banner.designRect(),
-              engine::AdLayout::BannerRect(AdSize::Banner, AdPosition::Bottom));
+    EXPECT_EQ(banner.designRect(kScreen),
+              engine::AdLayout::BannerRect(AdSize::Banner, AdPosition::Bottom, kScreen));
 
     banner.Hide();
     EXPECT_FALSE(banner.visible());
@@ -108,8 +112,8 @@ TEST_F(Banners, ShowHideAndMoveOnceLoaded) {
     banner.Show();
     EXPECT_TRUE(banner.visible());
     EXPECT_EQ(banner.position(), AdPosition::TopLeft);
-    EXPECT_EQ(banner.designRect(),
-              engine::AdLayout::BannerRect(AdSize::Banner, AdPosition::TopLeft));
+    EXPECT_EQ(banner.designRect(kScreen),
+              engine::AdLayout::BannerRect(AdSize::Banner, AdPosition::TopLeft, kScreen));
 
     const engine::BannerViewState state = BannerView::DescribeState(&banner);
     EXPECT_TRUE(state.exists);

@@ -22,6 +22,9 @@ using engine::Vec2;
 using spoton_test::AdsFixture;
 using spoton_test::AdsWorld;
 
+// The design screen of a new engine (a 1920x1080 window), design px.
+constexpr Vec2 kScreen = engine::DesignScreen::kLandscape;
+
 // Puts one kind of full-screen ad on show in `w`, through its SDK.
 struct OnShow {
     std::unique_ptr<engine::InterstitialAd> interstitial;
@@ -107,13 +110,13 @@ TEST_F(FullScreenClicks, TheCloseXClosesAStillAndEverythingElseIsSwallowed) {
     const Vec2 centre(960, 540), offScreen(-50, 540);  // a point on a window bar
     EXPECT_EQ(screen->HitTest(centre), AdControl::Creative);
     EXPECT_EQ(screen->HitTest(offScreen), AdControl::Creative);
-    EXPECT_EQ(screen->HitTest(AdLayout::SkipControl().center()), AdControl::Creative)
+    EXPECT_EQ(screen->HitTest(AdLayout::SkipControl(kScreen).center()), AdControl::Creative)
         << "a still has no skip";
     EXPECT_TRUE(screen->ClickAt(centre));
     EXPECT_TRUE(ad.isShowing());
 
-    EXPECT_EQ(screen->HitTest(AdLayout::CloseControl().center()), AdControl::Close);
-    EXPECT_TRUE(screen->ClickAt(AdLayout::CloseControl().center()));
+    EXPECT_EQ(screen->HitTest(AdLayout::CloseControl(kScreen).center()), AdControl::Close);
+    EXPECT_TRUE(screen->ClickAt(AdLayout::CloseControl(kScreen).center()));
     EXPECT_FALSE(screen->BlocksGameInput());
     e.Tick();
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"ad loaded", "ad opening", "ad closed"}));
@@ -123,13 +126,13 @@ TEST_F(FullScreenClicks, TheCloseXClosesAStillAndEverythingElseIsSwallowed) {
 TEST_F(FullScreenClicks, SkipIsOfferedOnlyAfterItsTime) {
     StartVideo();
     video->Show(spoton_test::kRewardedPlacement);
-    const Vec2 skip = AdLayout::SkipControl().center();
+    const Vec2 skip = AdLayout::SkipControl(kScreen).center();
     Wait(4.9);
     EXPECT_FALSE(screen->skipOffered());
     EXPECT_EQ(screen->HitTest(skip), AdControl::Creative);
     Wait(0.2);
     EXPECT_EQ(screen->HitTest(skip), AdControl::Skip);
-    EXPECT_EQ(screen->HitTest(AdLayout::CloseControl().center()), AdControl::Creative)
+    EXPECT_EQ(screen->HitTest(AdLayout::CloseControl(kScreen).center()), AdControl::Creative)
         << "a video has no close X";
     log.lines.clear();
     EXPECT_TRUE(screen->ClickAt(skip));
@@ -143,14 +146,14 @@ TEST_F(FullScreenClicks, SkippingARewardedDisplayAdForfeitsTheReward) {
     Load(ad);
     ad.Show();
     Wait(5.1);
-    EXPECT_TRUE(screen->ClickAt(AdLayout::SkipControl().center()));
+    EXPECT_TRUE(screen->ClickAt(AdLayout::SkipControl(kScreen).center()));
     e.Tick();
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"ad loaded", "ad opening", "ad closed"}));
 }
 
 TEST_F(FullScreenClicks, ABannerSwallowsClicksOnItAndNowhereElse) {
     engine::BannerView banner(*display, "unit", AdSize::Banner, AdPosition::Bottom);
-    const Vec2 onBanner = banner.designRect().center();
+    const Vec2 onBanner = banner.designRect(kScreen).center();
     EXPECT_EQ(screen->HitTest(onBanner), AdControl::None) << "nothing there before it loads";
     Load(banner);
     EXPECT_EQ(screen->HitTest(onBanner), AdControl::Banner);
@@ -180,19 +183,19 @@ TEST(AdLayouts, BannersSitFlushWithTheEdgesAtTheirPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::AdSizeName(c.size)) + " at " +
                      std::string(engine::AdPositionName(c.position)));
-        EXPECT_EQ(AdLayout::BannerRect(c.size, c.position), c.expected);
+        EXPECT_EQ(AdLayout::BannerRect(c.size, c.position, kScreen), c.expected);
     }
 }
 
 TEST(AdLayouts, FullScreenControlsStayOnTheScreenAndApart) {
-    const PixelRect screen = engine::DesignScreen::Rect();
+    const PixelRect screen{Vec2(0.0f), kScreen};
     for (const PixelRect& r :
-         {AdLayout::CloseControl(), AdLayout::SkipControl(), AdLayout::ProgressBar()}) {
+         {AdLayout::CloseControl(kScreen), AdLayout::SkipControl(kScreen), AdLayout::ProgressBar(kScreen)}) {
         EXPECT_TRUE(screen.Contains(r.min));
         EXPECT_LE(r.max.x, screen.max.x);
         EXPECT_LE(r.max.y, screen.max.y);
     }
-    EXPECT_LE(AdLayout::SkipControl().max.y, AdLayout::ProgressBar().min.y);
+    EXPECT_LE(AdLayout::SkipControl(kScreen).max.y, AdLayout::ProgressBar(kScreen).min.y);
 }
 
 }  // namespace

@@ -171,15 +171,15 @@ TEST(WindowFit, TheDesignScreenCoversEveryWindowShape) {
 }
 
 TEST(DesignScreen, FollowsTheWindowItLaysOutFor) {
-    engine::DesignScreen::Reset();
-    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1920, 1080}});
-    EXPECT_FALSE(engine::DesignScreen::Portrait());
-
-    engine::DesignScreen::SetWindowSize({1080, 2400});
-    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1080, 2400}});
-    EXPECT_TRUE(engine::DesignScreen::Portrait());
-
     engine::Engine e;
+    engine::DesignScreen& screen = engine::DesignScreen::Of(e);
+    ExpectRect(screen.Rect(), {{0, 0}, {1920, 1080}});  // a new engine: the default window
+    EXPECT_FALSE(screen.Portrait());
+
+    screen.SetWindowSize({1080, 2400});
+    ExpectRect(screen.Rect(), {{0, 0}, {1080, 2400}});
+    EXPECT_TRUE(screen.Portrait());
+
     auto& scene = e.scenes().active();
     // A bottom-right corner button reaches the window's corner at any shape.
     auto& corner = MakeRect(
@@ -187,15 +187,25 @@ TEST(DesignScreen, FollowsTheWindowItLaysOutFor) {
         nullptr);
     ExpectRect(corner.ScreenRect(), {{880, 2300}, {1080, 2400}});
 
-    engine::DesignScreen::SetWindowSize({0, 0});  // a minimised window keeps the layout
-    ExpectRect(engine::DesignScreen::Rect(), {{0, 0}, {1080, 2400}});
-    engine::DesignScreen::Reset();
+    screen.SetWindowSize({0, 0});  // a minimised window keeps the layout
+    ExpectRect(screen.Rect(), {{0, 0}, {1080, 2400}});
+
+    // Another engine lays out for its own window: the two share nothing.
+    engine::Engine other;
+    auto& otherCorner = MakeRect(
+        other.scenes().active(),
+        {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {200, 100}},
+        nullptr);
+    ExpectRect(otherCorner.ScreenRect(), {{1720, 980}, {1920, 1080}});
+    ExpectRect(corner.ScreenRect(), {{880, 2300}, {1080, 2400}});
+
+    screen.SetWindowSize(engine::DesignScreen::kDefaultWindow);
     ExpectRect(corner.ScreenRect(), {{1720, 980}, {1920, 1080}});
 }
 
 TEST(UiRect, APortraitPlacementTakesOverOnPortraitScreensOnly) {
-    engine::DesignScreen::Reset();
     engine::Engine e;
+    engine::DesignScreen& screen = engine::DesignScreen::Of(e);
     auto& scene = e.scenes().active();
     auto& play = MakeRect(scene,
                           {.anchorMin = {0.5f, 1},
@@ -210,18 +220,18 @@ TEST(UiRect, APortraitPlacementTakesOverOnPortraitScreensOnly) {
     ExpectRect(play.ScreenRect(), {{420, 910}, {720, 1020}});  // landscape: its own fields
     ExpectRect(child.ScreenRect(), {{560, 960}, {580, 970}});
 
-    engine::DesignScreen::SetWindowSize({1080, 2400});  // no frame needed
+    screen.SetWindowSize({1080, 2400});  // no frame needed
     ExpectRect(play.ScreenRect(), {{60, 2080}, {520, 2190}});
     ExpectRect(child.ScreenRect(), {{280, 2130}, {300, 2140}});  // children follow
     play.activeAnchoredPosition().y = -300;  // a run-time move edits the placement in force
     ExpectRect(play.ScreenRect(), {{60, 1990}, {520, 2100}});
 
-    engine::DesignScreen::Reset();
+    screen.SetWindowSize(engine::DesignScreen::kDefaultWindow);
     ExpectRect(play.ScreenRect(), {{420, 910}, {720, 1020}});
 }
 
 TEST(WindowFit, EmptyWindowsHitNothingOnTheDesignScreen) {
-    const PixelRect screen = engine::DesignScreen::Rect();
+    const PixelRect screen{Vec2(0.0f), engine::DesignScreen::kLandscape};
     const engine::WindowFit minimised({0, 0});
     EXPECT_FALSE(minimised.hasArea());
     EXPECT_FALSE(screen.Contains(minimised.ToDesign({0, 0})));
