@@ -1,5 +1,8 @@
 #include "content/scenes/gameplay_scene.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include "content/audio/sounds.h"
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
@@ -243,6 +246,243 @@ void BuildSensorDisplay(engine::Scene& s, engine::GameObject& hud) {
     sensors->Display = &display;
 }
 
+// The level and vehicle templates from the data files.
+void BuildTemplates(engine::Scene& s) {
+    auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+    try {
+        gm->Levels = MakeLevelTemplates(LoadAllLevels());
+        gm->Vehicles = MakeVehicleTemplates(LoadAllVehicles(), VehicleUse::GamePlay);
+    } catch (const DataError& e) {
+        engine::Log::Error(std::string("driving scene: ") + e.what());
+    }
+}
+
+// The HUD's top row: the level's name, pause, the music's tracks and the view button.
+void BuildHudButtons(engine::Scene& s, engine::GameObject& hud, GameManager& gm) {
+    Ref<GameManager> ref(&gm);
+    engine::Transform* t = &hud.transform();
+    auto& levelText = Label(s, t, "LevelText", layout::kLevelLabel.landscape, "Level 1", 56.0f,
+                            engine::Color::White(), engine::Text::Alignment::Left);
+    OnPortrait(levelText, layout::kLevelLabel.portrait);
+    levelText.GetComponent<Text>()->outline = palette::kNight;  // over the sky or the road
+    gm.LevelText = TextOf(levelText);
+    IconButton(s, t, "OnPause", layout::kPauseButton, look::UiIconSprite(look::UiIcon::Pause), "",
+               palette::kButton, [ref] {
+                   if (ref)
+                       ref->OnPause();
+               });
+    IconButton(s, t, "PlayPrevTrack", layout::kPrevTrackButton,
+               look::UiIconSprite(look::UiIcon::PrevTrack), "", palette::kButton, [ref] {
+                   if (ref)
+                       ref->PlayPrevTrack();
+               });
+    IconButton(s, t, "PlayNextTrack", layout::kNextTrackButton,
+               look::UiIconSprite(look::UiIcon::NextTrack), "", palette::kButton, [ref] {
+                   if (ref)
+                       ref->PlayNextTrack();
+               });
+    Ref<game::DrivingView> views(s.Find("DrivingView")->GetComponent<game::DrivingView>());
+    auto& viewButton =
+        IconButton(s, t, "NextView", layout::kViewButton.landscape,
+                   look::UiIconSprite(look::UiIcon::Camera), "", palette::kButton, [views] {
+                       if (views)
+                           views->NextView();
+                   });
+    OnPortrait(viewButton, layout::kViewButton.portrait);
+    views->ViewButton = &viewButton;
+}
+
+// The rear camera's picture in a frame, shown while reversing.
+void BuildRearView(engine::Scene& s, engine::GameObject& hud) {
+    engine::Transform* t = &hud.transform();
+    auto& frame = Panel(s, t, "RearView", layout::kRearPicture.landscape,
+                        engine::Color{0.05f, 0.06f, 0.09f, 0.9f});
+    OnPortrait(frame, layout::kRearPicture.portrait);
+    frame.GetComponent<engine::Image>()->raycastTarget = false;
+    auto& picture = s.CreateObject("RearPicture", &frame.transform());
+    auto& pictureRect = picture.AddComponent<engine::UiRect>();
+    pictureRect.Stretch();
+    pictureRect.sizeDelta = {-12.0f, -12.0f};
+    auto& image = picture.AddComponent<engine::Image>();
+    image.sprite = kRearPictureSprite;
+    image.raycastTarget = false;
+    s.Find("ReversingAids")->GetComponent<game::RearCamera>()->Picture = &frame;
+}
+
+// The HUD and the on-screen controls.
+void BuildHud(engine::Scene& s) {
+    auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+    look::RegisterUiIcons(s.engine());
+    auto& hud = s.CreateObject("Hud");
+    hud.AddComponent<engine::UiRect>().Stretch();
+    BuildHudButtons(s, hud, *gm);
+    BuildRearView(s, hud);
+    BuildSensorDisplay(s, hud);
+    gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
+    BuildBayGuide(s, hud);
+}
+
+// A button's action: `method` of the game manager, while it lives.
+std::function<void()> Command(GameManager& gm, void (GameManager::*method)()) {
+    return [ref = Ref<GameManager>(&gm), method] {
+        if (GameManager* g = ref.get())
+            (g->*method)();
+    };
+}
+
+std::string IconOf(look::UiIcon i) {
+    return look::UiIconSprite(i);
+}
+
+// The pause panel: resume, restart, home, and a row of driving settings.
+engine::GameObject& BuildPausePanel(engine::Scene& s, GameManager& gm) {
+    Ref<GameManager> ref(&gm);
+    auto& pause = FullPanel(s, nullptr, "PausePanel", palette::kDim);
+    {
+        // Taller than the other cards: a row of driving settings under the buttons.
+        auto& card = Card(s, pause, "Paused", palette::kAccent, 880.0f);
+        engine::Transform* c = &card.transform();
+        IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}},
+                   IconOf(look::UiIcon::Play), "Resume", palette::kGo,
+                   Command(gm, &GameManager::OnResume));
+        // Restart and Garage share a row; "Show me" goes under them (show_me_ui.h).
+        IconButton(s, c, "Restart", {{0.5f, 0.5f}, {-135, 110}, {250, 110}},
+                   IconOf(look::UiIcon::Retry), "Restart", palette::kButton,
+                   Command(gm, &GameManager::Restart));
+        IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {135, 110}, {250, 110}},
+                   IconOf(look::UiIcon::Home), "Garage", palette::kButton,
+                   Command(gm, &GameManager::OnHome));
+        auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
+        Ref<game::DrivingView> viewsRef(views);
+        auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-310, 360}, {300, 90}}, "",
+                               palette::kPanel, [viewsRef] {
+                                   if (viewsRef)
+                                       viewsRef->ToggleNorthUp();
+                               });
+        views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
+                                             {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+        auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
+        Ref<game::ParkingSensors> sensorsRef(sensors);
+        auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}}, "",
+                                    palette::kPanel, [sensorsRef] {
+                                        if (sensorsRef)
+                                            sensorsRef->ToggleOn();
+                                    });
+        sensors->SettingCaption = TextOf(Label(s, &sensorSwitch.transform(), "Caption",
+                                               {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+        sensors->PausePanel = &pause;
+        // The controls' settings, over the pause panel (built below, drawn above it).
+        Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {310, 360}, {300, 90}}, "Controls",
+               palette::kPanel, [ref] {
+                   if (GameManager* g = ref.get())
+                       if (auto* p = game::ControlSettingsPanel::Of(g->engine()))
+                           p->OpenControlSettings();
+               });
+    }
+    pause.SetActive(false);
+    gm.PausePanel = &pause;
+    return pause;
+}
+
+// The level-complete panel: the coins earned, doubling them with a video, and on.
+engine::GameObject& BuildCompletePanel(engine::Scene& s, GameManager& gm) {
+    auto& complete = FullPanel(s, nullptr, "LevelCompleted", palette::kDim);
+    {
+        auto& card = Card(s, complete, "Parked!", palette::kAccent);
+        engine::Transform* c = &card.transform();
+        gm.LevelNoInComplete =
+            TextOf(Label(s, c, "LevelNoInComplete", {{0.5f, 0.0f}, {0, 185}, {900, 70}}, "Level 1",
+                         48.0f, palette::kMuted));
+        Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280}, {900, 60}}, "Coins earned", 40.0f,
+              palette::kMuted);
+        gm.TotalCoinInComplete =
+            TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345}, {900, 100}}, "0",
+                         96.0f, palette::kAccent));
+        Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430}, {520, 60}}, "Watch a video for",
+              36.0f, palette::kMuted);
+        gm.DoubleCoinInComplete =
+            TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 430}, {200, 60}}, "0",
+                         44.0f, palette::kAccent));
+        IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
+                   IconOf(look::UiIcon::Home), "Garage", palette::kButton,
+                   Command(gm, &GameManager::OnHome));
+        IconButton(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}},
+                   IconOf(look::UiIcon::Retry), "Again", palette::kButton,
+                   Command(gm, &GameManager::Restart));
+        IconButton(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}},
+                   IconOf(look::UiIcon::ChevronRight), "Next", palette::kGo,
+                   Command(gm, &GameManager::OnNext));
+        gm.DoubleCoinsButton =
+            &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
+                        IconOf(look::UiIcon::Play), "Double them", palette::kAccent,
+                        Command(gm, &GameManager::OnClickDoubleCoins));
+    }
+    AddCompleteBackdrop(complete);
+    complete.SetActive(false);
+    gm.LevelCompleted = &complete;
+    return complete;
+}
+
+// The level-failed panel: the level's hint, retry, and skipping the level with a video.
+engine::GameObject& BuildFailedPanel(engine::Scene& s, GameManager& gm) {
+    auto* guide = s.Find("BayGuide")->GetComponent<game::BayGuide>();
+    auto& failed = FullPanel(s, nullptr, "LevelFailed", palette::kDim);
+    {
+        // Taller than the others: room for "Show me" above the bottom row.
+        auto& card = Card(s, failed, "Touched!", palette::kWarn, 840.0f);
+        engine::Transform* c = &card.transform();
+        gm.LevelInFail = TextOf(
+            Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
+        Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 252}, {900, 50}},
+              "One touch ends the run. Try again?", 34.0f, palette::kMuted);
+        // The level's hint, up to three lines (the bay guide fills it in).
+        guide->HintInFail = TextOf(Label(s, c, "HintInFail", {{0.5f, 0.0f}, {0, 326}, {900, 96}},
+                                         "", 28.0f, palette::kAccent));
+        gm.LevelNoInFail =
+            TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
+                         44.0f, palette::kMuted));
+        Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "to", 44.0f, palette::kMuted);
+        gm.LevelNoNextInFail =
+            TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}}, "Lev 2",
+                         44.0f, palette::kAccent));
+        IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}},
+                   IconOf(look::UiIcon::Home), "Garage", palette::kButton,
+                   Command(gm, &GameManager::OnHome));
+        IconButton(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}},
+                   IconOf(look::UiIcon::Retry), "Retry", palette::kGo,
+                   Command(gm, &GameManager::Restart));
+        IconButton(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
+                   IconOf(look::UiIcon::Play), "Skip with a video", palette::kAccent,
+                   Command(gm, &GameManager::OnClickLevelSkip));
+    }
+    failed.SetActive(false);
+    gm.LevelFailed = &failed;
+    return failed;
+}
+
+// While a panel is up, the HUD's controls step back behind it.
+HudVeil& BuildHudVeil(engine::Scene& s, std::initializer_list<engine::GameObject*> cards) {
+    auto& veil = s.Find("Hud")->AddComponent<HudVeil>();
+    veil.cards.assign(cards.begin(), cards.end());
+    for (const char* name : {"LevelText", "OnPause", "PlayPrevTrack", "PlayNextTrack", "NextView"})
+        if (engine::Transform* control = s.Find("Hud")->transform().Find(name))
+            veil.controls.push_back(&control->gameObject());
+    veil.controls.push_back(s.Find("ControllerPanel"));
+    return veil;
+}
+
+// The panels, the controls' settings and the loading screen.
+void BuildPanels(engine::Scene& s) {
+    auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
+    auto& pause = BuildPausePanel(s, *gm);
+    auto& complete = BuildCompletePanel(s, *gm);
+    auto& failed = BuildFailedPanel(s, *gm);
+    HudVeil& veil = BuildHudVeil(s, {&pause, &complete, &failed});
+    BuildShowMe(s, veil);
+    BuildControlSettings(s);
+    AddLoadingScreen(s);
+}
+
 }  // namespace
 
 engine::SceneDefinition GamePlayScene() {
@@ -251,210 +491,11 @@ engine::SceneDefinition GamePlayScene() {
     // 1: the controller, the camera and the sound sources.
     def.buildSteps.push_back([](engine::Scene& s) { BuildManagers(s); });
     // 2: the level and vehicle templates from the data files.
-    def.buildSteps.push_back([](engine::Scene& s) {
-        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
-        try {
-            gm->Levels = MakeLevelTemplates(LoadAllLevels());
-            gm->Vehicles = MakeVehicleTemplates(LoadAllVehicles(), VehicleUse::GamePlay);
-        } catch (const DataError& e) {
-            engine::Log::Error(std::string("driving scene: ") + e.what());
-        }
-    });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildTemplates(s); });
     // 3: the HUD and the on-screen controls.
-    def.buildSteps.push_back([](engine::Scene& s) {
-        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
-        Ref<GameManager> ref(gm);
-        look::RegisterUiIcons(s.engine());
-        auto& hud = s.CreateObject("Hud");
-        hud.AddComponent<engine::UiRect>().Stretch();
-        engine::Transform* t = &hud.transform();
-        auto& levelText = Label(s, t, "LevelText", layout::kLevelLabel.landscape, "Level 1", 56.0f,
-                                engine::Color::White(), engine::Text::Alignment::Left);
-        OnPortrait(levelText, layout::kLevelLabel.portrait);
-        levelText.GetComponent<Text>()->outline = palette::kNight;  // over the sky or the road
-        gm->LevelText = TextOf(levelText);
-        IconButton(s, t, "OnPause", layout::kPauseButton, look::UiIconSprite(look::UiIcon::Pause),
-                   "", palette::kButton, [ref] {
-                       if (ref)
-                           ref->OnPause();
-                   });
-        IconButton(s, t, "PlayPrevTrack", layout::kPrevTrackButton,
-                   look::UiIconSprite(look::UiIcon::PrevTrack), "", palette::kButton, [ref] {
-                       if (ref)
-                           ref->PlayPrevTrack();
-                   });
-        IconButton(s, t, "PlayNextTrack", layout::kNextTrackButton,
-                   look::UiIconSprite(look::UiIcon::NextTrack), "", palette::kButton, [ref] {
-                       if (ref)
-                           ref->PlayNextTrack();
-                   });
-        Ref<game::DrivingView> views(s.Find("DrivingView")->GetComponent<game::DrivingView>());
-        auto& viewButton =
-            IconButton(s, t, "NextView", layout::kViewButton.landscape,
-                       look::UiIconSprite(look::UiIcon::Camera), "", palette::kButton, [views] {
-                           if (views)
-                               views->NextView();
-                       });
-        OnPortrait(viewButton, layout::kViewButton.portrait);
-        views->ViewButton = &viewButton;
-
-        // The rear camera's picture in a frame, shown while reversing.
-        auto& frame = Panel(s, t, "RearView", layout::kRearPicture.landscape,
-                            engine::Color{0.05f, 0.06f, 0.09f, 0.9f});
-        OnPortrait(frame, layout::kRearPicture.portrait);
-        frame.GetComponent<engine::Image>()->raycastTarget = false;
-        auto& picture = s.CreateObject("RearPicture", &frame.transform());
-        auto& pictureRect = picture.AddComponent<engine::UiRect>();
-        pictureRect.Stretch();
-        pictureRect.sizeDelta = {-12.0f, -12.0f};
-        auto& image = picture.AddComponent<engine::Image>();
-        image.sprite = kRearPictureSprite;
-        image.raycastTarget = false;
-        s.Find("ReversingAids")->GetComponent<game::RearCamera>()->Picture = &frame;
-        BuildSensorDisplay(s, hud);
-        gm->ControllerPanel = &BuildOnScreenControls(s, *gm);
-        BuildBayGuide(s, hud);
-    });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildHud(s); });
     // 4: the panels and the loading screen.
-    def.buildSteps.push_back([](engine::Scene& s) {
-        auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
-        Ref<GameManager> ref(gm);
-        auto command = [ref](void (GameManager::*method)()) {
-            return [ref, method] {
-                if (GameManager* g = ref.get())
-                    (g->*method)();
-            };
-        };
-        const engine::Color dim = palette::kDim;
-        auto icon = [](look::UiIcon i) { return look::UiIconSprite(i); };
-
-        auto& pause = FullPanel(s, nullptr, "PausePanel", dim);
-        {
-            // Taller than the other cards: a row of driving settings under the buttons.
-            auto& card = Card(s, pause, "Paused", palette::kAccent, 880.0f);
-            engine::Transform* c = &card.transform();
-            IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}},
-                       icon(look::UiIcon::Play), "Resume", palette::kGo,
-                       command(&GameManager::OnResume));
-            // Restart and Garage share a row; "Show me" goes under them (show_me_ui.h).
-            IconButton(s, c, "Restart", {{0.5f, 0.5f}, {-135, 110}, {250, 110}},
-                       icon(look::UiIcon::Retry), "Restart", palette::kButton,
-                       command(&GameManager::Restart));
-            IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {135, 110}, {250, 110}},
-                       icon(look::UiIcon::Home), "Garage", palette::kButton,
-                       command(&GameManager::OnHome));
-            auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
-            Ref<game::DrivingView> viewsRef(views);
-            auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-310, 360}, {300, 90}},
-                                   "", palette::kPanel, [viewsRef] {
-                                       if (viewsRef)
-                                           viewsRef->ToggleNorthUp();
-                                   });
-            views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
-                                                 {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
-            auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
-            Ref<game::ParkingSensors> sensorsRef(sensors);
-            auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}},
-                                        "", palette::kPanel, [sensorsRef] {
-                                            if (sensorsRef)
-                                                sensorsRef->ToggleOn();
-                                        });
-            sensors->SettingCaption = TextOf(Label(s, &sensorSwitch.transform(), "Caption",
-                                                   {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
-            sensors->PausePanel = &pause;
-            // The controls' settings, over the pause panel (built below, drawn above it).
-            Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {310, 360}, {300, 90}}, "Controls",
-                   palette::kPanel, [ref] {
-                       if (GameManager* g = ref.get())
-                           if (auto* p = game::ControlSettingsPanel::Of(g->engine()))
-                               p->OpenControlSettings();
-                   });
-        }
-        pause.SetActive(false);
-        gm->PausePanel = &pause;
-
-        auto& complete = FullPanel(s, nullptr, "LevelCompleted", dim);
-        {
-            auto& card = Card(s, complete, "Parked!", palette::kAccent);
-            engine::Transform* c = &card.transform();
-            gm->LevelNoInComplete =
-                TextOf(Label(s, c, "LevelNoInComplete", {{0.5f, 0.0f}, {0, 185}, {900, 70}},
-                             "Level 1", 48.0f, palette::kMuted));
-            Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280}, {900, 60}}, "Coins earned", 40.0f,
-                  palette::kMuted);
-            gm->TotalCoinInComplete =
-                TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345}, {900, 100}}, "0",
-                             96.0f, palette::kAccent));
-            Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430}, {520, 60}},
-                  "Watch a video for", 36.0f, palette::kMuted);
-            gm->DoubleCoinInComplete =
-                TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 430}, {200, 60}},
-                             "0", 44.0f, palette::kAccent));
-            IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
-                       icon(look::UiIcon::Home), "Garage", palette::kButton,
-                       command(&GameManager::OnHome));
-            IconButton(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}},
-                       icon(look::UiIcon::Retry), "Again", palette::kButton,
-                       command(&GameManager::Restart));
-            IconButton(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}},
-                       icon(look::UiIcon::ChevronRight), "Next", palette::kGo,
-                       command(&GameManager::OnNext));
-            gm->DoubleCoinsButton =
-                &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
-                            icon(look::UiIcon::Play), "Double them", palette::kAccent,
-                            command(&GameManager::OnClickDoubleCoins));
-        }
-        AddCompleteBackdrop(complete);
-        complete.SetActive(false);
-        gm->LevelCompleted = &complete;
-
-        auto* guide = s.Find("BayGuide")->GetComponent<game::BayGuide>();
-        auto& failed = FullPanel(s, nullptr, "LevelFailed", dim);
-        {
-            // Taller than the others: room for "Show me" above the bottom row.
-            auto& card = Card(s, failed, "Touched!", palette::kWarn, 840.0f);
-            engine::Transform* c = &card.transform();
-            gm->LevelInFail = TextOf(
-                Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
-            Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 252}, {900, 50}},
-                  "One touch ends the run. Try again?", 34.0f, palette::kMuted);
-            // The level's hint, up to three lines (the bay guide fills it in).
-            guide->HintInFail =
-                TextOf(Label(s, c, "HintInFail", {{0.5f, 0.0f}, {0, 326}, {900, 96}}, "", 28.0f,
-                             palette::kAccent));
-            gm->LevelNoInFail =
-                TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
-                             44.0f, palette::kMuted));
-            Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "to", 44.0f,
-                  palette::kMuted);
-            gm->LevelNoNextInFail =
-                TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}},
-                             "Lev 2", 44.0f, palette::kAccent));
-            IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}},
-                       icon(look::UiIcon::Home), "Garage", palette::kButton,
-                       command(&GameManager::OnHome));
-            IconButton(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}},
-                       icon(look::UiIcon::Retry), "Retry", palette::kGo,
-                       command(&GameManager::Restart));
-            IconButton(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
-                       icon(look::UiIcon::Play), "Skip with a video", palette::kAccent,
-                       command(&GameManager::OnClickLevelSkip));
-        }
-        failed.SetActive(false);
-        gm->LevelFailed = &failed;
-
-        auto& veil = s.Find("Hud")->AddComponent<HudVeil>();
-        veil.cards = {&pause, &complete, &failed};
-        for (const char* name :
-             {"LevelText", "OnPause", "PlayPrevTrack", "PlayNextTrack", "NextView"})
-            if (engine::Transform* control = s.Find("Hud")->transform().Find(name))
-                veil.controls.push_back(&control->gameObject());
-        veil.controls.push_back(s.Find("ControllerPanel"));
-        BuildShowMe(s, veil);
-
-        BuildControlSettings(s);
-        AddLoadingScreen(s);
-    });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildPanels(s); });
     return def;
 }
 
