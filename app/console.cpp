@@ -218,6 +218,18 @@ std::optional<std::string> Console::Advance(long long frames, Json& answer) {
 }
 
 void Console::RegisterBuiltins() {
+    RegisterFrameCommands();
+    RegisterObjectCommands();
+    RegisterStoreCommand();
+    RegisterDeviceCommands();
+    // Served by modules that come later; until then they say so.
+    for (const char* cmd :
+         {"key", "drive", "pointer", "vehicle", "audio", "ads", "ad", "autopilot", "screenshot"})
+        AddCommand(cmd, NotAvailable(std::string(cmd)));
+}
+
+// Time and scenes: running frames, the active scene, loading one.
+void Console::RegisterFrameCommands() {
     AddCommand("wait", [this](const Args& a, Json& out) -> std::optional<std::string> {
         if (a.words.size() != 1)
             return "usage: wait SECONDS";
@@ -269,6 +281,10 @@ void Console::RegisterBuiltins() {
         out["buildIndex"] = scenes.active().buildIndex();
         return std::nullopt;
     });
+}
+
+// What an object shows, and using it as the player does: clicks and typing.
+void Console::RegisterObjectCommands() {
     AddCommand("inspect", [this](const Args& a, Json& out) -> std::optional<std::string> {
         if (a.words.size() != 1)
             return "usage: inspect NAME";
@@ -354,6 +370,10 @@ void Console::RegisterBuiltins() {
         out["text"] = field->text();
         return std::nullopt;
     });
+}
+
+// The progress store, read and written by key.
+void Console::RegisterStoreCommand() {
     AddCommand("store", [this](const Args& a, Json& out) -> std::optional<std::string> {
         auto* prefs = engine_.Find<engine::Prefs>();
         if (!prefs)
@@ -395,6 +415,10 @@ void Console::RegisterBuiltins() {
         }
         return "usage: store get KEY | store set KEY INT | store sets KEY TEXT | store dump";
     });
+}
+
+// The device services, the log and quitting.
+void Console::RegisterDeviceCommands() {
     AddCommand("device", [this](const Args& a, Json& out) -> std::optional<std::string> {
         if (!a.words.empty())
             return "usage: device";
@@ -430,10 +454,6 @@ void Console::RegisterBuiltins() {
         quit_ = true;
         return std::nullopt;
     });
-    // Served by modules that come later; until then they say so.
-    for (const char* cmd :
-         {"key", "drive", "pointer", "vehicle", "audio", "ads", "ad", "autopilot", "screenshot"})
-        AddCommand(cmd, NotAvailable(std::string(cmd)));
 }
 
 }  // namespace app

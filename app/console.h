@@ -80,6 +80,10 @@ class Console {
 
   private:
     void RegisterBuiltins();
+    void RegisterFrameCommands();
+    void RegisterObjectCommands();
+    void RegisterStoreCommand();
+    void RegisterDeviceCommands();
     // Every object a console name (without "#k") names, in creation order.
     std::vector<engine::GameObject*> Matches(std::string_view name) const;
     std::optional<std::string> Advance(long long frames, Json& answer);

@@ -83,9 +83,8 @@ float SegmentHitsTriangle(const engine::Vec3& a, const engine::Vec3& d, const en
     return inv * glm::dot(e2, q);
 }
 
-}  // namespace
-
-void RegisterGameCommands(Console& console, engine::Engine& e) {
+// The player's car and the level being played, and driving them.
+void RegisterCarCommands(Console& console, engine::Engine& e) {
     console.AddCommand("vehicle", [&e](const Args& a, Json& out) -> std::optional<std::string> {
         if (!a.words.empty())
             return "usage: vehicle";
@@ -172,6 +171,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
         }
         return std::nullopt;
     });
+}
+
+// What the game plays, and dragging the on-screen controls.
+void RegisterAudioAndPointerCommands(Console& console, engine::Engine& e) {
     console.AddCommand("audio", [&e](const Args& a, Json& out) -> std::optional<std::string> {
         if (!a.words.empty())
             return "usage: audio";
@@ -229,8 +232,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 return "nothing on that object takes a release";
             return std::nullopt;
         });
+}
 
-    // --- the ad stand-ins, as the game's ad manager holds them
+// The ad stand-ins, as the game's ad manager holds them.
+void RegisterAdCommands(Console& console, engine::Engine& e) {
     console.SetClickBlocker([&e]() -> std::optional<std::string> {
         auto* screen = e.Find<engine::FullScreenAds>();
         if (screen && screen->BlocksGameInput())
@@ -304,9 +309,11 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             return screen->Fail();
         return "usage: ad close|earn|finish|skip|fail";
     });
+}
 
-    // How the main camera sees an object: where the middle of its drawn meshes lands in the
-    // view and which opaque drawn objects stand on the line from the lens to it.
+// How the main camera sees an object: where the middle of its drawn meshes lands in the
+// view and which opaque drawn objects stand on the line from the lens to it.
+void RegisterSightCommand(Console& console, engine::Engine& e) {
     console.AddCommand(
         "sight", [&e, &console](const Args& a, Json& out) -> std::optional<std::string> {
             if (a.words.size() == 3) {
@@ -400,7 +407,10 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
             out["blockedBy"] = blockers;
             return std::nullopt;
         });
+}
 
+// What `inspect` adds for a body and a drawn mesh.
+void RegisterInspector(Console& console) {
     console.AddInspector([](engine::GameObject& o, Json& out) {
         if (auto* body = o.GetComponent<engine::Rigidbody>())
             out["kinematic"] = body->isKinematic();
@@ -420,6 +430,16 @@ void RegisterGameCommands(Console& console, engine::Engine& e) {
                 out["material"]["tint"] = Json::array({r->tint.r, r->tint.g, r->tint.b, r->tint.a});
         }
     });
+}
+
+}  // namespace
+
+void RegisterGameCommands(Console& console, engine::Engine& e) {
+    RegisterCarCommands(console, e);
+    RegisterAudioAndPointerCommands(console, e);
+    RegisterAdCommands(console, e);
+    RegisterSightCommand(console, e);
+    RegisterInspector(console);
 }
 
 }  // namespace app
