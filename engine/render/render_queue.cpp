@@ -165,7 +165,7 @@ void RenderQueue::Group(const std::vector<const Item*>& items, bool byMaterial,
     }
 }
 
-void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* culling) {
+void RenderQueue::Clear() {
     items_.clear();
     opaque_.clear();
     emissive_.clear();
@@ -184,7 +184,9 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
         localBounds_.clear();  // meshes come and go with levels: forget the old ones
     casterMin_ = Vec3(1e30f);
     casterMax_ = Vec3(-1e30f);
+}
 
+void RenderQueue::Gather(const World& world, const Culling* culling) {
     const uint32_t layers = culling ? culling->layerMask : 0xFFFFFFFFu;
     for (const auto& obj : world.objects()) {
         if (!Drawable(*obj))
@@ -226,6 +228,9 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
             }
         }
     }
+}
+
+void RenderQueue::Sort(const Vec3& viewer, const Culling* culling) {
     std::vector<const Item*>& lit = lit_;
     std::vector<const Item*>& glowing = glowing_;
     std::vector<const Item*>& casters = casters_;
@@ -261,10 +266,10 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
         casterMin_ = Vec3(1.0f);
         casterMax_ = Vec3(-1.0f);
     }
-    Group(lit, true, opaque_);
-    Group(glowing, true, emissive_);
-    Group(casters, false, shadowCasters_);
+}
 
+void RenderQueue::BatchTransparent() {
+    std::vector<std::pair<float, const Item*>>& sorted = sorted_;
     // Far to near; equal distances keep creation order (items_ is in creation order, so
     // the item's place in it breaks ties; std::stable_sort would take a buffer each frame).
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
@@ -291,6 +296,16 @@ void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* c
         instances_.push_back(item->model);
         tints_.push_back(item->tint);
     }
+}
+
+void RenderQueue::Build(const World& world, const Vec3& viewer, const Culling* culling) {
+    Clear();
+    Gather(world, culling);
+    Sort(viewer, culling);
+    Group(lit_, true, opaque_);
+    Group(glowing_, true, emissive_);
+    Group(casters_, false, shadowCasters_);
+    BatchTransparent();
 }
 
 }  // namespace engine

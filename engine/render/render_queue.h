@@ -112,6 +112,14 @@ class RenderQueue {
         std::weak_ptr<const Mesh> mesh;  // the mesh they were measured on
         Vec3 min, max;                   // metres, the mesh's own frame
     };
+    // The phases of Build, in order: the lists emptied; the drawn components of the
+    // visible layers gathered; items sorted into lit, glowing, casting and transparent
+    // (culled ones dropped); the first three grouped into batches; the transparent ones
+    // batched far to near.
+    void Clear();
+    void Gather(const World& world, const Culling* culling);
+    void Sort(const Vec3& viewer, const Culling* culling);
+    void BatchTransparent();
     void Group(const std::vector<const Item*>& items, bool byMaterial,
                std::vector<RenderBatch>& out);
     // Index of the batch of `out` keyed like `item`, adding the batch when there is none.

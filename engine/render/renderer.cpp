@@ -605,6 +605,27 @@ struct Renderer::Impl {
     }
 
     void Render(const World& world, Vec2 viewSize);
+    // The phases of Render, in order.
+    void ClearWithoutCamera();
+    // Whether the frame goes off screen to have its edges smoothed; `target` becomes the
+    // off-screen frame then.
+    bool BeginSmoothing(Vec2 viewSize, GLint& target);
+    // The frame's queue (culled, posed) and the look of its sky.
+    void BuildQueue(const World& world, const Camera& camera);
+    // The sun's and the sky's light for the frame (its shadow view not yet fitted), and
+    // the direction the sunlight travels.
+    FrameLight SunLight(const World& world, Vec3& lightDir) const;
+    // The queue's instance matrices and tints into their buffers.
+    void StreamInstances();
+    // The shadow map drawn (or a blank one bound), then back to `target`.
+    void PrepareShadows(FrameLight& light, const Camera& camera, const Vec3& lightDir, GLint target,
+                        Vec2 viewSize);
+    // The off-screen frame into `finalTarget` with its edges smoothed.
+    void SmoothEdges(GLint finalTarget, Vec2 viewSize);
+    // The state the UI drawer expects.
+    void LeaveStateForUi();
+    // GPU copies of meshes, textures and pictures nothing drew for a while released.
+    void CollectUnused();
     // The local lights nearest `eye` of `q` into the lit shader.
     void SetLocalLights(const RenderQueue& q, const Vec3& eye);
     // The passes of one view after the shadow map: clear, sky, opaque, lamps, contact
@@ -975,24 +996,14 @@ void Renderer::Impl::DrawTargets(const World& world, const FrameLight& light) {
     }
 }
 
-void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
-    ++frame;
-    stats = {};
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
-    Camera* camera = ok ? Camera::Main(world) : nullptr;
-    if (!camera || viewSize.x < 1.0f || viewSize.y < 1.0f) {
-        const Color& c = settings.noCameraColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    camera->SetViewSize(viewSize);
-    // Without multisampling in the framebuffer, the frame goes off screen first and its
-    // edges are smoothed on the way in.
-    const GLint finalTarget = target;
+void Renderer::Impl::ClearWithoutCamera() {
+    const Color& c = settings.noCameraColor;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool Renderer::Impl::BeginSmoothing(Vec2 viewSize, GLint& target) {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     const bool smoothing = settings.smoothEdgesWithoutMultisampling && samples <= 1 &&
@@ -1001,8 +1012,12 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         target = GLint(frameFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     }
-    const Vec3 eye = camera->transform().position();
-    const RenderQueue::Culling culling = CullingFor(world, *camera, settings);
+    return smoothing;
+}
+
+void Renderer::Impl::BuildQueue(const World& world, const Camera& camera) {
+    const Vec3 eye = camera.transform().position();
+    const RenderQueue::Culling culling = CullingFor(world, camera, settings);
     // The figures that may show take their pose for this frame (their IK pass).
     Animator::PoseForDrawing(world, [&culling](const Vec3& lo, const Vec3& hi) {
         return RenderQueue::MayShow(culling, lo, hi);
@@ -1014,40 +1029,41 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     look = settings;
     if (const Sky* s = queue.sky())
         s->ApplyTo(look);
+}
 
-    // The sun.
+Renderer::Impl::FrameLight Renderer::Impl::SunLight(const World& world, Vec3& lightDir) const {
     const Light* sun = Light::Sun(world);
-    const Vec3 lightDir = glm::normalize(sun ? sun->direction() : settings.defaultSunDirection);
+    lightDir = glm::normalize(sun ? sun->direction() : settings.defaultSunDirection);
     const Color sunColor = sun ? sun->color : settings.defaultSunColor;
     const float intensity = sun ? sun->intensity : settings.defaultSunIntensity;
     const Color ambient = sun ? sun->ambientColor : settings.defaultAmbient;
-    const bool shadows =
+    FrameLight light;
+    light.shadows =
         (sun ? sun->shadows : settings.defaultSunShadows) && !queue.shadowCasters().empty();
-    const Vec3 toSun = -lightDir;
+    light.toSun = -lightDir;
     // Light in linear units: the colours are written as seen (sRGB), the scales set how
     // strong the sun and the sky's light are against each other.
-    const Vec3 sunRgb = Linear(sunColor, intensity * settings.sunStrength);
-    const Vec3 ambientRgb = Linear(ambient, look.ambientStrength);
-    const Vec3 groundRgb = ambientRgb * Vec3(settings.groundBounce.r, settings.groundBounce.g,
-                                             settings.groundBounce.b);
+    light.sunRgb = Linear(sunColor, intensity * settings.sunStrength);
+    light.ambientRgb = Linear(ambient, look.ambientStrength);
+    light.groundRgb = light.ambientRgb * Vec3(settings.groundBounce.r, settings.groundBounce.g,
+                                              settings.groundBounce.b);
+    return light;
+}
 
-    const Mat4 viewProjection = camera->ViewProjectionMatrix();
+void Renderer::Impl::StreamInstances() {
     const auto& instances = queue.instances();
     Stream(instanceVbo, instanceCapacity, instances.data(),
            GLsizeiptr(instances.size() * kMatrixBytes));
     static_assert(sizeof(Color) == 4 * sizeof(float));
     Stream(tintVbo, tintCapacity, queue.tints().data(),
            GLsizeiptr(queue.tints().size() * sizeof(Color)));
+}
 
-    FrameLight light;
-    light.toSun = toSun;
-    light.sunRgb = sunRgb;
-    light.ambientRgb = ambientRgb;
-    light.groundRgb = groundRgb;
-    light.shadows = shadows;
-    if (shadows) {
+void Renderer::Impl::PrepareShadows(FrameLight& light, const Camera& camera, const Vec3& lightDir,
+                                    GLint target, Vec2 viewSize) {
+    if (light.shadows) {
         light.shadowView =
-            ShadowView::Fit(*camera, lightDir, settings.shadowDistance, settings.shadowMapSize,
+            ShadowView::Fit(camera, lightDir, settings.shadowDistance, settings.shadowMapSize,
                             queue.casterBoundsMin(), queue.casterBoundsMax());
         DrawShadows(light.shadowView, target, viewSize);
     } else {
@@ -1056,33 +1072,24 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
     }
+}
 
-    EnsureEnvironment(toSun, target, viewSize);
-    DrawView(queue, *camera, viewProjection, light, true);
-
-    if (smoothing) {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
-        glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        smooth.Use();
-        glUniform2f(smooth.Uniform("uTexel"), 1.0f / viewSize.x, 1.0f / viewSize.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, frameColor);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        ++stats.triangles;
-    }
-    stats.smoothedEdges = smoothing;
-
-    const int beforeTargets = stats.drawCalls;
-    DrawTargets(world, light);
-    stats.targetDrawCalls = stats.drawCalls - beforeTargets;
+void Renderer::Impl::SmoothEdges(GLint finalTarget, Vec2 viewSize) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
     glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    smooth.Use();
+    glUniform2f(smooth.Uniform("uTexel"), 1.0f / viewSize.x, 1.0f / viewSize.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
 
-    // Leave the state the UI drawer expects.
+void Renderer::Impl::LeaveStateForUi() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -1094,13 +1101,56 @@ void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
 
+void Renderer::Impl::CollectUnused() {
     meshes.Collect(frame, settings.releaseAfterFrames);
     textures.Collect(frame, settings.releaseAfterFrames);
     CollectTargets();
     stats.gpuMeshes = int(meshes.size());
     stats.gpuTextures = int(textures.size());
     stats.gpuTextureBytes = TextureBytes();
+}
+
+void Renderer::Impl::Render(const World& world, Vec2 viewSize) {
+    ++frame;
+    stats = {};
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+    Camera* camera = ok ? Camera::Main(world) : nullptr;
+    if (!camera || viewSize.x < 1.0f || viewSize.y < 1.0f) {
+        ClearWithoutCamera();
+        return;
+    }
+    camera->SetViewSize(viewSize);
+    // Without multisampling in the framebuffer, the frame goes off screen first and its
+    // edges are smoothed on the way in.
+    const GLint finalTarget = target;
+    const bool smoothing = BeginSmoothing(viewSize, target);
+    BuildQueue(world, *camera);
+
+    Vec3 lightDir;
+    FrameLight light = SunLight(world, lightDir);
+    const Mat4 viewProjection = camera->ViewProjectionMatrix();
+    StreamInstances();
+    PrepareShadows(light, *camera, lightDir, target, viewSize);
+
+    EnsureEnvironment(light.toSun, target, viewSize);
+    DrawView(queue, *camera, viewProjection, light, true);
+
+    if (smoothing)
+        SmoothEdges(finalTarget, viewSize);
+    stats.smoothedEdges = smoothing;
+
+    const int beforeTargets = stats.drawCalls;
+    DrawTargets(world, light);
+    stats.targetDrawCalls = stats.drawCalls - beforeTargets;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(finalTarget));
+    glViewport(0, 0, GLsizei(viewSize.x), GLsizei(viewSize.y));
+
+    LeaveStateForUi();
+    CollectUnused();
 }
 
 Renderer::Renderer(ImFont* font) : impl_(std::make_unique<Impl>(font)) {}
