@@ -151,14 +151,26 @@ void BuildController(engine::Scene& s) {
         menu.audioClips.push_back(Sounds::Get(s.engine(), name));
 }
 
-void BuildMenu(engine::Scene& s) {
-    MainMenu& menu = Menu(s);
-    Ref<MainMenu> ref(&menu);
-    look::RegisterUiIcons(s.engine());
-    auto& screen = s.CreateObject("GarageScreen");
-    screen.AddComponent<engine::UiRect>().Stretch();
-    engine::Transform* t = &screen.transform();
+// A settings widget: at its landscape place, kSettingsDrop lower in portrait.
+GameObject& InColumn(GameObject& obj) {
+    const auto* r = obj.GetComponent<engine::UiRect>();
+    return OnPortrait(obj, {r->anchorMin, r->anchoredPosition + engine::Vec2(0, kSettingsDrop),
+                            r->sizeDelta, r->pivot});
+}
 
+// "Levels" and "Play" both open the level grid (built on its first opening).
+std::function<void()> OpenLevels(Ref<MainMenu> ref, engine::Scene& s) {
+    return [ref, &s] {
+        if (!ref)
+            return;
+        ref->PlaySoundOnClick(0);
+        OpenLevelGrid(s);
+    };
+}
+
+// The top bar (title, coins) and the settings column's panel; returns the column, which
+// the settings widgets hang off.
+engine::Transform& BuildTopBar(engine::Scene& s, engine::Transform* t, MainMenu& menu) {
     // Top bar: title, coins, levels, settings and small commands. The banner shows at the
     // top centre: in landscape between the title and the coins; in portrait (no room
     // beside it) above them, the bar growing by the banner's strip.
@@ -189,34 +201,22 @@ void BuildMenu(engine::Scene& s) {
                         60.0f, engine::Color::White(), engine::Text::Alignment::Right);
     OnPortrait(coins, {{1.0f, 0.0f}, {-60, 35 + kBannerStrip}, {250, 80}, {1, 0}});
     menu.TotalCoins = coins.GetComponent<engine::Text>();
-    // A settings widget: at `place` in landscape, kSettingsDrop lower in portrait.
-    auto inColumn = [](GameObject& obj) -> GameObject& {
-        const auto* r = obj.GetComponent<engine::UiRect>();
-        return OnPortrait(obj, {r->anchorMin, r->anchoredPosition + engine::Vec2(0, kSettingsDrop),
-                                r->sizeDelta, r->pivot});
-    };
-    // "Levels" and "Play" both open the level grid (built on its first opening).
-    auto openLevels = [ref, &s] {
-        if (!ref)
-            return;
-        ref->PlaySoundOnClick(0);
-        OpenLevelGrid(s);
-    };
-    // The bottom row: Levels, Play and the shop's button. In portrait Play keeps the
-    // bottom centre and the other two make a row above it.
-    OnPortrait(Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}},
-                      "Levels", palette::kButton, openLevels),
-               kPortraitLevelsButton);
+    return column.transform();
+}
+
+// The music and sound switches, free coins, rate, privacy, quit and the control schemes.
+void BuildSettingsColumn(engine::Scene& s, engine::Transform* sc, MainMenu& menu) {
+    Ref<MainMenu> ref(&menu);
     for (int on = 0; on < 2; ++on) {
         // [0] shows while the music is on and turns it off; [1] the other way round.
         // The note and the loudspeaker say which is which; the caption says how it is.
-        auto& m = inColumn(IconButton(
+        auto& m = InColumn(IconButton(
             s, sc, "MusicSystem" + std::to_string(on), {{0.0f, 0.0f}, {40, 575}, {160, 70}, {0, 0}},
             look::UiIconSprite(on == 0 ? look::UiIcon::Music : look::UiIcon::MusicOff),
             on == 0 ? "On" : "Off", on == 0 ? palette::kButton : palette::kPanel,
             Call(ref, [on](MainMenu& mm) { mm.MusicSystem(on); })));
         menu.MusicButton[std::size_t(on)] = &m;
-        auto& snd = inColumn(
+        auto& snd = InColumn(
             IconButton(s, sc, "SoundSystem" + std::to_string(on),
                        {{0.0f, 0.0f}, {210, 575}, {160, 70}, {0, 0}},
                        look::UiIconSprite(on == 0 ? look::UiIcon::Sound : look::UiIcon::SoundOff),
@@ -224,27 +224,27 @@ void BuildMenu(engine::Scene& s) {
                        Call(ref, [on](MainMenu& mm) { mm.SoundSystem(on); })));
         menu.SoundButton[std::size_t(on)] = &snd;
     }
-    inColumn(IconButton(s, sc, "OnClickRewardCoinInMenu",
+    InColumn(IconButton(s, sc, "OnClickRewardCoinInMenu",
                         {{0.0f, 0.0f}, {40, 660}, {330, 75}, {0, 0}},
                         look::UiIconSprite(look::UiIcon::Play), "Free coins", palette::kAccent,
                         Call(ref, [](MainMenu& mm) { mm.OnClickRewardCoinInMenu(); })));
 
-    inColumn(Button(s, sc, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us",
+    InColumn(Button(s, sc, "RateUs", {{0.0f, 0.0f}, {40, 750}, {160, 70}, {0, 0}}, "Rate us",
                     palette::kPanel, Call(ref, [](MainMenu& mm) { mm.RateUs(); })));
-    inColumn(Button(s, sc, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
+    InColumn(Button(s, sc, "OpenLink", {{0.0f, 0.0f}, {210, 750}, {160, 70}, {0, 0}}, "Privacy",
                     palette::kPanel, Call(ref, [](MainMenu& mm) { mm.OpenLink(kPrivacyUrl); })));
     OnPortrait(Button(s, sc, "ExitApp", {{0.0f, 1.0f}, {40, -40}, {160, 70}, {0, 1}}, "Quit",
                       palette::kPanel, Call(ref, [](MainMenu& mm) { mm.ExitApp(); })),
                {{0.0f, 0.0f}, {40, 840 + kSettingsDrop}, {160, 70}, {0, 0}});
 
     // Control schemes: the widgets are scaled 4x (5x when chosen) from a quarter size.
-    inColumn(Icon(s, sc, "ControlsIcon", {{0.0f, 0.0f}, {46, 192}, {46, 46}, {0, 0}},
+    InColumn(Icon(s, sc, "ControlsIcon", {{0.0f, 0.0f}, {46, 192}, {46, 46}, {0, 0}},
                   look::UiIconSprite(look::UiIcon::Settings), palette::kMuted));
-    inColumn(Label(s, sc, "ControlsTitle", {{0.0f, 0.0f}, {104, 190}, {260, 50}, {0, 0}},
+    InColumn(Label(s, sc, "ControlsTitle", {{0.0f, 0.0f}, {104, 190}, {260, 50}, {0, 0}},
                    "Controls", 36.0f, palette::kMuted, engine::Text::Alignment::Left));
     const char* captions[3] = {"Buttons", "Wheel", "Tilt"};
     for (int i = 0; i < 3; ++i) {
-        auto& widget = inColumn(Button(s, sc, "SetControls" + std::to_string(i),
+        auto& widget = InColumn(Button(s, sc, "SetControls" + std::to_string(i),
                                        {{0.0f, 0.0f}, {50, 255 + 100 * float(i)}, {50, 18}, {0, 0}},
                                        captions[i], engine::Color::White(),
                                        Call(ref, [i](MainMenu& mm) { mm.SetControls(i); })));
@@ -254,12 +254,15 @@ void BuildMenu(engine::Scene& s) {
         menu.ControlsButtons[std::size_t(i)] = &widget;
     }
     // The controls' own settings, beside the schemes.
-    inColumn(Button(s, sc, "OpenControlSettings", {{0.0f, 0.0f}, {270, 255}, {100, 72}, {0, 0}},
+    InColumn(Button(s, sc, "OpenControlSettings", {{0.0f, 0.0f}, {270, 255}, {100, 72}, {0, 0}},
                     "Tune", palette::kPanel, [&s] {
                         if (auto* p = game::ControlSettingsPanel::Of(s.engine()))
                             p->OpenControlSettings();
                     }));
+}
 
+// The browse arrows either side of the bottom row.
+void BuildBrowseArrows(engine::Scene& s, engine::Transform* t, Ref<MainMenu> ref) {
     // The showroom: browse arrows, the name plate, play, buy and the lock panel.
     // The browse arrows either side of the bottom row; in portrait at the screen's sides,
     // either side of the car's name. A browse replaces the car on show: the camera follows
@@ -281,6 +284,10 @@ void BuildMenu(engine::Scene& s) {
                           look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton,
                           Call(ref, browse(&MainMenu::Next), 1)),
                {{1.0f, 1.0f}, {-30, kPortraitPlateTop - 65}, {110, 160}, {1, 0.5f}});
+}
+
+// The car's name plate and blurb.
+void BuildNamePlate(engine::Scene& s, engine::Transform* t) {
     auto& plate = s.CreateObject("ShowroomPlate", t);
     auto& plateRect = plate.AddComponent<engine::UiRect>();
     plateRect.SetAnchor({0.5f, 1.0f});
@@ -308,7 +315,11 @@ void BuildMenu(engine::Scene& s) {
     } catch (const DataError&) {
         // Logged when the controller was built.
     }
+}
 
+// Play, buy and the lock panel, in the middle of the bottom row.
+void BuildBuyRow(engine::Scene& s, engine::Transform* t, MainMenu& menu,
+                 const std::function<void()>& openLevels) {
     auto& play = Button(s, t, "Play", {{0.5f, 1.0f}, {0, -50}, {420, 130}, {0.5f, 1.0f}}, "Play",
                         palette::kGo, openLevels);
     menu.Play = play.GetComponent<engine::Button>();
@@ -327,6 +338,26 @@ void BuildMenu(engine::Scene& s) {
           "Locked: buy it with coins, or keep winning levels", 32.0f, palette::kMuted);
     lockInfo.SetActive(false);
     menu.UnlockCarInfo = &lockInfo;
+}
+
+void BuildMenu(engine::Scene& s) {
+    MainMenu& menu = Menu(s);
+    Ref<MainMenu> ref(&menu);
+    look::RegisterUiIcons(s.engine());
+    auto& screen = s.CreateObject("GarageScreen");
+    screen.AddComponent<engine::UiRect>().Stretch();
+    engine::Transform* t = &screen.transform();
+    engine::Transform* sc = &BuildTopBar(s, t, menu);
+    const std::function<void()> openLevels = OpenLevels(ref, s);
+    // The bottom row: Levels, Play and the shop's button. In portrait Play keeps the
+    // bottom centre and the other two make a row above it.
+    OnPortrait(Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}},
+                      "Levels", palette::kButton, openLevels),
+               kPortraitLevelsButton);
+    BuildSettingsColumn(s, sc, menu);
+    BuildBrowseArrows(s, t, ref);
+    BuildNamePlate(s, t);
+    BuildBuyRow(s, t, menu, openLevels);
 }
 
 }  // namespace

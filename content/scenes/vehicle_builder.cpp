@@ -239,14 +239,16 @@ engine::MaterialRef VehicleRimMaterial(engine::Engine& engine, int index) {
 
 namespace {
 
-void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use,
-                  const CarLook& look) {
+// The shared materials a car draws with.
+struct CarMaterials {
+    engine::MaterialRef paint, glass, rims;
+};
+
+// The rigid body, the materials, and the lower body and greenhouse it is hit by.
+CarMaterials BuildBody(GameObject& root, const VehicleData& d, int index, VehicleUse use,
+                       const CarLook& look) {
     const float w = d.bodySize.x, l = d.bodySize.z;
     const look::CarBody& shape = look.body;
-    root.transform().SetLocalPose({0, 0.05f, 0}, Vec3(0.0f));
-    root.SetTag(kPlayerTag);
-    root.SetLayer(kVehicleLayer);
-
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.SetMass(d.mass);
     const float lowerHeight = shape.beltHeight - d.rideHeight;
@@ -271,7 +273,12 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     auto& contact = root.AddComponent<engine::ContactShadow>();
     contact.centre = {0, 0.03f, 0};
     contact.size = {w + 0.35f, l + 0.45f};
+    return {paint, glass, rims};
+}
 
+// The controller's engine, brakes and steering, and its four wheels.
+engine::VehicleController& BuildWheels(GameObject& root, const VehicleData& d, const CarLook& look,
+                                       const engine::MaterialRef& rims) {
     auto& controller = root.AddComponent<engine::VehicleController>();
     controller.maxEngineForce = d.engineForce;
     controller.maxBrakeForce = d.brakeForce;
@@ -307,7 +314,13 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
             controller.wheels.push_back(ws);
         }
     }
+    return controller;
+}
 
+// The doors and the component that opens them.
+game::DriveAndDoor& BuildDoors(GameObject& root, const CarLook& look,
+                               const engine::MaterialRef& paint) {
+    const look::CarBody& shape = look.body;
     // Doors pivot at their front edge. The right door's hinge frame is turned upside down,
     // so the same (0, 60, 0) opens both doors outwards. Each door is the body's own side
     // between its hinge and its back edge.
@@ -323,7 +336,15 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
         Draw(panel, side == 0 ? look.doorLeft : look.doorRight, paint);
         doors.Door.push_back(&door);
     }
+    return doors;
+}
 
+// The seated driver and the one that gets out.
+void BuildDrivers(GameObject& root, const VehicleData& d, const CarLook& look,
+                  game::DriveAndDoor& doors) {
+    const float w = d.bodySize.x;
+    const float trackX = d.track * 0.5f;
+    const look::CarBody& shape = look.body;
     // The seat: a hand's width above the floor, lower in a low car so that the driver's
     // head stays under the roof.
     const float h = d.bodySize.y;
@@ -360,14 +381,11 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
     legs.standingHeight = 0.0f;
     exitDriver.SetActive(false);
     doors.ExitDriver = &exitDriver;
+}
 
-    GameObject& camera = Child(root, "WinCamera", {0, 2.6f, -l - 2.0f}, {16, 0, 0});
-    camera.AddComponent<engine::Camera>().depth = 1.0f;  // over the driving camera once shown
-    camera.SetActive(false);
-    doors.Camera = &camera;
-
-    Lamps(root, controller, look);
-
+// The number plates at both ends.
+void BuildNumberPlates(GameObject& root, int index, VehicleUse use, const CarLook& look) {
+    const look::CarBody& shape = look.body;
     // Number plates at both ends, showing the plate text: the garage's shop writes it, the
     // driving car reads its stored one when it starts.
     auto& plates = root.AddComponent<game::NumberPlate>();
@@ -383,6 +401,25 @@ void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse 
         text.characterSize = 0.09f;
         (end == 0 ? plates.FrontPlate : plates.BackPlate) = &text;
     }
+}
+
+void BuildVehicle(GameObject& root, const VehicleData& d, int index, VehicleUse use,
+                  const CarLook& look) {
+    const float l = d.bodySize.z;
+    root.transform().SetLocalPose({0, 0.05f, 0}, Vec3(0.0f));
+    root.SetTag(kPlayerTag);
+    root.SetLayer(kVehicleLayer);
+    const CarMaterials materials = BuildBody(root, d, index, use, look);
+    engine::VehicleController& controller = BuildWheels(root, d, look, materials.rims);
+    game::DriveAndDoor& doors = BuildDoors(root, look, materials.paint);
+    BuildDrivers(root, d, look, doors);
+    GameObject& camera = Child(root, "WinCamera", {0, 2.6f, -l - 2.0f}, {16, 0, 0});
+    camera.AddComponent<engine::Camera>().depth = 1.0f;  // over the driving camera once shown
+    camera.SetActive(false);
+    doors.Camera = &camera;
+
+    Lamps(root, controller, look);
+    BuildNumberPlates(root, index, use, look);
 }
 
 }  // namespace
