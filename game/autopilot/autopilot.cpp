@@ -54,12 +54,6 @@ constexpr float kGateTurnSeconds = 2.0f;
 constexpr float kRampRunUp = 1.0f;
 constexpr float kRampRunOn = 0.8f;
 
-PlanPose PoseOf(const engine::Transform& t) {
-    const engine::Vec3 p = t.position();
-    const engine::Vec3 f = t.forward();
-    return {p.x, p.z, YawOf({f.x, f.z})};
-}
-
 }  // namespace
 
 const char* Autopilot::PhaseName(Phase phase) {
@@ -342,85 +336,20 @@ void Autopilot::OnPhysicsStep() {
             Press(hold);
             MakePlan();
             break;
-        case Phase::Wait: {
-            // Held on the handbrake: the brake pedal held at a standstill would, with
-            // automatic handling, change direction and drive off backwards.
-            engine::DriverInputs wait;
-            wait.handbrake = true;
-            if (std::fabs(speed) >= kStill)
-                wait.brake = tuning.stopBrake;
-            Press(wait);
-            if (planTakeSteps > 0) {
-                // At the set step, and not before: wait for the thread there if need be.
-                if (++waitSteps_ < planTakeSteps)
-                    break;
-                if (std::optional<PlanAnswer> answer =
-                        worker_ ? worker_->WaitAndTake() : std::nullopt)
-                    LegSearched(std::move(*answer));
-                else
-                    phase_ = Phase::Plan;
-                break;
-            }
-            if (std::optional<PlanAnswer> answer = worker_ ? worker_->Take() : std::nullopt)
-                LegSearched(std::move(*answer));
-            else if (!worker_ || !worker_->busy())
-                phase_ = Phase::Plan;  // (the search was dropped: ask again)
+        case Phase::Wait:
+            StepWait(speed);
             break;
-        }
-        case Phase::Shift: {
-            const PathSegment& seg = path_.segments[segment_];
-            // Turn the wheels for the segment's start while standing.
-            hold.steer = std::clamp(std::atan(car_->wheelbase * seg.points.front().curvature) /
-                                        glm::radians(std::max(car_->lockDegrees, 1.0f)),
-                                    -1.0f, 1.0f);
-            Press(hold);
-            // The wheels turn while the car stands: go once they point the way.
-            const bool steered = std::fabs(v->steerInput() - hold.steer) < 0.05f;
-            const bool inGear = seg.reverse ? v->currentGear() < 0 : v->currentGear() >= 0;
-            if (inGear && v->semiAutomatic() && !v->neutral() && !v->changingGear()) {
-                if (std::fabs(speed) < kStill && timer_ >= 0.1f && steered) {
-                    if (segment_ < gateWaits_.size() && gateWaits_[segment_].gate) {
-                        ++report_.gateWaits;
-                        phase_ = Phase::Gate;
-                        timer_ = 0.0f;
-                    } else {
-                        DriveSegment();
-                    }
-                }
-            } else if (!shiftAsked_) {
-                gm->ChangeGear(seg.reverse ? 2 : 0);
-                shiftAsked_ = true;
-            } else if (!v->changingGear() && timer_ > 1.0f) {
-                shiftAsked_ = false;  // ask again
-                timer_ = 0.0f;
-            }
+        case Phase::Shift:
+            StepShift(*gm, *v, hold, speed);
             break;
-        }
-        case Phase::Gate: {
-            Press(hold);
-            const GateWait& w = gateWaits_[segment_];
-            MovingObstacle* gate = w.gate.get();
-            if (!gate || gate->OpenLeft() >= w.seconds) {
-                DriveSegment();
-            } else if (gate->openSeconds < w.seconds && timer_ > gate->cycleSeconds() * 2.0f) {
-                GiveUp("the way through " + gate->gameObject().name() +
-                       " is never open long enough to drive through");
-            } else {
-                report_.gateSeconds += dt;
-            }
+        case Phase::Gate:
+            StepGate(hold, dt);
             break;
-        }
         case Phase::Drive:
             StepDrive(dt);
             break;
         case Phase::Stop:
-            Press(hold);
-            if (std::fabs(speed) < kStill) {
-                if (timer_ >= kStillTime)
-                    phase_ = afterStop_;
-            } else {
-                timer_ = 0.0f;
-            }
+            StepStop(hold, speed);
             break;
         case Phase::Board:
             StepBoard(dt);
@@ -433,6 +362,84 @@ void Autopilot::OnPhysicsStep() {
         case Phase::Done:
         case Phase::GaveUp:
             break;
+    }
+}
+
+void Autopilot::StepWait(float speed) {
+    // Held on the handbrake: the brake pedal held at a standstill would, with automatic
+    // handling, change direction and drive off backwards.
+    engine::DriverInputs wait;
+    wait.handbrake = true;
+    if (std::fabs(speed) >= kStill)
+        wait.brake = tuning.stopBrake;
+    Press(wait);
+    if (planTakeSteps > 0) {
+        // At the set step, and not before: wait for the thread there if need be.
+        if (++waitSteps_ < planTakeSteps)
+            return;
+        if (std::optional<PlanAnswer> answer = worker_ ? worker_->WaitAndTake() : std::nullopt)
+            LegSearched(std::move(*answer));
+        else
+            phase_ = Phase::Plan;
+        return;
+    }
+    if (std::optional<PlanAnswer> answer = worker_ ? worker_->Take() : std::nullopt)
+        LegSearched(std::move(*answer));
+    else if (!worker_ || !worker_->busy())
+        phase_ = Phase::Plan;  // (the search was dropped: ask again)
+}
+
+void Autopilot::StepShift(GameManager& gm, const engine::VehicleController& v,
+                          engine::DriverInputs hold, float speed) {
+    const PathSegment& seg = path_.segments[segment_];
+    // Turn the wheels for the segment's start while standing.
+    hold.steer = std::clamp(std::atan(car_->wheelbase * seg.points.front().curvature) /
+                                glm::radians(std::max(car_->lockDegrees, 1.0f)),
+                            -1.0f, 1.0f);
+    Press(hold);
+    // The wheels turn while the car stands: go once they point the way.
+    const bool steered = std::fabs(v.steerInput() - hold.steer) < 0.05f;
+    const bool inGear = seg.reverse ? v.currentGear() < 0 : v.currentGear() >= 0;
+    if (inGear && v.semiAutomatic() && !v.neutral() && !v.changingGear()) {
+        if (std::fabs(speed) < kStill && timer_ >= 0.1f && steered) {
+            if (segment_ < gateWaits_.size() && gateWaits_[segment_].gate) {
+                ++report_.gateWaits;
+                phase_ = Phase::Gate;
+                timer_ = 0.0f;
+            } else {
+                DriveSegment();
+            }
+        }
+    } else if (!shiftAsked_) {
+        gm.ChangeGear(seg.reverse ? 2 : 0);
+        shiftAsked_ = true;
+    } else if (!v.changingGear() && timer_ > 1.0f) {
+        shiftAsked_ = false;  // ask again
+        timer_ = 0.0f;
+    }
+}
+
+void Autopilot::StepGate(const engine::DriverInputs& hold, float dt) {
+    Press(hold);
+    const GateWait& w = gateWaits_[segment_];
+    MovingObstacle* gate = w.gate.get();
+    if (!gate || gate->OpenLeft() >= w.seconds) {
+        DriveSegment();
+    } else if (gate->openSeconds < w.seconds && timer_ > gate->cycleSeconds() * 2.0f) {
+        GiveUp("the way through " + gate->gameObject().name() +
+               " is never open long enough to drive through");
+    } else {
+        report_.gateSeconds += dt;
+    }
+}
+
+void Autopilot::StepStop(const engine::DriverInputs& hold, float speed) {
+    Press(hold);
+    if (std::fabs(speed) < kStill) {
+        if (timer_ >= kStillTime)
+            phase_ = afterStop_;
+    } else {
+        timer_ = 0.0f;
     }
 }
 

@@ -47,6 +47,7 @@ class VehicleController;
 
 namespace game {
 
+class GameManager;
 class LevelMap;
 class MovingObstacle;
 class StageHit;
@@ -163,6 +164,12 @@ class Autopilot : public engine::Component {
                           std::size_t toSegment) const;
     void BeginStop(Phase next);
     void GiveUp(std::string why);
+    // The phases' steps (OnPhysicsStep picks one by the phase).
+    void StepWait(float speed);
+    void StepShift(GameManager& gm, const engine::VehicleController& v, engine::DriverInputs hold,
+                   float speed);
+    void StepGate(const engine::DriverInputs& hold, float dt);
+    void StepStop(const engine::DriverInputs& hold, float speed);
     void StepDrive(float dt);
     void StepBoard(float dt);
     std::vector<PlanPose> FinishGoals(const LevelMap& map) const;

@@ -25,13 +25,13 @@ constexpr float kDropDepth = 1.0f;
 // Floor edges are tested for a neighbouring floor in pieces of this length, metres.
 constexpr float kEdgePiece = 0.25f;
 
+}  // namespace
+
 PlanPose PoseOf(const engine::Transform& t) {
     const engine::Vec3 p = t.position();
     const engine::Vec3 f = t.forward();
     return {p.x, p.z, YawOf({f.x, f.z})};
 }
-
-}  // namespace
 
 LevelMap LevelMap::Read(const engine::GameObject& levelRoot) {
     LevelMap map;

@@ -19,6 +19,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -28,6 +29,9 @@ class FinishPoint;
 class MovingObstacle;
 class Ramp;
 class StageHit;
+
+// Where `t` stands on the ground plane and which way it faces, as the autopilot plans.
+PlanPose PoseOf(const engine::Transform& t);
 
 class LevelMap {
   public:
