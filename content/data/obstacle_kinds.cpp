@@ -58,6 +58,7 @@ const ObstacleKind kKinds[] = {
      .mesh = {"ParkedCar", look::ParkedCarMesh},
      .boxes = look::ParkedCarParts,
      .paint = ObstaclePaint::Car,
+     .carBody = true,
      .contactShadow = true},
     // size: the boom's length, the pivot's height, the boom's thickness.
     {.name = "arm",

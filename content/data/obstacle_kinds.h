@@ -65,6 +65,10 @@ struct ObstacleKind {
     // The boxes it is hit by, for a size; null: the convex hull of its drawn mesh.
     std::vector<ObstacleBox> (*boxes)(const engine::Vec3& size) = nullptr;
     ObstaclePaint paint = ObstaclePaint::Plain;
+    // Drawn as a parked car of one of the six body styles and hit by the hulls of that body
+    // (content/scenes/parked_car.h) instead of `mesh` and `boxes`, which are then the
+    // plain outline of such a car (a body and a cabin within the size), for a quick look.
+    bool carBody = false;
     // A soft shadow patch on the ground under it (a parked car's body stands clear of the
     // ground, so its own shadow alone would float).
     bool contactShadow = false;

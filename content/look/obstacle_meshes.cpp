@@ -1,5 +1,7 @@
 #include "content/look/obstacle_meshes.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace content::look {
@@ -22,9 +24,10 @@ engine::Mesh ConeMesh(const Vec3& size) {
 }
 
 std::vector<ObstacleBox> ParkedCarParts(const Vec3& size) {
-    const Vec3 body(size.x, size.y * 0.55f, size.z);
-    const Vec3 cabin(size.x * 0.86f, size.y * 0.45f, size.z * 0.5f);
-    const float clearance = 0.15f;
+    // The body clear of the ground and the cabin on it, the roof at the size's height.
+    const float clearance = std::min(0.15f, size.y * 0.1f);
+    const Vec3 body(size.x, (size.y - clearance) * 0.55f, size.z);
+    const Vec3 cabin(size.x * 0.86f, (size.y - clearance) * 0.45f, size.z * 0.5f);
     return {{body, {0, clearance + body.y * 0.5f, 0}},
             {cabin, {0, clearance + body.y + cabin.y * 0.5f, -size.z * 0.05f}}};
 }

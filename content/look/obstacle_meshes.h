@@ -17,7 +17,8 @@ std::vector<ObstacleBox> StandingBoxParts(const engine::Vec3& size);
 // A traffic cone as wide as `size.x` at its base and `size.y` tall (hit by its hull).
 engine::Mesh ConeMesh(const engine::Vec3& size);
 
-// A parked car: the lower body clear of the ground and the cabin set back on it.
+// The outline of a parked car: the lower body clear of the ground and the cabin set back
+// on it, its roof at the size's height (levels draw the lofted bodies, parked_car.h).
 engine::Mesh ParkedCarMesh(const engine::Vec3& size);
 std::vector<ObstacleBox> ParkedCarParts(const engine::Vec3& size);
 

@@ -14,6 +14,7 @@
 #include "content/look/obstacle_meshes.h"
 #include "content/look/surfaces.h"
 #include "content/scenes/level_scenery.h"
+#include "content/scenes/parked_car.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -178,12 +179,23 @@ void SurfaceBox(GameObject& obj, const Vec3& size, look::Surface surface) {
 }
 
 // An obstacle as its kind's row says: hit by the kind's boxes or by the hull of its mesh.
-void Obstacle(GameObject& root, const ObstacleData& o, int index) {
+// `car`: the obstacle's place among the level's parked cars (their body styles take turns).
+void Obstacle(GameObject& root, const ObstacleData& o, int index, int level, int car) {
     const ObstacleKind& kind = *o.kind;
     GameObject& obj =
         Place(root, std::string(kind.objectName) + std::to_string(index), o.position, o.yaw);
     obj.SetTag("obstacle");
     obj.SetLayer(kObstacleLayer);
+    if (kind.carBody) {
+        BuildParkedCar(obj, ParkedCarStyle(level, car), o.size, o.color);
+        if (kind.contactShadow) {
+            auto& contact = obj.AddComponent<engine::ContactShadow>();
+            contact.centre = {0, 0.02f, 0};
+            contact.size = {o.size.x + 0.35f, o.size.z + 0.45f};
+        }
+        obj.AddComponent<game::HitDetection>();
+        return;
+    }
     // Lone standing boxes of every size (walls, barriers, pillars, posts) draw one unit box
     // scaled to them, and opaque obstacles take their colour as a tint of one white
     // material per paint, so they are one batch, and cars of one size another.
@@ -416,9 +428,9 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
             info.par = level.par;
             Ground(root, level);
             Fence(root, level);
-            int i = 0;
+            int i = 0, cars = 0;
             for (const ObstacleData& o : level.obstacles)
-                Obstacle(root, o, i++);
+                Obstacle(root, o, i++, index, o.kind->carBody ? cars++ : cars);
             i = 0;
             for (const StageData& s : level.stages)
                 Stage(root, s, i++);

@@ -6,6 +6,7 @@
 #include "content/look/palette.h"
 #include "content/look/surfaces.h"
 #include "content/scenes/level_scenery.h"
+#include "content/scenes/parked_car.h"
 #include "engine/core/log.h"
 
 namespace content {
@@ -31,6 +32,7 @@ bool LookPrebuilder::Step() {
         if (level >= levels.size())
             return false;
         PrebuildLevelScenery(engine(), levels[level], int(level));
+        PrebuildParkedCars(engine(), levels[level], int(level));
         return true;
     } catch (const DataError& e) {
         engine::Log::Error(std::string("look prebuild: ") + e.what());

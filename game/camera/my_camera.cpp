@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/camera/camera_math.h"
 
@@ -46,10 +47,21 @@ void MyCamera::Fade() {
     if (!renderer)
         return;
     const bool blocking = faded == hit.get();
-    const engine::MaterialRef& material = renderer->instanceMaterial();
-    const float v = material->GetFloat(kTransparency);
-    material->SetFloat(kTransparency, camera_math::Lerp(v, blocking ? 0.0f : 1.0f,
-                                                        2.0f * engine().time().deltaTime()));
+    const float rate = 2.0f * engine().time().deltaTime();
+    auto fade = [&](engine::MeshRenderer& r) {
+        const engine::MaterialRef& material = r.instanceMaterial();
+        const float v = material->GetFloat(kTransparency);
+        material->SetFloat(kTransparency, camera_math::Lerp(v, blocking ? 0.0f : 1.0f, rate));
+    };
+    fade(*renderer);
+    // The parts drawn for it on children that are not hit of their own (a parked car's
+    // glass and wheels; not a barrier's boom, which is an obstacle in itself).
+    for (const engine::Transform* child : faded->transform().children()) {
+        engine::GameObject& part = child->gameObject();
+        if (auto* r = part.GetComponent<engine::MeshRenderer>();
+            r && !part.GetComponent<engine::Collider>())
+            fade(*r);
+    }
 }
 
 void MyCamera::OnPointerDrag(engine::Vec2 /*deltaPixels*/) {

@@ -6,7 +6,8 @@
 // The obstacle probe ("check", a repeating delayed call: first after 1 s, then every
 // RaysCaster.refreshrate seconds) casts straight ahead from the camera. An object tagged
 // "obstacle" that it hits becomes the tracked obstacle; every frame after all updates the
-// tracked obstacle's own material instance (its mesh renderer's, engine/render) has its
+// tracked obstacle's own material instance (its mesh renderer's, engine/render, and those
+// of the parts drawn for it on children without a collider of their own) has its
 // float "_Transparency" eased towards 0 while the last probe hit it and back towards 1
 // once it did not, at a rate of 2 per second. Only one obstacle is tracked: the one found
 // before keeps the value it had.

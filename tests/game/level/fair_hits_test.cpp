@@ -1,6 +1,6 @@
 // Fair hits: every car and every obstacle is hit exactly where it is drawn. The solid
 // colliders of each one span the same box as its drawn meshes (to the hull margin), and a
-// car keeps the width, length and roof height of its data.
+// car keeps the width, length and roof height of its data; a parked car those of its size.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
 #include "content/scenes/level_builder.h"
+#include "content/scenes/parked_car.h"
 #include "content/scenes/vehicle_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -146,4 +147,49 @@ TEST_F(FairHits, EveryObstacleOfEveryLevelIsHitWhereItIsDrawn) {
         engine.Tick();
     }
     EXPECT_GT(obstacles, 0);
+}
+
+// The parked cars wear the six cars' bodies, each spanning its obstacle's size exactly (the
+// roof at the size's height, not above it; the tyres on the ground), and the levels park
+// every body style.
+TEST_F(FairHits, ParkedCarsAreTheSixBodiesAtTheirObstaclesSize) {
+    const auto& levels = content::LoadAllLevels();
+    std::vector<int> styles(6, 0);
+    int cars = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        int nth = 0;
+        std::vector<Vec3> sizes;
+        for (const content::ObstacleData& o : levels[i].obstacles)
+            if (o.kind->carBody) {
+                sizes.push_back(o.size);
+                ++styles[std::size_t(content::ParkedCarStyle(int(i), nth++))];
+            }
+        if (sizes.empty())
+            continue;
+        engine::GameObject& level = content::MakeLevelTemplate(levels[i], int(i))->Create(engine);
+        std::size_t k = 0;
+        for (const engine::Transform* child : level.transform().children()) {
+            const engine::GameObject& o = child->gameObject();
+            if (o.name().rfind("Car", 0) != 0 || o.tag() != "obstacle")
+                continue;
+            ASSERT_LT(k, sizes.size());
+            const Vec3 size = sizes[k++];
+            // In the car's own frame: its body, glass and wheels.
+            Measured m;
+            Measure(o, &o.transform(), {}, m);
+            const std::string what = "level " + std::to_string(i + 1) + " " + o.name();
+            EXPECT_NEAR(m.drawn.max.x - m.drawn.min.x, size.x, 0.02f) << what << ": width";
+            EXPECT_NEAR(m.drawn.max.z - m.drawn.min.z, size.z, 0.02f) << what << ": length";
+            EXPECT_NEAR(m.drawn.max.y, size.y, 0.02f) << what << ": roof";
+            EXPECT_NEAR(m.drawn.min.y, 0.0f, 0.02f) << what << ": tyres on the ground";
+            EXPECT_EQ(o.transform().children().size(), 5u) << what << ": glass and four wheels";
+            ++cars;
+        }
+        EXPECT_EQ(k, sizes.size()) << "level " << i + 1 << ": every parked car built";
+        level.Destroy();
+        engine.Tick();
+    }
+    EXPECT_GT(cars, 0);
+    for (std::size_t s = 0; s < styles.size(); ++s)
+        EXPECT_GT(styles[s], 0) << "body style " << s << " is parked somewhere";
 }
