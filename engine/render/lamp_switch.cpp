@@ -33,14 +33,6 @@ MaterialRef LampSwitch::MaterialFor(Engine& engine, const Color& c) {
     return m;
 }
 
-const MaterialRef& LampSwitch::Kept(const Color& colour, Color& keptColour, MaterialRef& kept) {
-    if (!kept || keptColour != colour) {
-        kept = MaterialFor(engine(), colour);
-        keptColour = colour;
-    }
-    return kept;
-}
-
 void LampSwitch::Refresh() {
     lit_ = state && state();
     auto* r = gameObject().GetComponent<MeshRenderer>();
@@ -48,10 +40,11 @@ void LampSwitch::Refresh() {
         return;
     r->emissive = lit_;
     r->castShadows = false;
-    const MaterialRef& m =
-        lit_ ? Kept(color, litColour_, litMaterial_) : Kept(offColor, offColour_, offMaterial_);
-    if (r->material != m)
-        r->material = m;
+    if (!white_)
+        white_ = MaterialFor(engine(), Color::White());
+    if (r->material != white_)
+        r->material = white_;
+    r->tint = lit_ ? color : offColor;
     if (hideWhenOff)
         r->SetEnabled(lit_);
 }

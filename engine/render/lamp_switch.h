@@ -9,7 +9,9 @@
 //   lamp.state = [ref] { return ref && ref->brakeLightsOn(); };
 //   lamp.color = {1.0f, 0.1f, 0.05f, 1};
 //
-// Lamps of the same colours share their two materials, so they batch together.
+// Every lamp draws with one white material of its engine (MaterialFor white) and wears its
+// colour, lit or dark, as its renderer's tint, so the lamps of one mesh batch together
+// whatever their colours.
 
 #include <functional>
 
@@ -43,13 +45,8 @@ class LampSwitch : public Component {
     void OnLateUpdate() override { Refresh(); }
 
   private:
-    // The material of `colour`, asked of MaterialFor only when the colour changed since
-    // the last time (lamps refresh every frame).
-    const MaterialRef& Kept(const Color& colour, Color& keptColour, MaterialRef& kept);
-
-    bool lit_ = false;                         // see lit()
-    Color litColour_{0.0f}, offColour_{0.0f};  // the colours of the two kept materials
-    MaterialRef litMaterial_, offMaterial_;    // null until first needed
+    bool lit_ = false;   // see lit()
+    MaterialRef white_;  // the shared white lamp material, once asked for
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Lamps follow their state: lit (emissive, lit colour) or dark (the lens colour).
+// Lamps follow their state: lit (emissive, lit colour) or dark (the lens colour), each
+// colour a tint over one shared white material.
 #include "engine/render/lamp_switch.h"
 
 #include <gtest/gtest.h>
@@ -34,26 +35,32 @@ struct Lamps : ::testing::Test {
 TEST_F(Lamps, SwitchWithTheirStateEveryFrame) {
     auto& r = Lamp("BrakeLightL");
     EXPECT_FALSE(r.emissive) << "set at once when enabled";
-    EXPECT_EQ(r.material->mainColor(), darkRed);
+    EXPECT_EQ(r.tint, darkRed);
+    EXPECT_EQ(r.material->mainColor(), engine::Color::White());
     braking = true;
     w.engine.Tick();
     EXPECT_TRUE(r.emissive);
-    EXPECT_EQ(r.material->mainColor(), red);
+    EXPECT_EQ(r.tint, red);
     EXPECT_TRUE(r.gameObject().GetComponent<LampSwitch>()->lit());
     braking = false;
     w.engine.Tick();
     EXPECT_FALSE(r.emissive);
-    EXPECT_EQ(r.material->mainColor(), darkRed);
+    EXPECT_EQ(r.tint, darkRed);
     EXPECT_FALSE(r.castShadows) << "lamps never darken the ground";
 }
 
-TEST_F(Lamps, OfOneColourShareTheirMaterials) {
+TEST_F(Lamps, ShareOneMaterialLitOrDarkWhateverTheirColours) {
     auto& left = Lamp("BrakeLightL");
     auto& right = Lamp("BrakeLightR");
+    auto& indicator = Lamp("IndicatorL");
+    indicator.gameObject().GetComponent<LampSwitch>()->state = [] { return false; };
+    indicator.gameObject().GetComponent<LampSwitch>()->offColor = {0.6f, 0.38f, 0.1f, 1};
     braking = true;
     w.engine.Tick();
-    EXPECT_EQ(left.material, right.material) << "so both batch into one draw";
-    EXPECT_EQ(left.material, LampSwitch::MaterialFor(w.engine, red));
+    EXPECT_EQ(left.material, right.material) << "so they batch into one draw";
+    EXPECT_EQ(indicator.material, left.material) << "a dark lamp of another colour too";
+    EXPECT_EQ(left.material, LampSwitch::MaterialFor(w.engine, engine::Color::White()));
+    EXPECT_EQ(indicator.tint, engine::Color(0.6f, 0.38f, 0.1f, 1));
 }
 
 TEST_F(Lamps, CanHideWhileDark) {
