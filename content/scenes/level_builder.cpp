@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/look/level_setting.h"
 #include "content/look/materials.h"
 #include "content/look/obstacle_meshes.h"
@@ -25,6 +27,7 @@
 #include "engine/render/contact_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_queue.h"
 
 #include "game/level/finish_point.h"
 #include "game/level/hit_detection.h"
@@ -416,6 +419,51 @@ void RampOnto(GameObject& root, const RampData& r, int index) {
          look::Shared(root.engine(), "Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
 }
 
+// Whether `obj` stands still for the level's whole life: neither it nor a parent below
+// `root` is a body, moves on a cycle or is animated.
+bool StandsStill(const GameObject& obj, const GameObject& root) {
+    for (const engine::Transform* t = &obj.transform(); t && &t->gameObject() != &root;
+         t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.GetComponent<engine::Rigidbody>() || o.GetComponent<game::MovingObstacle>() ||
+            o.GetComponent<engine::Animator>())
+            return false;
+    }
+    return true;
+}
+
+// Every opaque shadow caster of the level that stands still (the fence, walls, cones,
+// parked cars, posts, the scenery) in one shadow-only mesh: the shadow pass draws them in
+// one call instead of one per shape. Their own renderers cast no shadow of their own; what
+// moves (gates, booms, lifts) still does. A faded obstacle keeps its shadow.
+void MergeStandingShadows(GameObject& root) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers);
+    const engine::Mat4 toRoot = glm::inverse(root.transform().LocalToWorld());
+    engine::Mesh merged;
+    merged.name = "StandingShadows";
+    for (engine::MeshRenderer* r : renderers) {
+        if (!r->enabled() || !r->castShadows || r->emissive || r->shadowOnly || !r->mesh ||
+            engine::RenderQueue::Opacity(r->material.get()) < 0.999f ||
+            !StandsStill(r->gameObject(), root))
+            continue;
+        const engine::Mat4 model =
+            toRoot * r->transform().LocalToWorld() * glm::scale(engine::Mat4(1.0f), r->meshScale);
+        const auto first = uint32_t(merged.positions.size());
+        for (const Vec3& p : r->mesh->positions)
+            merged.positions.push_back(Vec3(model * engine::Vec4(p, 1.0f)));
+        for (uint32_t i : r->mesh->indices)
+            merged.indices.push_back(first + i);
+        r->castShadows = false;
+    }
+    if (merged.indices.empty())
+        return;
+    GameObject& shadows = Place(root, "StandingShadows", Vec3(0.0f), 0);
+    auto& r = shadows.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::make_shared<const engine::Mesh>(std::move(merged));
+    r.shadowOnly = true;
+}
+
 }  // namespace
 
 engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
@@ -442,6 +490,7 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
                 RampOnto(root, r, i++);
             Finish(root, level);
             BuildLevelScenery(root, level, index);
+            MergeStandingShadows(root);
 
             GameObject& particles =
                 Place(root, "Particles", level.finishPosition + Vec3(0, 2.0f, 0), 0);

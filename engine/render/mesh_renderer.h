@@ -14,6 +14,9 @@ class MeshRenderer : public Component {
     MeshRef mesh;
     MaterialRef material;  // shared asset; what the renderer draws with
     bool castShadows = true;
+    // Drawn into the sun's shadow map only, never by a camera (a level's standing things
+    // merged into one shadow caster, their own renderers casting none). Default false.
+    bool shadowOnly = false;
     bool emissive = false;  // lamps: drawn unlit in their colour
     // A colour multiplying the material's main colour for this renderer alone (display
     // colour, alpha unused). Renderers of one mesh and material in

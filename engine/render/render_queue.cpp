@@ -245,8 +245,9 @@ void RenderQueue::Sort(const Vec3& viewer, const Culling* culling) {
         // Half-faded objects still darken the ground; nearly gone ones do not.
         const bool casts = r.castShadows && !r.emissive && item.opacity >= 0.5f &&
                            (!culling || (culling->shadows && ShadesTheView(*culling, lo, hi)));
-        const bool seen = !culling || !OutsideView(culling->viewProjection, lo, hi);
-        if (!seen)
+        const bool seen =
+            !r.shadowOnly && (!culling || !OutsideView(culling->viewProjection, lo, hi));
+        if (!seen && !r.shadowOnly)
             ++culledCount_;
         if (!seen && !casts)
             continue;

@@ -9,7 +9,8 @@
 // call; batches keep the creation order of their first renderer. A material's opacity is
 // its main colour's alpha × (1 − "_Transparency"): below 1 the renderer is drawn in the
 // transparent pass (sorted far to near, one batch per run of equal neighbours), at 0 it
-// is not drawn at all and casts no shadow. Shadow casters are grouped by mesh alone.
+// is not drawn at all and casts no shadow. Shadow casters are grouped by mesh alone; a
+// renderer marked shadowOnly is a shadow caster and nothing else.
 // It also gathers the frame's lit local lights and the scene's sky (sky.h).
 
 #include <cstddef>

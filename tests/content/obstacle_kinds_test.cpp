@@ -129,3 +129,43 @@ TEST_F(ObstacleKinds, TheLevelFuzzersDictionaryNamesEveryKind) {
 }
 
 }  // namespace
+
+// The shadow pass draws a level's standing things as one mesh: every kind's standing part
+// casts through it (it covers the part where it is drawn), and only a moving part casts of
+// its own, following its motion.
+TEST_F(ObstacleKinds, StandingPartsCastThroughTheLevelsOneShadowMeshMovingPartsOnTheirOwn) {
+    for (const ObstacleKind& k : content::ObstacleKinds()) {
+        SCOPED_TRACE(k.name);
+        const content::LevelData level = content::ParseLevel(OneObstacle(k.name), "kind.json");
+        engine::GameObject& root = content::MakeLevelTemplate(level, 0)->Create(engine);
+        const engine::Transform* shadows = root.transform().Find("StandingShadows");
+        ASSERT_NE(shadows, nullptr);
+        const auto* merged = shadows->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(merged, nullptr);
+        EXPECT_TRUE(merged->shadowOnly && merged->castShadows);
+        const engine::Vec3 lo = merged->mesh->BoundsMin(), hi = merged->mesh->BoundsMax();
+
+        std::vector<engine::MeshRenderer*> drawn;
+        root.transform()
+            .Find(std::string(k.objectName) + "0")
+            ->gameObject()
+            .GetComponentsInChildren(drawn);
+        ASSERT_FALSE(drawn.empty());
+        for (const engine::MeshRenderer* r : drawn) {
+            const bool moves = k.motion && r->gameObject().name() == k.motion->partName;
+            EXPECT_EQ(r->castShadows, moves) << r->gameObject().name();
+            if (moves)
+                continue;
+            // The level's root stands at the origin: the merged mesh is in world metres.
+            for (const engine::Vec3& p : r->mesh->positions) {
+                const engine::Vec3 w = r->transform().TransformPoint(p * r->meshScale);
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(w[axis], lo[axis] - 1e-3f) << r->gameObject().name();
+                    EXPECT_LE(w[axis], hi[axis] + 1e-3f) << r->gameObject().name();
+                }
+            }
+        }
+        root.Destroy();
+        engine.Tick();
+    }
+}

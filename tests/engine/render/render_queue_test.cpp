@@ -267,6 +267,25 @@ TEST(RenderQueue, ShadowCastersGroupByMeshAlone) {
     EXPECT_FLOAT_EQ(q.casterBoundsMax().x, 2.5f);
 }
 
+TEST(RenderQueue, AShadowOnlyRendererCastsAndIsNeverDrawnByTheCamera) {
+    RenderWorld w;
+    Assets a;
+    w.Add("Grey", a.box, a.grey).castShadows = false;
+    auto& merged = w.Add("Shadows", a.otherBox, nullptr, {4, 0, 0});
+    merged.shadowOnly = true;
+    engine::RenderQueue q;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    ASSERT_EQ(q.opaque().size(), 1u);
+    EXPECT_EQ(q.opaque()[0].mesh, a.box) << "the camera draws only the grey box";
+    ASSERT_EQ(q.shadowCasters().size(), 1u);
+    EXPECT_EQ(q.shadowCasters()[0].mesh, a.otherBox);
+    EXPECT_EQ(q.culledCount(), 0) << "not drawn, but not left out by the view either";
+    merged.castShadows = false;
+    q.Build(w.engine.world(), Vec3(0.0f));
+    EXPECT_TRUE(q.shadowCasters().empty());
+    EXPECT_EQ(q.opaque().size(), 1u);
+}
+
 TEST(RenderQueue, InstancesCarryTheWorldPose) {
     RenderWorld w;
     Assets a;
