@@ -8,9 +8,11 @@
 // With a context each level's row also counts the UI's draw calls (Dear ImGui's commands
 // of the same frame) and the GPU memory of the renderer's textures, then the same frame
 // with the car in reverse (the rear camera's picture on: its own draw calls, and the
-// whole frame's with the UI), and the program ends
-// with the drawn frame's time over the time the same frame took before the linear light,
-// sky and reflections (`--before-ms=X`, default the figure measured in bench/README.md).
+// whole frame's with the UI). The program ends with the drawn frame of the reference scene
+// (level 14, `--frame-level=N`) over the same frame drawn by the tree before the game's
+// look was made (`--before-ms=X`, measured by bench/frame_before.sh on the same machine;
+// default the figure in bench/README.md), and the frame of today's heaviest level.
+// `--no-levels` leaves the table of levels out (the frame times alone).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -83,9 +85,12 @@ int PredictedDrawCalls(const engine::RenderQueue& q) {
 }
 
 int heaviestLevel = 0;
-// The drawn frame of the heaviest level before the new light (ms): the build before it,
-// run alternately with this one on the machine of bench/README.md. Pass the figure of
-// your machine with --before-ms (times on the software driver follow the machine's load).
+// The level of the frame-time ratio (0-based; --frame-level=N, 1-based): by default level
+// 14, the heaviest of the 30 levels the game had before its look was made.
+int referenceLevel = 13;
+// The frame of the reference level drawn by the tree before the look work (ms): pass the
+// figure bench/frame_before.sh measures on your machine next to this build (times on the
+// software driver follow the machine's load); the default is the one of bench/README.md.
 double beforeMs = 50.5;
 
 // Draw calls of the UI of the last drawn frame: one per Dear ImGui command.
@@ -247,10 +252,11 @@ void BM_RenderQueueBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderQueueBuild)->Unit(benchmark::kMicrosecond);
 
-// A whole frame into the off-screen context, waited for (llvmpipe draws on the CPU, so
-// this is mostly rasterisation at 1280x720).
-void BM_RendererFrame(benchmark::State& state) {
-    Driving d(heaviestLevel);
+// A whole frame of level `level` (0-based) into the off-screen context at 1280x720,
+// waited for (llvmpipe draws on the CPU, so this is mostly rasterisation): the median of
+// the timed frames, ms.
+void TimeFrames(benchmark::State& state, int level, double* medianMs) {
+    Driving d(level);
     const std::string png = (d.dir / "frame.png").string();
     if (d.shots.Take(*d.game, png)) {
         state.SkipWithError("no GL context");
@@ -276,15 +282,33 @@ void BM_RendererFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.counters["triangles"] = double(r->stats().triangles);
     state.counters["smoothed"] = r->stats().smoothedEdges ? 1 : 0;
-    double mean = 0.0;
-    for (double t : times)
-        mean += t / double(times.size());
+    std::sort(times.begin(), times.end());
+    *medianMs = times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+// The reference scene: the level that was the heaviest before the game's look was made
+// (the one `--before-ms` was measured on, by bench/frame_before.sh), the same frame.
+void BM_RendererFrame(benchmark::State& state) {
+    double ms = 0.0;
+    TimeFrames(state, referenceLevel, &ms);
+    if (ms <= 0.0)
+        return;
     std::printf(
-        "frame of level %d drawn: %.2f ms; before the new light %.2f ms; "
-        "ratio %.2fx (budget 2x)\n",
-        heaviestLevel + 1, mean, beforeMs, beforeMs > 0.0 ? mean / beforeMs : 0.0);
+        "frame of level %d (the reference scene), 1280x720, median: %.2f ms; the same scene "
+        "before the look work: %.2f ms; ratio %.2fx (budget 2x)\n",
+        referenceLevel + 1, ms, beforeMs, beforeMs > 0.0 ? ms / beforeMs : 0.0);
 }
 BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The heaviest level of today, for the record (no "before" exists: it came with the look).
+void BM_RendererFrameHeaviest(benchmark::State& state) {
+    double ms = 0.0;
+    TimeFrames(state, heaviestLevel, &ms);
+    if (ms > 0.0)
+        std::printf("frame of level %d (the heaviest), 1280x720, median: %.2f ms\n",
+                    heaviestLevel + 1, ms);
+}
+BENCHMARK(BM_RendererFrameHeaviest)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
@@ -296,6 +320,14 @@ int main(int argc, char** argv) {
             Explain(std::atoi(argv[i] + 10) - 1);
             return 0;
         }
+        if (std::strncmp(argv[i], "--frame-level=", 14) == 0) {
+            referenceLevel = std::max(0, std::atoi(argv[i] + 14) - 1);
+            for (int k = i; k + 1 < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            --i;
+            continue;
+        }
         if (std::strncmp(argv[i], "--before-ms=", 12) == 0) {
             beforeMs = std::atof(argv[i] + 12);
             for (int k = i; k + 1 < argc; ++k)
@@ -304,7 +336,21 @@ int main(int argc, char** argv) {
             --i;
         }
     }
-    PrintLevels();
+    bool levels = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-levels") == 0) {
+            levels = false;
+            for (int k = i; k + 1 < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            --i;
+        }
+    }
+    if (levels) {
+        PrintLevels();
+    } else {
+        heaviestLevel = int(content::LoadAllLevels().size()) - 1;  // the last is the heaviest
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
