@@ -111,8 +111,11 @@ const ParkedLook& LookOf(engine::Engine& engine, BodyStyle style, const Vec3& si
         for (const Vec3& p : look::HullPoints({wheel.get()}, 0.01f))
             lower.push_back(p + out->hubs[i]);
     }
-    out->lowerHull = look::InsetBy(std::move(lower), engine::MeshCollider::kMargin);
-    out->cabinHull = look::InsetBy(std::move(b.cabinHull), engine::MeshCollider::kMargin);
+    // Only the hulls' corners are kept: every build of the car makes its colliders again.
+    out->lowerHull = engine::MeshCollider::HullCorners(
+        look::InsetBy(std::move(lower), engine::MeshCollider::kMargin));
+    out->cabinHull = engine::MeshCollider::HullCorners(
+        look::InsetBy(std::move(b.cabinHull), engine::MeshCollider::kMargin));
     return *looks.made.emplace(key, std::move(out)).first->second;
 }
 

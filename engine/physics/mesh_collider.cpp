@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/bullet_glue.h"
@@ -13,6 +15,20 @@ MeshCollider::MeshCollider(std::vector<Vec3> vertices) : vertices_(std::move(ver
 void MeshCollider::SetVertices(std::vector<Vec3> vertices) {
     vertices_ = std::move(vertices);
     ShapeChanged();
+}
+
+std::vector<Vec3> MeshCollider::HullCorners(const std::vector<Vec3>& points) {
+    if (points.empty())
+        return {};
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()), 0.0f, 0.0f);
+    std::vector<Vec3> corners;
+    corners.reserve(std::size_t(hull.vertices.size()));
+    for (int i = 0; i < hull.vertices.size(); ++i) {
+        const btVector3& v = hull.vertices[i];
+        corners.emplace_back(float(v.x()), float(v.y()), float(v.z()));
+    }
+    return corners;
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {

@@ -20,6 +20,11 @@ class MeshCollider : public Collider {
     const std::vector<Vec3>& vertices() const { return vertices_; }
     void SetVertices(std::vector<Vec3> vertices);
 
+    // The corners of the convex hull of `points`: the same hull from only the points it
+    // needs (its shape is built from far fewer, so once made, a collider of many points
+    // is quick to build again). Empty for none.
+    static std::vector<Vec3> HullCorners(const std::vector<Vec3>& points);
+
     // Outward margin kept around the hull, metres (not scaled).
     static constexpr float kMargin = 0.01f;
 
