@@ -1,8 +1,9 @@
 #pragma once
 // Makes the levels' looks ahead of use, one slice per frame (OnUpdate) until all are
-// made, then disables itself: the ground and wall textures, the scenery's palette, then
-// each level's scenery meshes. The splash puts it on "Initilizer" beside the sound
-// prebuild, so the first build of any level after the splash finds them made.
+// made, then disables itself: the ground and wall textures, the scenery's palette, the
+// icons, the driving screen's pictures, then each level's scenery and parked-car meshes. The splash
+// puts it on "Initilizer" beside the sound prebuild, so the first build of any level after the
+// splash finds them made.
 
 #include <cstddef>
 
@@ -17,7 +18,8 @@ class LookPrebuilder : public engine::Component {
     bool Step();
 
   private:
-    std::size_t next_ = 0;  // the next piece: surfaces, the palette, the icons, then levels
+    std::size_t next_ =
+        0;  // the next piece: surfaces, the palette, the icons, the pictures, levels
 };
 
 }  // namespace content
