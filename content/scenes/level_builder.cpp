@@ -419,34 +419,47 @@ void RampOnto(GameObject& root, const RampData& r, int index) {
          look::Shared(root.engine(), "Deck", {0.36f, 0.37f, 0.40f, 1.0f}));
 }
 
-// Whether `obj` stands still for the level's whole life: neither it nor a parent below
-// `root` is a body, moves on a cycle or is animated.
-bool StandsStill(const GameObject& obj, const GameObject& root) {
+// Whether `obj` is an obstacle, or a part of one, that stands still for the level's whole
+// life: neither it nor a parent below `root` is a body, moves on a cycle or is animated.
+bool StandingObstacle(const GameObject& obj, const GameObject& root) {
+    bool obstacle = false;
     for (const engine::Transform* t = &obj.transform(); t && &t->gameObject() != &root;
          t = t->parent()) {
         const GameObject& o = t->gameObject();
         if (o.GetComponent<engine::Rigidbody>() || o.GetComponent<game::MovingObstacle>() ||
             o.GetComponent<engine::Animator>())
             return false;
+        obstacle = obstacle || o.CompareTag("obstacle");
     }
-    return true;
+    return obstacle;
 }
 
-// Every opaque shadow caster of the level that stands still (the fence, walls, cones,
-// parked cars, posts, the scenery) in one shadow-only mesh: the shadow pass draws them in
-// one call instead of one per shape. Their own renderers cast no shadow of their own; what
-// moves (gates, booms, lifts) still does. A faded obstacle keeps its shadow.
+// Every opaque shadow caster of the level's standing obstacles (the fence, walls, cones,
+// parked cars, posts) in one shadow-only mesh: the shadow pass draws them in one call
+// instead of one per shape. Their own renderers cast no shadow of their own; what moves
+// (gates, booms, lifts) still does, and so does the scenery, one mesh already. A faded
+// obstacle keeps its shadow.
 void MergeStandingShadows(GameObject& root) {
-    std::vector<engine::MeshRenderer*> renderers;
+    std::vector<engine::MeshRenderer*> renderers, merging;
     root.GetComponentsInChildren(renderers);
-    const engine::Mat4 toRoot = glm::inverse(root.transform().LocalToWorld());
-    engine::Mesh merged;
-    merged.name = "StandingShadows";
+    std::size_t points = 0, indices = 0;
     for (engine::MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->castShadows || r->emissive || r->shadowOnly || !r->mesh ||
             engine::RenderQueue::Opacity(r->material.get()) < 0.999f ||
-            !StandsStill(r->gameObject(), root))
+            !StandingObstacle(r->gameObject(), root))
             continue;
+        merging.push_back(r);
+        points += r->mesh->positions.size();
+        indices += r->mesh->indices.size();
+    }
+    if (merging.empty())
+        return;
+    const engine::Mat4 toRoot = glm::inverse(root.transform().LocalToWorld());
+    engine::Mesh merged;
+    merged.name = "StandingShadows";
+    merged.positions.reserve(points);
+    merged.indices.reserve(indices);
+    for (engine::MeshRenderer* r : merging) {
         const engine::Mat4 model =
             toRoot * r->transform().LocalToWorld() * glm::scale(engine::Mat4(1.0f), r->meshScale);
         const auto first = uint32_t(merged.positions.size());
@@ -456,8 +469,6 @@ void MergeStandingShadows(GameObject& root) {
             merged.indices.push_back(first + i);
         r->castShadows = false;
     }
-    if (merged.indices.empty())
-        return;
     GameObject& shadows = Place(root, "StandingShadows", Vec3(0.0f), 0);
     auto& r = shadows.AddComponent<engine::MeshRenderer>();
     r.mesh = std::make_shared<const engine::Mesh>(std::move(merged));
