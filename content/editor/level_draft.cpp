@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -134,10 +134,15 @@ float Wrapped(float yaw) {
 
 // The shortest decimal that reads back as the same float, as a double: level files then
 // say 0.3, not 0.30000001192092896.
+// (printf with rising precision rather than std::to_chars: the browser build's C++ library
+// has no floating-point to_chars.)
 double Tidy(float v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    *r.ptr = '\0';
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v)
+            break;
+    }
     return std::strtod(buf, nullptr);
 }
 
