@@ -44,7 +44,7 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 frame_ms() {  # program, its flags...: the mean frame of BM_RendererFrame, ms
     local out
     out=$(mktemp)
-    "$@" --benchmark_filter='BM_RendererFrame$' --benchmark_format=json --benchmark_out="$out" \
+    "$@" --benchmark_filter='BM_RendererFrame/' --benchmark_format=json --benchmark_out="$out" \
         >/dev/null 2>&1
     python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"][0]; print("%.2f" % b["real_time"])' "$out"
     rm -f "$out"

@@ -91,7 +91,7 @@ int referenceLevel = 13;
 // The frame of the reference level drawn by the tree before the look work (ms): pass the
 // figure bench/frame_before.sh measures on your machine next to this build (times on the
 // software driver follow the machine's load); the default is the one of bench/README.md.
-double beforeMs = 50.5;
+double beforeMs = 48.1;
 
 // Draw calls of the UI of the last drawn frame: one per Dear ImGui command.
 int UiDrawCalls() {
