@@ -114,20 +114,35 @@ engine::TextureRef MakeConcrete() {
     });
 }
 
-engine::TextureRef MakePaving() {
-    const Color base{0.72f, 0.70f, 0.66f, 1};
-    return Make("Paving", 256, 256, [&](int px, int py, float u, float v) {
-        const int sx = px / 64, sy = py / 64;  // 4 × 4 slabs
-        float d = (Lattice(sx, sy, 4, 41) - 0.5f) * 0.08f;
-        d += (Fbm(u, v, 8, 3, 43) - 0.5f) * 0.06f;
-        d += (Lattice(px, py, 256, 47) - 0.5f) * 0.04f;
-        const int jx = px % 64, jy = py % 64;
+// Square tiles on a 256 px texture, each a shade of its own, mottled and grainy, with dark
+// joints two pixels wide (and, where `jointEdge` is not 0, a lighter edge beside them).
+struct Tiling {
+    int tile;         // px per tile
+    float tileShade;  // how much the tiles differ from each other
+    int mottleCells;  // the mottle's noise cells across the texture
+    float mottle, grain, joint, jointEdge;
+    uint32_t tileSeed, mottleSeed, grainSeed;
+};
+
+engine::TextureRef MakeTiled(const char* name, const Color& base, const Tiling& t) {
+    return Make(name, 256, 256, [&](int px, int py, float u, float v) {
+        float d =
+            (Lattice(px / t.tile, py / t.tile, 256 / t.tile, t.tileSeed) - 0.5f) * t.tileShade;
+        d += (Fbm(u, v, t.mottleCells, 3, t.mottleSeed) - 0.5f) * t.mottle;
+        d += (Lattice(px, py, 256, t.grainSeed) - 0.5f) * t.grain;
+        const int jx = px % t.tile, jy = py % t.tile;
         if (jx < 2 || jy < 2)
-            d -= 0.22f;
-        else if (jx < 3 || jy < 3)
-            d -= 0.06f;
+            d -= t.joint;
+        else if (t.jointEdge != 0.0f && (jx < 3 || jy < 3))
+            d -= t.jointEdge;
         return Shade(base, d);
     });
+}
+
+engine::TextureRef MakePaving() {
+    // 4 × 4 slabs.
+    return MakeTiled("Paving", {0.72f, 0.70f, 0.66f, 1},
+                     {64, 0.08f, 8, 0.06f, 0.04f, 0.22f, 0.06f, 41, 43, 47});
 }
 
 engine::TextureRef MakeGrass() {
@@ -196,16 +211,9 @@ engine::TextureRef MakeWater() {
 }
 
 engine::TextureRef MakeGarageFloor() {
-    const Color base{0.52f, 0.54f, 0.57f, 1};
-    return Make("GarageFloor", 256, 256, [&](int px, int py, float u, float v) {
-        const int tx = px / 128, ty = py / 128;  // 2 × 2 tiles
-        float d = (Lattice(tx, ty, 2, 101) - 0.5f) * 0.03f;
-        d += (Fbm(u, v, 4, 3, 103) - 0.5f) * 0.05f;
-        d += (Lattice(px, py, 256, 107) - 0.5f) * 0.025f;
-        if (px % 128 < 2 || py % 128 < 2)
-            d -= 0.16f;
-        return Shade(base, d);
-    });
+    // 2 × 2 polished tiles.
+    return MakeTiled("GarageFloor", {0.52f, 0.54f, 0.57f, 1},
+                     {128, 0.03f, 4, 0.05f, 0.025f, 0.16f, 0.0f, 101, 103, 107});
 }
 
 engine::TextureRef MakeBrick() {

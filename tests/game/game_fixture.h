@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/data/level_data.h"
 #include "content/scenes/scene_registry.h"
 #include "content/setup/game_modules.h"
 #include "engine/audio/audio.h"
@@ -18,6 +21,16 @@
 #include "game/progress/progress_store.h"
 
 namespace spoton_test {
+
+// The index of the level titled `title` (levels are found by what they are, not where).
+inline int LevelTitled(const std::string& title) {
+    const auto& levels = content::LoadAllLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].title == title)
+            return int(i);
+    ADD_FAILURE() << "no level titled " << title;
+    return 0;
+}
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -48,6 +61,14 @@ class GameFixture : public ::testing::Test {
     void Enter(std::string_view scene) {
         engine.scenes().LoadNow(engine.scenes().BuildIndexOf(scene));
         engine.Tick();
+    }
+    // Enters the driving scene on level `level` (0 is level 1) with vehicle `vehicle`, the
+    // store seeded as on a first run.
+    void EnterLevel(int level, int vehicle = 0) {
+        store().RunFirstRunSeeding(nullptr);
+        store().SetInt("SelectedLevel", level);
+        store().SetInt("SelectedCar", vehicle);
+        Enter("GamePlay");
     }
 
     engine::Engine engine{/*seed=*/42};

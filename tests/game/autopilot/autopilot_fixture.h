@@ -17,10 +17,7 @@ class AutopilotFixture : public GameFixture {
   protected:
     // Starts level `level` (0 is level 1) with vehicle `vehicle` and lets the car settle.
     void StartLevel(int level, int vehicle = 0) {
-        store().RunFirstRunSeeding(nullptr);
-        store().SetInt("SelectedLevel", level);
-        store().SetInt("SelectedCar", vehicle);
-        Enter("GamePlay");
+        EnterLevel(level, vehicle);
         ASSERT_NE(game::GameManager::Instance(engine), nullptr);
         ASSERT_NE(Car(), nullptr);
         Run(0.5);

@@ -13,14 +13,7 @@
 
 namespace {
 
-int LevelTitled(const std::string& title) {
-    const auto& levels = content::LoadAllLevels();
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].title == title)
-            return int(i);
-    ADD_FAILURE() << "no level titled " << title;
-    return 0;
-}
+using spoton_test::LevelTitled;
 
 class GateMap : public spoton_test::AutopilotFixture {};
 

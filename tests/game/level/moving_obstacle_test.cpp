@@ -14,26 +14,14 @@
 #include "game/level/moving_obstacle.h"
 
 using game::MovingObstacle;
+using spoton_test::LevelTitled;
 
 namespace {
-
-// The index of the level titled `title` (levels are found by what they are, not where).
-int LevelTitled(const std::string& title) {
-    const auto& levels = content::LoadAllLevels();
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].title == title)
-            return int(i);
-    ADD_FAILURE() << "no level titled " << title;
-    return 0;
-}
 
 class Moving : public spoton_test::GameFixture {
   protected:
     void StartLevel(int level, int vehicle = 0) {
-        store().RunFirstRunSeeding(nullptr);
-        store().SetInt("SelectedLevel", level);
-        store().SetInt("SelectedCar", vehicle);
-        Enter("GamePlay");
+        EnterLevel(level, vehicle);
         ASSERT_TRUE(game::GameManager::Instance(engine));
     }
     game::GameManager& gm() { return *game::GameManager::Instance(engine); }

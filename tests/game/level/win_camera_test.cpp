@@ -45,10 +45,7 @@ class WinCamera : public spoton_test::GameFixture {
     game::FinishPoint& Finish() { return *Bay().gameObject().GetComponent<game::FinishPoint>(); }
 
     void StartLevel(int level, int vehicle) {
-        store().RunFirstRunSeeding(nullptr);
-        store().SetInt("SelectedLevel", level);
-        store().SetInt("SelectedCar", vehicle);
-        Enter("GamePlay");
+        EnterLevel(level, vehicle);
         ASSERT_TRUE(GameManager::Instance(engine));
         Run(0.5);  // settled on its springs
     }
