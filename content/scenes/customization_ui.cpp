@@ -1,5 +1,9 @@
 #include "content/scenes/customization_ui.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "content/audio/sounds.h"
 #include "content/data/json_reader.h"
 #include "content/data/vehicle_data.h"
@@ -117,12 +121,6 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     shop.DecalTemplate = ItemTemplate("DecalItem", false);
     shop.RimTemplate = ItemTemplate("RimItem", true);
     engine::Ref<CarCustomManager> ref(&shop);
-    auto call = [ref](void (CarCustomManager::*method)()) {
-        return [ref, method] {
-            if (CarCustomManager* m = ref.get())
-                (m->*method)();
-        };
-    };
 
     // The shop panel, opened from the showroom. It ends above the showroom's bottom row of
     // buttons, so the "Paint & rims" button that closes it stays whole.
@@ -135,12 +133,22 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
     engine::Transform* t = &panel.transform();
     Label(s, t, "CustomizeTitle", {{0.0f, 0.0f}, {24, 22}, {400, 70}, {0, 0}}, "Make it yours",
           48.0f, palette::kAccent);
-    Button(s, t, "SpawnColor", {{0.0f, 0.0f}, {20, 110}, {175, 80}, {0, 0}}, "Paint",
-           palette::kButton, call(&CarCustomManager::SpawnColor));
-    Button(s, t, "SpawnDecals", {{0.0f, 0.0f}, {212, 110}, {175, 80}, {0, 0}}, "Decals",
-           palette::kButton, call(&CarCustomManager::SpawnDecals));
-    Button(s, t, "SpawnRims", {{0.0f, 0.0f}, {404, 110}, {175, 80}, {0, 0}}, "Rims",
-           palette::kButton, call(&CarCustomManager::SpawnRims));
+    // A tab per family of the shop, in a row under the title: 175 px wide, 17 apart, and
+    // narrower when more than three share the row.
+    const std::vector<CarCustomManager::FamilyTab> tabs = CarCustomManager::FamilyTabs();
+    constexpr float kTabGap = 17.0f;
+    const float tabWidth =
+        std::min(175.0f, (560.0f - kTabGap * float(tabs.size() - 1)) / float(tabs.size()));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const CarCustomManager::Family family = CarCustomManager::Family(i);
+        Button(
+            s, t, std::string(tabs[i].name),
+            {{0.0f, 0.0f}, {20.0f + float(i) * (tabWidth + kTabGap), 110}, {tabWidth, 80}, {0, 0}},
+            std::string(tabs[i].caption), palette::kButton, [ref, family] {
+                if (CarCustomManager* m = ref.get())
+                    m->Spawn(family);
+            });
+    }
     auto& grid = s.CreateObject("Content", t);
     auto& gridRect = grid.AddComponent<engine::UiRect>();
     gridRect.SetAnchor({0.0f, 0.0f});

@@ -56,9 +56,11 @@ struct ItemLook {
     bool colorFirst = false;                       // paint slot: colour set before texture
 };
 
-// One item family of the shop: everything Spawn, Apply, Buy and LoadCarCustom need.
+// One item family of the shop: everything Spawn, Apply, Buy and LoadCarCustom need, and
+// the tab the garage's shop opens its grid with.
 struct FamilyDescriptor {
-    Family family;
+    std::string_view tab;                         // the tab button's object name
+    std::string_view caption;                     // and its caption
     std::string_view storeKey;                    // + v: fitted; + v + i: owned
     engine::TemplateRef CarCustomManager::*tmpl;  // the grid's item template
     engine::ClipRef CarCustomManager::*sound;     // played when an item is tried on
@@ -78,7 +80,7 @@ ItemLook BodyPaint(const CarCustomLists& c, int v, const engine::Color& color) {
 }
 
 constexpr FamilyDescriptor kFamilies[] = {
-    {Family::Color, ProgressStore::kColor, &CarCustomManager::ColorTemplate,
+    {"SpawnColor", "Paint", ProgressStore::kColor, &CarCustomManager::ColorTemplate,
      &CarCustomManager::ColorChange, MaterialSlot::Paint, EquipRule::DecalsOff,
      /*firstIsNone=*/false, [](const CarCustomLists& c) { return c.Colors.size(); },
      [](const CarCustomLists& c, int v, int i) {
@@ -88,7 +90,7 @@ constexpr FamilyDescriptor kFamilies[] = {
          if (auto* image = item.GetComponent<engine::Image>())
              image->color = c.Colors[std::size_t(i)].Colors;
      }},
-    {Family::Decals, ProgressStore::kDecals, &CarCustomManager::DecalTemplate,
+    {"SpawnDecals", "Decals", ProgressStore::kDecals, &CarCustomManager::DecalTemplate,
      &CarCustomManager::DecalChange, MaterialSlot::Paint, EquipRule::DecalsOn,
      /*firstIsNone=*/true, [](const CarCustomLists& c) { return c.Decals.size(); },
      [](const CarCustomLists& c, int, int i) {
@@ -98,7 +100,7 @@ constexpr FamilyDescriptor kFamilies[] = {
          if (auto* image = item.GetComponent<engine::Image>())
              image->sprite = c.Decals[std::size_t(i)].DecaleSprite;
      }},
-    {Family::Rims, ProgressStore::kRims, &CarCustomManager::RimTemplate,
+    {"SpawnRims", "Rims", ProgressStore::kRims, &CarCustomManager::RimTemplate,
      &CarCustomManager::RimChange, MaterialSlot::Rims, EquipRule::None,
      /*firstIsNone=*/false, [](const CarCustomLists& c) { return c.Rims.size(); },
      [](const CarCustomLists& c, int, int i) {
@@ -111,10 +113,15 @@ constexpr FamilyDescriptor kFamilies[] = {
 };
 
 const FamilyDescriptor* Describe(Family family) {
-    for (const FamilyDescriptor& d : kFamilies)
-        if (d.family == family)
-            return &d;
-    return nullptr;
+    return family >= 0 && family < int(std::size(kFamilies)) ? &kFamilies[family] : nullptr;
+}
+
+// The family stored under `storeKey`.
+constexpr Family FamilyOf(std::string_view storeKey) {
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i)
+        if (kFamilies[i].storeKey == storeKey)
+            return Family(i);
+    return CarCustomManager::kNoFamily;
 }
 
 // The value an equip rule stores under "DecalsEquiped" + v (None stores nothing).
@@ -169,6 +176,13 @@ void WearSavedLook(const SavedLook& look, engine::Material* paint, engine::Mater
         rims->SetMainTexture(look.rimsTexture);
 }
 
+std::vector<CarCustomManager::FamilyTab> CarCustomManager::FamilyTabs() {
+    std::vector<FamilyTab> tabs;
+    for (const FamilyDescriptor& d : kFamilies)
+        tabs.push_back({d.tab, d.caption, d.storeKey});
+    return tabs;
+}
+
 void CarCustomManager::OnCreate() {
     SceneControllers::Set(*this);
 }
@@ -192,18 +206,18 @@ void CarCustomManager::SelectedIconFalse() {
 }
 
 void CarCustomManager::RespawnShown() {
-    if (shownFamily_ != Family::None && !ItemSpawnedList.empty())
+    if (shownFamily_ != kNoFamily && !ItemSpawnedList.empty())
         Spawn(shownFamily_);
 }
 
 void CarCustomManager::SpawnColor() {
-    Spawn(Family::Color);
+    Spawn(FamilyOf(ProgressStore::kColor));
 }
 void CarCustomManager::SpawnDecals() {
-    Spawn(Family::Decals);
+    Spawn(FamilyOf(ProgressStore::kDecals));
 }
 void CarCustomManager::SpawnRims() {
-    Spawn(Family::Rims);
+    Spawn(FamilyOf(ProgressStore::kRims));
 }
 
 void CarCustomManager::Spawn(Family family) {
@@ -342,13 +356,13 @@ void CarCustomManager::Wear(Family family, int v, int index) {
 }
 
 void CarCustomManager::ApplyColor(int Index) {
-    Apply(Family::Color, Index);
+    Apply(FamilyOf(ProgressStore::kColor), Index);
 }
 void CarCustomManager::ApplyDecale(int Index) {
-    Apply(Family::Decals, Index);
+    Apply(FamilyOf(ProgressStore::kDecals), Index);
 }
 void CarCustomManager::ApplyRims(int Index) {
-    Apply(Family::Rims, Index);
+    Apply(FamilyOf(ProgressStore::kRims), Index);
 }
 
 void CarCustomManager::Apply(Family family, int index) {
@@ -388,7 +402,7 @@ void CarCustomManager::TakeOff(Family taken, int v) {
             continue;
         const int fitted = store.GetInt(ProgressStore::Key(d.storeKey, v));
         if (fitted >= 0 && fitted < int(d.count(*catalogue)))
-            Wear(d.family, v, fitted);
+            Wear(Family(&d - kFamilies), v, fitted);
         else
             SetPaint(v, BodyPaint(*catalogue, v, engine::Color::White()).texture,
                      engine::Color::White(), false);
@@ -398,13 +412,13 @@ void CarCustomManager::TakeOff(Family taken, int v) {
 }
 
 void CarCustomManager::BuyColor(int Index, int Price) {
-    Buy(Family::Color, Index, Price);
+    Buy(FamilyOf(ProgressStore::kColor), Index, Price);
 }
 void CarCustomManager::BuyDecale(int Index, int Price) {
-    Buy(Family::Decals, Index, Price);
+    Buy(FamilyOf(ProgressStore::kDecals), Index, Price);
 }
 void CarCustomManager::BuyRims(int Index, int Price) {
-    Buy(Family::Rims, Index, Price);
+    Buy(FamilyOf(ProgressStore::kRims), Index, Price);
 }
 
 void CarCustomManager::Buy(Family family, int index, int price) {

@@ -5,6 +5,7 @@
 // Every operation works on v = MainMenu::Instance(engine())->currentIndex, read afresh.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -91,11 +92,23 @@ class CarCustomManager : public engine::Component {
     void LoadCarCustom();
     void SetNumberPlate();
 
-    // The item families of the shop (None: no grid built yet).
-    enum class Family { None, Color, Decals, Rims };
+    // A family of the shop's items: its row in the family table (car_custom_manager.cpp),
+    // which says everything the shop does with it; kNoFamily: no grid built yet.
+    using Family = int;
+    static constexpr Family kNoFamily = -1;
+    // The families' tab buttons, in the table's order: the button's object name (the name
+    // of the family's Spawn method), its caption, and the family's store key prefix.
+    struct FamilyTab {
+        std::string_view name;
+        std::string_view caption;
+        std::string_view storeKey;
+    };
+    static std::vector<FamilyTab> FamilyTabs();
+    // Builds the grid of `family` (what SpawnColor and the others do for their row). A
+    // family outside the table builds an empty grid.
+    void Spawn(Family family);
 
   private:
-    void Spawn(Family family);
     // Tries item `index` of the family on: the sound, the look, then fitted when owned or
     // offered for sale when not. Out-of-catalogue indices do nothing.
     void Apply(Family family, int index);
@@ -115,7 +128,7 @@ class CarCustomManager : public engine::Component {
                   bool colorFirst);
     int Vehicle() const;
 
-    Family shownFamily_ = Family::None;  // the family the grid shows now
+    Family shownFamily_ = kNoFamily;  // the family the grid shows now
 };
 
 }  // namespace game

@@ -64,6 +64,44 @@ TEST_F(Shop, AFreshStoreShowsItemZeroOwnedAndFittedInEveryList) {
     EXPECT_EQ(body().mainColor(), catalogue().Colors[0].Colors);
 }
 
+// Every family of the shop's table, opened with its tab: its grid shows item 0 owned and
+// fitted and the others locked; a locked item pressed is tried on and offered, and bought
+// it is stored as owned and fitted under the family's own keys.
+TEST_F(Shop, EveryFamilyOpensFromItsTabAndSellsUnderItsOwnKeys) {
+    store().RunFirstRunSeeding(nullptr);
+    Open();
+    // The shop opens from the showroom, as the player opens it.
+    ASSERT_TRUE(
+        engine.scenes().active().Find("Customize")->GetComponent<engine::Button>()->Click());
+    const auto tabs = CarCustomManager::FamilyTabs();
+    ASSERT_GE(tabs.size(), 3u);
+    for (const CarCustomManager::FamilyTab& tab : tabs) {
+        const std::string key(tab.storeKey);
+        SCOPED_TRACE(key);
+        engine::GameObject* button = engine.scenes().active().Find(std::string(tab.name));
+        ASSERT_NE(button, nullptr) << "the family has a tab";
+        EXPECT_EQ(
+            button->transform().Find("Caption")->gameObject().GetComponent<engine::Text>()->text,
+            tab.caption);
+        ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
+        ASSERT_GE(shop().ItemSpawnedList.size(), 2u);
+        EXPECT_TRUE(Item(0).SelectedIcon->activeSelf());
+        EXPECT_FALSE(Item(0).Lock->activeSelf());
+        EXPECT_TRUE(Item(1).Lock->activeSelf());
+
+        ASSERT_TRUE(shop().ItemSpawnedList[1]->GetComponent<engine::Button>()->Click());
+        EXPECT_TRUE(BuyShown()) << "tried on and offered";
+        EXPECT_EQ(store().GetInt(key + "0"), 0) << "a try stores nothing";
+        store().SetInt("CC", CarCustomManager::kItemPrice);
+        PressBuy();
+        EXPECT_EQ(store().GetInt("CC"), 0);
+        EXPECT_EQ(store().GetInt(key + "01"), 1) << "owned";
+        EXPECT_EQ(store().GetInt(key + "0"), 1) << "fitted";
+        EXPECT_TRUE(Item(1).SelectedIcon->activeSelf());
+        EXPECT_FALSE(Item(1).Lock->activeSelf());
+    }
+}
+
 TEST_F(Shop, TryingALockedPaintShowsItOnBothMaterialsAndArmsTheBuyButton) {
     Open();
     shop().SpawnColor();
