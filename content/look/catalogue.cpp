@@ -53,6 +53,7 @@ const std::vector<PaintItem>& Paints() {
 }
 
 const std::vector<TextureItem>& Decals() {
+    // Made once for the process and never changed after: every engine shows the same art.
     static const std::vector<TextureItem> decals = [] {
         std::vector<TextureItem> d;
         d.push_back({"No decal", nullptr});
@@ -111,6 +112,7 @@ const std::vector<TextureItem>& Decals() {
 }
 
 const std::vector<TextureItem>& Rims() {
+    // Made once for the process and never changed after: every engine shows the same art.
     static const std::vector<TextureItem> rims = [] {
         // Each picture is drawn from the design its rim mesh is made from.
         std::vector<TextureItem> r;

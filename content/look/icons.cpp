@@ -55,6 +55,7 @@ float Coverage(float d) {
 }  // namespace
 
 engine::TextureRef Padlock() {
+    // Made once for the process and never changed after: every engine shows the same art.
     static const engine::TextureRef picture = [] {
         auto t = std::make_shared<engine::Texture>(kPadlockSprite, kIconSize, kIconSize);
         // Fractions of the picture, y down.
@@ -86,6 +87,7 @@ engine::TextureRef Padlock() {
 }
 
 engine::TextureRef SteeringWheelPicture() {
+    // Made once for the process and never changed after: every engine shows the same art.
     static const engine::TextureRef picture = [] {
         auto t = std::make_shared<engine::Texture>(kSteeringWheelSprite, kWheelPx, kWheelPx);
         const float half = kWheelPx * 0.5f;
