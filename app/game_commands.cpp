@@ -27,6 +27,7 @@
 #include "game/driving/player_driver.h"
 #include "game/level/finish_point.h"
 #include "game/level/game_manager.h"
+#include "game/level/ghost.h"
 #include "game/level/level_info.h"
 #include "game/level/parking_bay.h"
 #include "game/level/show_me.h"
@@ -141,6 +142,39 @@ void RegisterCarCommands(Console& console, engine::Engine& e) {
             out["bestTime"] = store.GetInt(
                 game::ProgressStore::Key(game::ProgressStore::kBestTime, gm->currentLevel));
         }
+        return std::nullopt;
+    });
+    console.AddCommand("ghost", [&e](const Args& a, Json& out) -> std::optional<std::string> {
+        if (a.words.size() > 1 ||
+            (a.words.size() == 1 && a.words[0] != "on" && a.words[0] != "off"))
+            return "usage: ghost [on|off]";
+        game::Ghost* ghost = game::Ghost::Of(e);
+        game::GameManager* gm = game::GameManager::Instance(e);
+        if (!ghost || !gm)
+            return "not available: no level is being played";
+        if (a.words.size() == 1)
+            ghost->SetShown(a.words[0] == "on");
+        const game::GhostRun* best = ghost->best();
+        out["on"] = ghost->shown();
+        out["recorded"] = best != nullptr;
+        out["time"] = best ? Json(best->seconds()) : Json(nullptr);
+        out["vehicle"] = best ? Json(best->vehicle) : Json(nullptr);
+        out["replayed"] = ghost->replayedSteps();
+        out["steps"] = best ? best->steps.size() : 0;
+        out["done"] = ghost->replayDone();
+        out["recording"] = ghost->recordedSteps();
+        const engine::GameObject* car = ghost->car();
+        if (car && !car->transform().children().empty()) {
+            // The car itself, under the ghost's root.
+            const engine::Transform& t = *car->transform().children().front();
+            const engine::Vec3 p = t.position(), f = t.forward();
+            out["position"] = Json::array({p.x, p.y, p.z});
+            out["forward"] = Json::array({f.x, f.y, f.z});
+        } else {
+            out["position"] = nullptr;
+            out["forward"] = nullptr;
+        }
+        out["file"] = ghost->FileFor(gm->currentLevel).string();
         return std::nullopt;
     });
     console.AddCommand("drive", [&e](const Args& a, Json&) -> std::optional<std::string> {

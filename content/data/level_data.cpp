@@ -159,6 +159,10 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
                     "ramps", "setting"});
     LevelData level;
     level.file = file;
+    // FNV-1a of the file's bytes: what a recorded run of the level was driven on.
+    level.check = 14695981039346656037ull;
+    for (unsigned char c : text)
+        level.check = (level.check ^ c) * 1099511628211ull;
     level.title = root["title"].String();
     level.hint = root["hint"].String();
     level.par = root["par"].Int(kMinPar, kMaxPar);

@@ -29,6 +29,7 @@
 //                              the scenery beyond the fence (content/look/level_setting.h)
 // Every level is made to be won with every vehicle of the game (tools/levelcheck).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,8 @@ inline constexpr int kLevelSettingCount = 5;
 const char* SettingName(LevelSetting setting);
 
 struct LevelData {
-    std::string file;  // the data file it came from
+    std::string file;    // the data file it came from
+    uint64_t check = 0;  // of the file's bytes (a recorded run fits only this version)
     std::string title;
     std::string hint;
     int par = 60;                                   // seconds: the time star's par

@@ -485,6 +485,7 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
             info.title = level.title;
             info.hint = level.hint;
             info.par = level.par;
+            info.dataCheck = level.check;
             Ground(root, level);
             Fence(root, level);
             int i = 0, cars = 0;

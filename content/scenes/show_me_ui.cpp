@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/level/ghost.h"
 #include "game/level/show_me.h"
 
 namespace content {
@@ -31,12 +32,27 @@ void BuildShowMe(engine::Scene& s, HudVeil& veil) {
             show.FailedButton =
                 &IconButton(s, card, "OnClickShowMe", {{0.5f, 0.0f}, {0, 620}, {460, 90}}, play,
                             "Show me", palette::kButton, call(&game::ShowMe::OnClickShowMe));
-    // On the pause card, under Restart and Garage.
-    if (engine::GameObject* pause = s.Find("PausePanel"))
-        if (engine::Transform* card = pause->transform().Find("PausePanelCard"))
-            show.PauseButton = &IconButton(
-                s, card, "OnClickShowMeVideo", {{0.5f, 0.5f}, {0, 250}, {520, 110}}, play,
-                "Show me", palette::kAccent, call(&game::ShowMe::OnClickShowMeVideo));
+    // On the pause card, under Restart and Garage, beside the ghost's switch.
+    engine::GameObject* pause = s.Find("PausePanel");
+    engine::Transform* pauseCard = pause ? pause->transform().Find("PausePanelCard") : nullptr;
+    if (pauseCard)
+        show.PauseButton =
+            &IconButton(s, pauseCard, "OnClickShowMeVideo", {{0.5f, 0.5f}, {-135, 235}, {250, 100}},
+                        play, "Show me", palette::kAccent, call(&game::ShowMe::OnClickShowMeVideo));
+
+    // The ghost of the best run, and its switch.
+    auto& ghost = s.CreateObject("Ghost").AddComponent<game::Ghost>();
+    if (pauseCard) {
+        engine::Ref<game::Ghost> ghostRef(&ghost);
+        auto& toggle = Button(s, pauseCard, "ToggleGhost", {{0.5f, 0.5f}, {135, 235}, {250, 100}},
+                              "", palette::kPanel, [ghostRef] {
+                                  if (game::Ghost* g = ghostRef.get())
+                                      g->ToggleGhost();
+                              });
+        ghost.SwitchCaption = Label(s, &toggle.transform(), "Caption",
+                                    {{0.5f, 0.5f}, {0, 0}, {240, 90}}, "Ghost: on", 30.0f)
+                                  .GetComponent<engine::Text>();
+    }
 
     engine::GameObject* hud = s.Find("Hud");
     auto& banner = Rounded(Panel(s, hud ? &hud->transform() : nullptr, "DemoBanner",

@@ -603,7 +603,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.body_->setInterpolationWorldTransform(pose);
     b.body_->setInterpolationLinearVelocity(b.body_->getLinearVelocity());
     b.body_->setInterpolationAngularVelocity(b.body_->getAngularVelocity());
-    if (b.isKinematic_)
+    if (!b.detectCollisions_)
+        dynamics_->addRigidBody(b.body_.get(), 0, 0);  // in no group, seen by none
+    else if (b.isKinematic_)
         dynamics_->addRigidBody(b.body_.get(), kKinematicGroup, kKinematicMask);
     else
         dynamics_->addRigidBody(b.body_.get(), kDynamicGroup, kDynamicMask);

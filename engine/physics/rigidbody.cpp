@@ -83,6 +83,13 @@ void Rigidbody::SetCanSleep(bool canSleep) {
     body_->activate(true);
 }
 
+void Rigidbody::SetDetectCollisions(bool detect) {
+    if (detect == detectCollisions_)
+        return;
+    detectCollisions_ = detect;
+    dirty_ = true;  // back into the world with its new filter at the next step
+}
+
 bool Rigidbody::IsSleeping() const {
     return body_->getActivationState() == ISLAND_SLEEPING;
 }

@@ -70,6 +70,11 @@ class Rigidbody : public Component {
     bool canSleep() const { return canSleep_; }
     void SetCanSleep(bool canSleep);
     bool IsSleeping() const;
+    // When cleared, the body touches nothing and nothing finds it: no collisions, no
+    // triggers, no ray casts, sphere checks or wheel rays see it; it only moves (a replayed
+    // ghost of a run). Its own vehicle's wheels still find the ground. Default true.
+    bool detectCollisions() const { return detectCollisions_; }
+    void SetDetectCollisions(bool detect);
 
     // Velocity of the centre of mass, m/s in world axes. Setting it wakes the body;
     // kinematic bodies ignore it (their velocity comes from their transform's motion).
@@ -113,6 +118,7 @@ class Rigidbody : public Component {
     float angularDamping_ = 0.05f;  // see angularDamping()
     Vec3 centerOfMass_{0.0f};       // see centerOfMass()
     bool canSleep_ = true;          // see canSleep()
+    bool detectCollisions_ = true;  // see detectCollisions()
 
     PhysicsWorld* world_ = nullptr;              // found in OnCreate; null without a PhysicsWorld
     uint64_t serial_ = 0;                        // creation order, from the world's counter

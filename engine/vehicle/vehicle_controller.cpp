@@ -165,6 +165,13 @@ Routine VehicleController::ChangeGear(int gear) {
     gearbox_.SetShifting(false);
 }
 
+void VehicleController::RestoreGearbox(int gear, bool neutral, bool semiAutomatic, bool shifting) {
+    gearbox_.SelectGear(gear, GearboxSettings());
+    gearbox_.SetNeutral(neutral);
+    gearbox_.SetSemiAutomatic(semiAutomatic);
+    gearbox_.SetShifting(shifting);
+}
+
 // --- lights
 
 void VehicleController::SetIndicatorMode(IndicatorMode mode) {
@@ -194,6 +201,8 @@ DriverInputs VehicleController::GatherInputs() const {
     const PlayerSeat* seat = PlayerSeat::Find(engine());
     if (seat && seat->vehicle() == this && seat->driver())
         in.Merge(seat->driver()->DriverInputsFor(*this));
+    if (inputSource)
+        in.Merge(inputSource->DriverInputsFor(*this));
     return in;
 }
 
@@ -218,7 +227,7 @@ bool VehicleController::EnsureVehicle() {
     }
     rigidbody_->SetCanSleep(false);
     btRigidBody* body = rigidbody_->body();
-    raycaster_ = std::make_unique<VehicleRaycaster>(physics_->bullet(), *body);
+    raycaster_ = std::make_unique<VehicleRaycaster>(physics_->bullet(), *body, wheelsSkipBodies);
     const btRaycastVehicle::btVehicleTuning tuning;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z

@@ -47,6 +47,7 @@ class btRaycastVehicle;
 
 namespace engine {
 
+class DriverInputSource;
 class Engine;
 class PhysicsWorld;
 class Rigidbody;
@@ -95,6 +96,14 @@ class VehicleController : public Component, public PhysicsStepListener {
     // Driven by the player's input; only a player-controlled vehicle becomes the active
     // player vehicle. Default true.
     bool playerControlled = true;
+    // Who else drives this vehicle: asked for its inputs every physics step (merged with
+    // SetDriverInputs'), like the player's seat asks its driver, at the same moment (a
+    // replay of a recorded run, which may also RestoreGearbox there). Not owned; clear it
+    // before it goes away. Default null.
+    DriverInputSource* inputSource = nullptr;
+    // The wheels pass through other vehicles' bodies and stand only on the static and
+    // kinematic world (a replayed ghost). Read when the vehicle is built. Default false.
+    bool wheelsSkipBodies = false;
     // The wheels, usually four. Default none (a vehicle without wheels just sits).
     std::vector<WheelSettings> wheels;
 
@@ -126,6 +135,10 @@ class VehicleController : public Component, public PhysicsStepListener {
     Routine ChangeGear(int gear);
     // A gear change is in progress.
     bool changingGear() const { return gearbox_.shifting(); }
+    // Puts the gearbox where a recorded step had it (gear, neutral, handling, a change in
+    // progress): a replay calls it from its inputSource, so the step drives as the
+    // recorded one did whatever the frames did meanwhile.
+    void RestoreGearbox(int gear, bool neutral, bool semiAutomatic, bool shifting);
 
     // --- driving state
 

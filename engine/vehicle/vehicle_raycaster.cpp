@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/physics_world.h"
+
 namespace engine {
 namespace {
 
@@ -56,8 +58,8 @@ bool EnterBox(const btBoxShape& box, const btTransform& pose, const btVector3& f
 // Bullet's own ray test of that object alone. The nearest hit wins.
 struct WheelRay : btBroadphaseRayCallback {
     WheelRay(btCollisionWorld& world, const btCollisionObject& self, const btVector3& from,
-             const btVector3& to)
-        : world(world), self(self), from(from), to(to) {
+             const btVector3& to, bool skipBodies)
+        : world(world), self(self), from(from), to(to), skipBodies(skipBodies) {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -80,6 +82,8 @@ struct WheelRay : btBroadphaseRayCallback {
             return true;
         // The filter of a default ray query (group default, mask all).
         if (!(proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter))
+            return true;
+        if (skipBodies && (proxy->m_collisionFilterGroup & PhysicsWorld::kDynamicGroup))
             return true;
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
@@ -145,13 +149,14 @@ struct WheelRay : btBroadphaseRayCallback {
     btScalar fraction = 1;
     btVector3 hitNormal{0, 1, 0};
     const btCollisionObject* hit = nullptr;
+    bool skipBodies = false;
 };
 
 }  // namespace
 
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
-    WheelRay ray(world_, self_, from, to);
+    WheelRay ray(world_, self_, from, to, skipBodies_);
     world_.getBroadphase()->rayTest(from, to, ray);
     if (!ray.hit)
         return nullptr;

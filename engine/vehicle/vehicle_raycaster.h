@@ -20,8 +20,11 @@ namespace engine {
 
 class VehicleRaycaster : public btVehicleRaycaster {
   public:
-    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
-        : world_(world), self_(self) {}
+    // skipBodies: the rays pass through dynamic bodies (other vehicles) and find only the
+    // static and kinematic world (a replayed ghost's wheels, which must not ride on the
+    // player's car).
+    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& self, bool skipBodies = false)
+        : world_(world), self_(self), skipBodies_(skipBodies) {}
 
     // The collision object hit (opaque to Bullet), or null.
     void* castRay(const btVector3& from, const btVector3& to,
@@ -30,6 +33,7 @@ class VehicleRaycaster : public btVehicleRaycaster {
   private:
     btDynamicsWorld& world_;
     const btCollisionObject& self_;
+    bool skipBodies_;
 };
 
 }  // namespace engine

@@ -106,17 +106,24 @@ engine::DriverInputs PlayerDriver::DeviceInputs(const engine::Input& input) cons
     return in;
 }
 
-engine::DriverInputs PlayerDriver::DriverInputsFor(const engine::VehicleController& /*vehicle*/) {
+engine::DriverInputs PlayerDriver::DriverInputsFor(const engine::VehicleController& vehicle) {
     engine::DriverInputs in = autopilot_;
-    if (autopilotOnly_)
-        return in;
-    in.steerSpeedScale = settings_.steerSpeedScale();
-    in.returnSpeedScale = settings_.returnSpeedScale();
-    if (const engine::Input* input = engine().Find<engine::Input>())
-        in.Merge(DeviceInputs(*input));
-    for (const engine::Ref<engine::OnScreenControl>& ref : schemeControls[std::size_t(scheme_)])
-        if (engine::OnScreenControl* c = ref.get(); c && c->isActiveAndEnabled())
-            c->Contribute(in);
+    if (!autopilotOnly_) {
+        in.steerSpeedScale = settings_.steerSpeedScale();
+        in.returnSpeedScale = settings_.returnSpeedScale();
+        if (const engine::Input* input = engine().Find<engine::Input>())
+            in.Merge(DeviceInputs(*input));
+        for (const engine::Ref<engine::OnScreenControl>& ref : schemeControls[std::size_t(scheme_)])
+            if (engine::OnScreenControl* c = ref.get(); c && c->isActiveAndEnabled())
+                c->Contribute(in);
+    }
+    if (stepWatcher) {
+        // As the car merges and clamps them (VehicleController::BeforePhysicsStep).
+        engine::DriverInputs taken = vehicle.driverInputs();
+        taken.Merge(in);
+        taken.Clamp();
+        stepWatcher(vehicle, taken);
+    }
     return in;
 }
 

@@ -24,6 +24,7 @@
 // the gear buttons).
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -78,6 +79,10 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     // player's steering speeds are left out (the autopilot plans with the car's own).
     // Default false.
     void SetAutopilotOnly(bool only) { autopilotOnly_ = only; }
+    // Told, every physics step, what the player's vehicle was given: these inputs merged
+    // with the car's own code-set ones and clamped, as the car takes them (the ghost's
+    // recorder). Default none.
+    std::function<void(const engine::VehicleController&, const engine::DriverInputs&)> stepWatcher;
     bool autopilotOnly() const { return autopilotOnly_; }
 
     void OnCreate() override;

@@ -17,6 +17,7 @@
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
+#include "game/level/ghost.h"
 #include "game/level/level_particles.h"
 #include "game/level/parking_bay.h"
 #include "game/level/show_me.h"
@@ -43,6 +44,8 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     MeasureWin(gm->SpawnedLevel.get(), gm->SpawnedVehicle.get());
+    if (Ghost* ghost = Ghost::Of(engine()))
+        ghost->RunWon();
     Invoke("StopVehicle", 10.0, [this] { StopVehicle(); });
     if (gm->TrackSource)
         gm->TrackSource->Pause();

@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/driving/player_driver.h"
+#include "game/level/ghost.h"
 #include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
@@ -125,6 +126,9 @@ void GameManager::CreateVehicle() {
     SpawnedVehicle = &Vehicles[std::size_t(currentVehicle)]->Create(engine(), parent);
     if (auto* controller = ControllerOf(SpawnedVehicle))
         controller->StartEngine();
+    // The level's ghost starts beside it (and its run is recorded).
+    if (Ghost* ghost = Ghost::Of(engine()))
+        ghost->VehicleCreated();
 }
 
 void GameManager::SetLevelLabel() {

@@ -3,6 +3,7 @@
 // level's data gives them, the level's parking bay, and the scaled time since the level
 // was started.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -20,6 +21,9 @@ class LevelInfo : public engine::Component {
     std::string hint;   // how the level is meant to be solved, one sentence
     int par = 0;        // the time star's par, whole seconds (0: none)
     engine::Ref<ParkingBay> Bay;
+    // A check of the level's data (its file's bytes): a recorded run of another version of
+    // the level does not fit it. 0: unknown.
+    uint64_t dataCheck = 0;
 
     void OnStart() override;
     // Seconds of scaled time since the level's first frame (0 before it).
