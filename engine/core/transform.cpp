@@ -6,8 +6,12 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
+
+Transform::Transform(GameObject& owner)
+    : owner_(owner), editStamp_(owner.world().NoteTransformEdit()) {}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     SPOTON_ASSERT(parent != this, "a transform cannot be its own parent");
@@ -38,12 +42,17 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::MarkStale() {
+    editStamp_ = owner_.world().NoteTransformEdit();
+    MarkSubtreeStale();
+}
+
+void Transform::MarkSubtreeStale() {
     if (!matrixValid_ && !rotationValid_)
         return;
     matrixValid_ = false;
     rotationValid_ = false;
     for (Transform* child : children_)
-        child->MarkStale();
+        child->MarkSubtreeStale();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -4,6 +4,7 @@
 // worked out from the chain of parents on first request and kept until this transform or
 // one of its parents moves (a change marks the whole subtree stale, once).
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@ class GameObject;
 
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -43,6 +44,11 @@ class Transform {
         localScale_ = s;
         MarkStale();
     }
+    // World::transformEdits() when this transform was made or its local pose or parent last
+    // changed: an unchanged stamp means an unchanged local pose and parent (and a transform
+    // made anew never has the stamp of one gone before it).
+    uint64_t editStamp() const { return editStamp_; }
+
     // Local rotation as Euler angles in degrees, see math.h for the order.
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& deg) {
@@ -77,9 +83,12 @@ class Transform {
   private:
     friend class World;
     void DetachFromParent();
-    // Drops the kept world values of this transform and everything below it. A transform
-    // whose values are already stale has a stale subtree too, so the walk stops there.
+    // After a change of the local pose or the parent: tells the World (see
+    // World::transformEdits) and drops the kept world values of this transform and
+    // everything below it. A transform whose values are already stale has a stale subtree
+    // too, so the walk stops there.
     void MarkStale();
+    void MarkSubtreeStale();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -87,6 +96,7 @@ class Transform {
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    uint64_t editStamp_;  // see editStamp
     // Kept world values (see MarkStale). A child's kept value is only ever valid while its
     // parent's is, because working out the child's asks the parent for its own.
     mutable Mat4 worldMatrix_{1.0f};

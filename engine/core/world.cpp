@@ -50,6 +50,7 @@ void World::Create(Component& c) {
 }
 
 void World::OnComponentAttached(Component& c) {
+    startsMayChange_ = true;
     components_.push_back(&c);
     for (PhaseList& phase : phases_)
         phase.members.push_back(&c);
@@ -64,6 +65,7 @@ void World::OnComponentAttached(Component& c) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
+    startsMayChange_ = true;
     if (!c.created_ || c.removed_ || !c.owner_->activeInHierarchy_ || !IsLive(c))
         return;
     if (c.enabled_ && !c.enabledCalled_) {
@@ -76,6 +78,7 @@ void World::OnComponentEnabledChanged(Component& c) {
 }
 
 void World::RefreshActive(GameObject& object) {
+    startsMayChange_ = true;
     Transform* parent = object.transform_.parent_;
     SetActiveRecursive(object, parent ? parent->gameObject().activeInHierarchy_ : true);
 }
@@ -114,6 +117,7 @@ void World::SetActiveRecursive(GameObject& o, bool parentActive) {
 }
 
 void World::FlushConstruction(const Scene& scene) {
+    startsMayChange_ = true;
     std::vector<Component*> ready;
     std::vector<Component*> keep;
     for (Component* c : pendingCreate_) {
@@ -132,6 +136,11 @@ void World::FlushConstruction(const Scene& scene) {
 }
 
 void World::RunStarts() {
+    // The components left waiting by the last pass wait on: none of them can have become
+    // ready unless something was attached, enabled, activated, constructed or moved since.
+    if (!startsMayChange_)
+        return;
+    startsMayChange_ = false;
     const std::size_t n = pendingStart_.size();
     // Components that cannot start yet (inactive objects) wait here frame after frame; the
     // list's storage is kept between frames so that waiting allocates nothing.
@@ -209,6 +218,7 @@ void World::DestroyScene(const Scene& scene) {
 }
 
 void World::MoveToScene(GameObject& root, Scene& scene) {
+    startsMayChange_ = true;
     if (root.transform_.parent_)
         root.transform_.SetParent(nullptr, true);
     std::vector<GameObject*> stack{&root};

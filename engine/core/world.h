@@ -2,6 +2,7 @@
 // The World owns every scene object of every loaded scene and runs their components'
 // callbacks in the order documented in component.h. One World per Engine.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ class World {
     // Every object, in creation order (including those of a scene still loading).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+    // Counts changes of any transform's local pose or parent (it only ever grows): a
+    // module that compares poses with those it saw may skip the comparison while it stays.
+    uint64_t transformEdits() const { return transformEdits_; }
+    // Counts one more edit and returns the count (the edited transform's stamp).
+    uint64_t NoteTransformEdit() { return ++transformEdits_; }
+
     // --- engine use
     void OnComponentAttached(Component& component);
     void OnComponentEnabledChanged(Component& component);
@@ -84,7 +91,11 @@ class World {
     std::vector<Component*> pendingStart_;   // created or not, not yet started
     std::vector<Component*> pendingCreate_;  // waiting for their scene's construction to end
     std::vector<Component*> startScratch_;   // RunStarts' spare list, kept for its storage
+    // Something happened since the last RunStarts that may let a waiting component start
+    // (attached, enabled, activated, its scene's construction ended, moved to a scene).
+    bool startsMayChange_ = true;
     std::vector<GameObject*> destroyQueue_;
+    uint64_t transformEdits_ = 0;  // see transformEdits
 };
 
 }  // namespace engine

@@ -46,6 +46,12 @@ Collider* ContactTracker::ColliderOf(const btCollisionObject* object, int childI
     return nullptr;
 }
 
+std::span<Collider* const> ContactTracker::BodyColliders(const btCollisionObject* object) {
+    if (object->getUserIndex() == kBody)
+        return static_cast<const Rigidbody*>(object->getUserPointer())->children_;
+    return {};
+}
+
 Rigidbody* ContactTracker::OwnerBody(const btCollisionObject* object) {
     switch (object->getUserIndex()) {
         case kBody:

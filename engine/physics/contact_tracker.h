@@ -11,6 +11,7 @@
 // point between them (farther apart than its contact breaking threshold, 2 cm).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -61,6 +62,8 @@ class ContactTracker {
 
     // The collider behind a Bullet object: for a body, its compound child `childIndex`.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // A body's compound children, in order; empty for any other object.
+    static std::span<Collider* const> BodyColliders(const btCollisionObject* object);
     // The body an object belongs to: the body itself, or the body a trigger follows.
     static Rigidbody* OwnerBody(const btCollisionObject* object);
 

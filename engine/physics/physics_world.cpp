@@ -47,6 +47,23 @@ class PairFilter : public btOverlapFilterCallback {
     }
 };
 
+// Whether a query on the mask's layers (triggers too when asked) could take a hit on the
+// object: one of its colliders is of those layers. The query's own group test comes first.
+bool QueryTakes(const btCollisionObject& object, uint32_t layerMask, bool triggers) {
+    auto takes = [&](const Collider& c) {
+        return (layerMask & (1u << unsigned(c.gameObject().layer()))) != 0 &&
+               (triggers || !c.isTrigger());
+    };
+    if (object.getUserIndex() == physics_detail::kBody) {
+        for (const Collider* c : ContactTracker::BodyColliders(&object))
+            if (takes(*c))
+                return true;
+        return false;
+    }
+    const Collider* c = ContactTracker::ColliderOf(&object, -1);
+    return c && takes(*c);
+}
+
 // Closest hit on a collider of the mask's layers; compound children are told apart.
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
   public:
@@ -55,6 +72,14 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
         m_collisionFilterGroup =
             PhysicsWorld::kQueryGroup | (triggers ? PhysicsWorld::kTriggerQueryGroup : 0);
         m_collisionFilterMask = -1;
+    }
+
+    // Objects none of whose colliders addSingleResult would take are left out before
+    // Bullet measures the ray against their shapes (a hull's cast is the costly part).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) &&
+               QueryTakes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask_,
+                          triggers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -73,6 +98,31 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
   private:
     uint32_t layerMask_;
+    bool triggers_;
+};
+
+// Whether the broadphase bounds of anything a ray of the mask's layers could hit overlap
+// the box (the ray's group test and filter, without measuring any shape).
+class BoundsCallback : public btBroadphaseAabbCallback {
+  public:
+    BoundsCallback(uint32_t layerMask, bool triggers)
+        : layerMask_(layerMask),
+          group_(PhysicsWorld::kQueryGroup | (triggers ? PhysicsWorld::kTriggerQueryGroup : 0)),
+          triggers_(triggers) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit || (proxy->m_collisionFilterMask & group_) == 0)
+            return false;
+        hit = QueryTakes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask_,
+                         triggers_);
+        return !hit;
+    }
+
+    bool hit = false;
+
+  private:
+    uint32_t layerMask_;
+    int group_;
     bool triggers_;
 };
 
@@ -359,6 +409,12 @@ void PhysicsWorld::DropDestroyed() {
 
 void PhysicsWorld::DetectChanges() {
     using Change = PoseWatch::Change;
+    // A watch is captured from the pose it watches, so with no transform edited since the
+    // last pass every check would find its pose as captured.
+    const uint64_t edits = engine_.world().transformEdits();
+    if (edits == comparedAtEdit_)
+        return;
+    comparedAtEdit_ = edits;
     for (Rigidbody* b : bodies_) {
         if (!b->inWorld_ || b->dirty_)
             continue;
@@ -823,6 +879,16 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            uint32_t layerMask, QueryTriggers triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::AnyBoundsIn(const Vec3& min, const Vec3& max, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    if (!stepping_)
+        SyncTransforms();
+    BoundsCallback bounds(layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->getBroadphase()->aabbTest(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)),
+                                         bounds);
+    return bounds.hit;
 }
 
 bool PhysicsWorld::CheckSphere(const Vec3& centre, float radius, uint32_t layerMask,

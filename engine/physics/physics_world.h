@@ -96,6 +96,13 @@ class PhysicsWorld : public EngineModule {
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kUnbounded,
                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Whether the bounds that the broadphase keeps of any collider of the mask's layers
+    // overlap the box from `min` to `max` (world axes). Looser than a shape test: false
+    // means that no ray inside the box can hit anything of those layers, so a fan of rays
+    // in open space costs one query.
+    bool AnyBoundsIn(const Vec3& min, const Vec3& max, uint32_t layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore);
+
     // Whether a sphere of `radius` metres at `centre` overlaps (touches or cuts into) any
     // collider whose object's layer is in `layerMask`; triggers count only when asked.
     // Colliders it lies wholly inside count too. False for a radius that is not > 0.
@@ -143,6 +150,8 @@ class PhysicsWorld : public EngineModule {
     // the end of its frame to be removed, but it must not collide or trigger in the steps
     // of that frame (a level replaced by a button press would still meet the old car).
     void DropDestroyed();
+    // Compares every body's and placed collider's pose with the one Bullet has; skipped
+    // while no transform has changed since the last comparison (every pose is as seen).
     void DetectChanges();
     void ApplyPending();
     void PlaceCollider(Collider& collider);
@@ -185,6 +194,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Rigidbody*> bodies_;                 // live bodies, by creation serial
     std::vector<Collider*> pending_;                 // colliders to (re)place before the next use
     std::vector<std::pair<Vec3, Vec3>> movedBoxes_;  // scratch: bounds of moved statics, m
+    uint64_t comparedAtEdit_ = UINT64_MAX;  // World::transformEdits() at the last comparison
     std::vector<std::pair<int, Rigidbody*>> writeOrder_;  // scratch: bodies by depth
     std::vector<PhysicsStepListener*> listeners_;         // in the order added
     std::vector<PhysicsStepListener*> listenerScratch_;   // FixedStep's copy, for its storage

@@ -8,7 +8,7 @@ void PoseWatch::Capture(const Transform& from, const Transform* stop) {
     count_ = 0;
     rest_.clear();
     for (const Transform* t = &from; t && t != stop; t = t->parent()) {
-        const Link link{t, t->localPosition(), t->localRotation(), t->localScale()};
+        const Link link{t, t->localPosition(), t->localRotation(), t->localScale(), t->editStamp()};
         if (count_ == 0)
             first_ = link;
         else
@@ -27,6 +27,8 @@ PoseWatch::Change PoseWatch::Check(const Transform& from, const Transform* stop)
         if (i >= count_ || At(i).transform != t)
             return Change::Reparented;
         const Link& l = At(i);
+        if (l.stamp == t->editStamp())
+            continue;
         if (l.position != t->localPosition() || l.rotation != t->localRotation() ||
             l.scale != t->localScale())
             change = Change::Moved;

@@ -2,8 +2,10 @@
 // Cheap "did this transform move?" check for physics objects whose pose follows their
 // transform (static colliders, triggers, bodies moved by code). The core transform has no
 // change notification, so a watch remembers the local pose of each link of the parent
-// chain and compares them on the next check: a few float compares per level.
+// chain and compares them on the next check; a link whose edit stamp is the one captured
+// was not touched since, and only a touched one has its pose compared.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -35,6 +37,7 @@ class PoseWatch {
         Vec3 position{0.0f};                    // its local position when captured, metres
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // its local rotation when captured
         Vec3 scale{1.0f};                       // its local scale when captured, factors
+        uint64_t stamp = 0;                     // its Transform::editStamp() when captured
     };
     const Link& At(std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
 

@@ -70,8 +70,9 @@ std::optional<float> ParkingSensors::Gap(const engine::VehicleController& car,
     const float z = frontBumper ? boundsMax_.z - kInset : boundsMin_.z + kInset;
     const float ahead = frontBumper ? 1.0f : -1.0f;
     const int rays = std::max(raysPerBumper, 1);
-    std::optional<float> nearest;
-    for (int i = 0; i < rays; ++i) {
+    const float reach = range + kInset;
+    // Ray i of the fan, from `origin` along `direction`; false for one that points up or down.
+    auto fanRay = [&](int i, Vec3& origin, Vec3& direction) {
         // −1 (left end) .. +1 (right end) across the bumper.
         const float across = rays == 1 ? 0.0f : 2.0f * float(i) / float(rays - 1) - 1.0f;
         const float turn = glm::radians(fanDegrees) * across * ahead;
@@ -81,10 +82,30 @@ std::optional<float> ParkingSensors::Gap(const engine::VehicleController& car,
         Vec3 world = t.TransformDirection(dir);
         world.y = 0.0f;
         if (glm::length(world) < 1e-4f)
+            return false;
+        origin = t.position() + t.rotation() * local;
+        direction = glm::normalize(world);
+        return true;
+    };
+    // The box round the whole fan first: with nothing in it (open ground round the bumper)
+    // no ray can hit, and none is cast.
+    std::optional<Vec3> boxMin, boxMax;
+    for (int i = 0; i < rays; ++i) {
+        Vec3 origin, direction;
+        if (!fanRay(i, origin, direction))
             continue;
+        const Vec3 end = origin + direction * reach;
+        boxMin = glm::min(boxMin.value_or(origin), glm::min(origin, end));
+        boxMax = glm::max(boxMax.value_or(origin), glm::max(origin, end));
+    }
+    std::optional<float> nearest;
+    if (!boxMin || !physics->AnyBoundsIn(*boxMin, *boxMax, obstacleLayers))
+        return nearest;
+    for (int i = 0; i < rays; ++i) {
+        Vec3 origin, direction;
         engine::RaycastHit hit;
-        const Vec3 origin = t.position() + t.rotation() * local;
-        if (physics->Raycast(origin, glm::normalize(world), hit, range + kInset, obstacleLayers)) {
+        if (fanRay(i, origin, direction) &&
+            physics->Raycast(origin, direction, hit, reach, obstacleLayers)) {
             const float gap = std::max(hit.distance - kInset, 0.0f);
             if (!nearest || gap < *nearest)
                 nearest = gap;

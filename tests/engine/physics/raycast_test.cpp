@@ -154,4 +154,51 @@ TEST_F(Raycasts, SphereChecksFindWhatASphereTouchesOrSitsInside) {
     EXPECT_FALSE(pw.CheckSphere(Vec3(0, 0, -10), 0.2f)) << "the body has moved away";
 }
 
+TEST_F(Raycasts, BoundsQueriesSeeWhatARayInTheBoxCouldHit) {
+    StaticBox("Wall", Vec3(0, 0, 10), Vec3(2, 2, 2));  // x, y -1..1, z 9..11
+    StaticBox("OtherLayer", Vec3(10, 0, 0), Vec3(2)).SetLayer(5);
+    Trigger("Zone", Vec3(-10, 0, 0), Vec3(2));
+    // A car whose two parts are both on layer 2, as the player's own car is to its sensors.
+    auto& car = Object("Car", Vec3(0, 0, -10));
+    car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    StaticBox("Front", Vec3(0, 0, -1), Vec3(1), &car).SetLayer(2);
+    StaticBox("Rear", Vec3(0, 0, 1), Vec3(1), &car).SetLayer(2);
+    const struct {
+        Vec3 min, max;
+        uint32_t mask;
+        QueryTriggers triggers;
+        bool hit;
+        const char* why;
+    } cases[] = {
+        {{-1, -1, 0}, {1, 1, 7}, ~0u, QueryTriggers::Ignore, false, "short of the wall"},
+        {{-1, -1, 0}, {1, 1, 9.5f}, ~0u, QueryTriggers::Ignore, true, "reaches into it"},
+        {{1, 1, 9.5f}, {-1, -1, 0}, ~0u, QueryTriggers::Ignore, true, "corners either way round"},
+        {{9, -1, -1}, {11, 1, 1}, ~0u, QueryTriggers::Ignore, true, "round a layer-5 box"},
+        {{9, -1, -1}, {11, 1, 1}, ~(1u << 5), QueryTriggers::Ignore, false, "layer 5 masked out"},
+        {{-11, -1, -1}, {-9, 1, 1}, ~0u, QueryTriggers::Ignore, false, "triggers left out"},
+        {{-11, -1, -1}, {-9, 1, 1}, ~0u, QueryTriggers::Collide, true, "triggers asked for"},
+        {{-1, -1, -12}, {1, 1, -8}, ~0u, QueryTriggers::Ignore, true, "round the car"},
+        {{-1, -1, -12},
+         {1, 1, -8},
+         ~(1u << 2),
+         QueryTriggers::Ignore,
+         false,
+         "the car's layer masked out"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pw.AnyBoundsIn(c.min, c.max, c.mask, c.triggers), c.hit) << c.why;
+        // Never false where a ray inside the box hits: its diagonal.
+        if (pw.Raycast(c.min, c.max - c.min, glm::length(c.max - c.min), c.mask, c.triggers)) {
+            EXPECT_TRUE(c.hit) << c.why;
+        }
+    }
+    // The car's layer masked out, a ray through it goes on to the wall behind.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(
+        pw.Raycast(Vec3(0, 0, -20), Vec3(0, 0, 1), hit, PhysicsWorld::kUnbounded, ~(1u << 2)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    car.transform().SetPosition(Vec3(0, 0, 30));
+    EXPECT_FALSE(pw.AnyBoundsIn(Vec3(-1, -1, -12), Vec3(1, 1, -8))) << "the car has moved away";
+}
+
 }  // namespace
