@@ -16,7 +16,9 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assert.h"
@@ -61,11 +63,22 @@ class Engine {
     template <class T>
     void ProvideExternal(T* service) {
         services_[std::type_index(typeid(T))] = service;
+        found_.clear();
     }
+    // Services are asked for many times a frame: the answers (none too) are kept by the
+    // address of the type's info, which is cheap to compare; the map by type (whose hash
+    // reads the type's whole name) answers the first time. The main thread's, like every
+    // service.
     template <class T>
     T* Find() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::type_info* type = &typeid(T);
+        for (const auto& [known, service] : found_)
+            if (known == type)
+                return static_cast<T*>(service);
+        auto it = services_.find(std::type_index(*type));
+        void* service = it == services_.end() ? nullptr : it->second;
+        found_.emplace_back(type, service);
+        return static_cast<T*>(service);
     }
     template <class T>
     T& Get() const {
@@ -107,6 +120,7 @@ class Engine {
     int64_t fixedAccumulator_ = 0;
     std::vector<EngineModule*> modules_;
     std::unordered_map<std::type_index, void*> services_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> found_;  // see Find
     std::vector<std::shared_ptr<void>> owned_;
 };
 

@@ -35,6 +35,8 @@ PixelRect OnScreenControl::ScreenRect() const {
 }
 
 bool OnScreenControl::AnyContactInside(const Input& input) const {
+    if (input.contacts().empty())
+        return false;  // (laying the rect out is the costly part)
     const PixelRect rect = ScreenRect();
     return std::any_of(input.contacts().begin(), input.contacts().end(),
                        [&](const Touch& t) { return t.down() && rect.Contains(t.position); });

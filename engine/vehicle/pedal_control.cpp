@@ -10,7 +10,7 @@ void PedalControl::Refresh(const Input& input, float /*dt*/) {
             const Touch* t = input.FindContact(keptContact_);
             keeping_ = t && t->down();
         }
-        if (!keeping_) {
+        if (!keeping_ && !input.contacts().empty()) {
             const PixelRect rect = ScreenRect();
             for (const Touch& t : input.contacts()) {
                 if (t.phase == TouchPhase::Began && rect.Contains(t.position)) {

@@ -21,7 +21,7 @@ bool SteeringWheelControl::PointerAngle(Vec2 point, float& degrees) const {
 }
 
 void SteeringWheelControl::Refresh(const Input& input, float dt) {
-    if (!grabbed_) {
+    if (!grabbed_ && !input.contacts().empty()) {
         const PixelRect rect = ScreenRect();
         for (const Touch& t : input.contacts()) {
             if (t.phase == TouchPhase::Began && rect.Contains(t.position)) {
@@ -31,7 +31,7 @@ void SteeringWheelControl::Refresh(const Input& input, float dt) {
                 break;
             }
         }
-    } else {
+    } else if (grabbed_) {
         const Touch* t = input.FindContact(contactId_);
         if (t) {
             float angle = 0.0f;
