@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/autopilot/collider_outline.h"
@@ -68,22 +69,73 @@ void DriveRecorder::OnPhysicsStep() {
     }
     std::vector<engine::Collider*> colliders;
     car.GetComponentsInChildren(colliders);
-    for (const engine::Collider* c : colliders) {
+    parts_.clear();
+    for (const auto& m : moving_)
+        if (m)
+            parts_.push_back(game::ColliderOutline(*m));
+    for (engine::Collider* c : colliders) {
         if (c->isTrigger())
+            continue;
+        // Far from everything by more than the clearance so far, the collider cannot make
+        // it smaller: its outline (the costly part, a hull of all its points) is skipped.
+        if (!Near(*c))
             continue;
         const game::ConvexFootprint outline = game::ColliderOutline(*c);
         for (const auto& o : map_->obstacles())
             if (o.outline.SharesBand(outline.bottom(), outline.top()))
                 clearance_ =
                     std::min(clearance_, game::ConvexFootprint::Distance(outline, o.outline));
-        for (const auto& m : moving_) {
-            if (!m)
-                continue;
-            const game::ConvexFootprint part = game::ColliderOutline(*m);
+        for (const game::ConvexFootprint& part : parts_)
             if (part.SharesBand(outline.bottom(), outline.top()))
                 clearance_ = std::min(clearance_, game::ConvexFootprint::Distance(outline, part));
-        }
     }
+}
+
+bool DriveRecorder::Near(engine::Collider& c) {
+    const engine::Transform& t = c.transform();
+    auto known = std::find_if(circles_.begin(), circles_.end(),
+                              [&](const Circle& k) { return k.collider.get() == &c; });
+    if (known == circles_.end() || known->scale != t.lossyScale()) {
+        // The circle round the collider's outline in its own frame: its points' centre
+        // and their farthest distance from it, and the margin a hull's outline grows by
+        // at a corner (its edges move out by the margin, a corner by at most five times
+        // as much).
+        const std::vector<engine::Vec3> points = game::ColliderCorners(c);
+        if (points.empty())
+            return true;
+        engine::Vec3 centre(0.0f);
+        for (const engine::Vec3& p : points)
+            centre += p;
+        centre /= float(points.size());
+        // Their 3D distances from it bound the plan-view ones whatever the car's pitch and
+        // roll.
+        float radius = 0.0f;
+        for (const engine::Vec3& p : points)
+            radius = std::max(radius, glm::length(p - centre));
+        if (dynamic_cast<const engine::MeshCollider*>(&c))
+            radius += 5.0f * engine::MeshCollider::kMargin;
+        const Circle circle{engine::Ref<engine::Collider>(&c), t.InverseTransformPoint(centre),
+                            radius, t.lossyScale()};
+        if (known == circles_.end())
+            known = circles_.insert(circles_.end(), circle);
+        else
+            *known = circle;
+    }
+    const engine::Vec3 w = t.TransformPoint(known->localCentre);
+    const engine::Vec2 centre(w.x, w.z);
+    // A lower bound of the distance to a footprint, with a millimetre to spare for the
+    // rounding of the outlines.
+    auto nearer = [&](const game::ConvexFootprint& f) {
+        return f.empty() ||
+               glm::length(f.centre() - centre) - f.radius() - known->radius - 1e-3f < clearance_;
+    };
+    for (const auto& o : map_->obstacles())
+        if (nearer(o.outline))
+            return true;
+    for (const game::ConvexFootprint& part : parts_)
+        if (nearer(part))
+            return true;
+    return false;
 }
 
 }  // namespace levelcheck

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/life_token.h"
-
 #include "engine/core/component.h"
+#include "engine/core/life_token.h"
+#include "engine/core/math.h"
 #include "game/autopilot/level_map.h"
 
 namespace levelcheck {
@@ -35,6 +35,19 @@ class DriveRecorder : public engine::Component {
 
   private:
     void Mix(const void* bytes, std::size_t size);
+    // Whether the collider may be nearer to an obstacle than the clearance so far (a
+    // circle round it against the obstacles' circles).
+    bool Near(engine::Collider& collider);
+
+    // A circle round a car collider's outline, kept in the collider's own frame.
+    struct Circle {
+        engine::Ref<engine::Collider> collider;
+        engine::Vec3 localCentre{0.0f};  // the centre of its points, in its frame
+        float radius = 0.0f;             // metres, the outline's growth included
+        engine::Vec3 scale{1.0f};        // the collider's lossy scale it was measured at
+    };
+    std::vector<Circle> circles_;
+    std::vector<game::ConvexFootprint> parts_;  // scratch: the moving parts at this step
 
     std::optional<game::LevelMap> map_;  // the level's obstacles, read at the first step
     std::vector<engine::Ref<engine::Collider>> moving_;  // the colliders of its moving parts
