@@ -70,6 +70,10 @@ void PlayerDriver::KeepHandling() {
     }
 }
 
+void PlayerDriver::GearChosen() {
+    madeSemiAutomatic_ = nullptr;
+}
+
 void PlayerDriver::OnDisable() {
     engine::PlayerSeat& seat = engine::PlayerSeat::Of(engine());
     if (seat.driver() == this)

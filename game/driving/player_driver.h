@@ -21,7 +21,9 @@
 // level to the tilt controls, left-handed mirrors `mirrored` (the on-screen controls),
 // the camera distance scales `camera`'s distance and height, and with auto-reverse off
 // the player's vehicle is kept on semi-automatic handling (the brake only brakes; R from
-// the gear buttons).
+// the gear buttons). Turned back on, the handling goes back to automatic only where this
+// put it aside: once a gear button has picked a gear (GearChosen), the semi-automatic
+// handling is the player's, and stays with the gear they chose.
 
 #include <array>
 #include <functional>
@@ -70,6 +72,10 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     // The scheme whose on-screen controls drive. Default SteeringWheel.
     void SetControlScheme(ControlScheme s) { scheme_ = s; }
     ControlScheme scheme() const { return scheme_; }
+
+    // A gear button picked a gear of the player's vehicle (GameManager::ChangeGear): its
+    // semi-automatic handling is now the player's, not the auto-reverse setting's.
+    void GearChosen();
 
     // What the autopilot presses, merged in every step until changed; {} lets go.
     void SetAutopilotInputs(const engine::DriverInputs& inputs) { autopilot_ = inputs; }

@@ -158,6 +158,8 @@ void GameManager::ChangeGear(int value) {
     if (!active)
         return;
     active->SetSemiAutomatic(true);
+    if (PlayerDriver* driver = PlayerDriver::Of(engine()))
+        driver->GearChosen();
     if (value == 0) {
         active->StartRoutine("ChangeGear", active->ChangeGear(0));
         active->SetNeutral(false);

@@ -92,6 +92,47 @@ TEST_F(ControlSettings, AutoReverseTurnedOffInTheGarageLeavesReverseToTheGearBut
     Send("drive 0 0");
 }
 
+TEST_F(ControlSettings, AutoReverseTurnedOnMidLevelKeepsTheGearTheButtonsChose) {
+    ASSERT_TRUE(Click("OpenControlSettings"));
+    ASSERT_TRUE(Click("ToggleAutoReverse"));  // off
+    ASSERT_TRUE(Click("CloseControlSettings"));
+    EnterLevelOne();
+    ASSERT_TRUE(Click("ChangeGear2"));  // R, from the gear buttons
+    Send("wait 0.5");
+
+    // On again, from the pause panel's settings, with the car in R.
+    ASSERT_TRUE(Click("OnPause"));
+    AnswerAd();
+    ASSERT_TRUE(Click("OpenControlSettings"));
+    ASSERT_TRUE(Click("ToggleAutoReverse"));
+    EXPECT_EQ(Send("inspect AutoReverseValue")["text"], "On");
+    ASSERT_TRUE(Click("CloseControlSettings"));
+    ASSERT_TRUE(Click("OnResume"));
+    Send("frames 2");
+    json v = Send("vehicle");
+    EXPECT_EQ(v["semiAuto"], true) << "the gear buttons' handling stays: " << v.dump();
+    EXPECT_EQ(v["gear"], -1);
+    EXPECT_EQ(Send("inspect Gears#1")["active"], true) << "the indicator still says R";
+
+    // The gas drives the way of the gear chosen (under automatic handling in R it would
+    // brake), and D from the buttons goes forwards again.
+    Send("drive 1 0");  // a short way: the fence is close behind
+    Send("wait 0.6");
+    v = Send("vehicle");
+    EXPECT_LT(v["speed"].get<double>(), -1.0) << v.dump();
+    Send("drive -1 0");  // the brake only brakes
+    Send("wait 1");
+    EXPECT_EQ(Send("vehicle")["gear"], -1);
+    ASSERT_TRUE(Click("ChangeGear0"));  // D
+    Send("wait 0.5");
+    Send("drive 1 0");
+    Send("wait 1");
+    v = Send("vehicle");
+    EXPECT_EQ(v["gear"], 0);
+    EXPECT_GT(v["speed"].get<double>(), 1.0) << v.dump();
+    Send("drive 0 0");
+}
+
 TEST_F(ControlSettings, LeftHandedFromThePausePanelMirrorsTheControlsAtOnce) {
     EnterLevelOne();
     const json ui = Send("ui");
