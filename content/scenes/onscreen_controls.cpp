@@ -20,6 +20,7 @@
 #include "engine/vehicle/steer_button_control.h"
 #include "engine/vehicle/steering_wheel_control.h"
 #include "engine/vehicle/tilt_control.h"
+#include "game/driving/mirror_layout.h"
 #include "game/driving/player_driver.h"
 #include "game/level/game_manager.h"
 
@@ -122,25 +123,31 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
     switcher.panels = {&buttons, &wheelPanel, &tiltPanel, &stickPanel};
 
     // Gears: the row above the pedals, R N D from the left (ChangeGear0 is D), with the
-    // indicator to their left.
+    // indicator to their left; mirrored as one group.
+    auto& gearRow = s.CreateObject("GearRow", &root.transform());
+    auto& rowRect = gearRow.AddComponent<engine::UiRect>();
+    rowRect.SetAnchor(layout::kGearRow.anchor);
+    rowRect.pivot = layout::kGearRow.pivot;
+    rowRect.anchoredPosition = layout::kGearRow.position;
+    rowRect.sizeDelta = layout::kGearRow.size;
+    gearRow.AddComponent<game::MirrorAsOne>();
+    engine::Transform* row = &gearRow.transform();
     engine::Ref<game::GameManager> ref(&gm);
     const char* captions[3] = {"D", "N", "R"};
     for (int value : {2, 1, 0}) {
-        Button(s, &root.transform(), "ChangeGear" + std::to_string(value), layout::GearSlot(value),
+        Button(s, row, "ChangeGear" + std::to_string(value), layout::GearSlot(value),
                captions[value], palette::kButton, [ref, value] {
                    if (ref)
                        ref->ChangeGear(value);
                });
     }
     for (int i = 0; i < 2; ++i) {
-        auto& indicator =
-            Label(s, &root.transform(), "Gears", layout::GearSlot(3), i == 0 ? "D" : "R", 64.0f,
-                  i == 0 ? palette::kGo : palette::kWarn);
+        auto& indicator = Label(s, row, "Gears", layout::GearSlot(3), i == 0 ? "D" : "R", 64.0f,
+                                i == 0 ? palette::kGo : palette::kWarn);
         indicator.SetActive(i == 0);
         gm.Gears[std::size_t(i)] = &indicator;
     }
-    auto& neutral = Label(s, &root.transform(), "NeutralGear", layout::GearSlot(3), "N", 64.0f,
-                          palette::kAccent);
+    auto& neutral = Label(s, row, "NeutralGear", layout::GearSlot(3), "N", 64.0f, palette::kAccent);
     neutral.SetActive(false);
     gm.NeutralGear = &neutral;
     return root;

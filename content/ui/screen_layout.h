@@ -104,16 +104,20 @@ inline constexpr Place kSteeringWheel{{0, 1}, {kEdge, -kBottom}, {380, 380}, {0,
 inline constexpr Place kJoystick{{0, 1}, {kEdge, -kBottom}, {320, 320}, {0, 1}};
 inline constexpr Place kTiltHint{{0, 1}, {kEdge, -kBottom}, {600, 70}, {0, 1}};
 // The gear row along the bottom edge, right above the pedals (R over the brake, D over
-// the gas): `slot` 0 is D (the rightmost), 1 N, 2 R; slot 3 is the gear indicator to the
-// left of R. Low in the view, it leaves the band where bays sit ahead of the car to the
-// road.
+// the gas). Low in the view, it leaves the band where bays sit ahead of the car to the
+// road. It is one group: mirrored for a left-handed player it moves to the other side as
+// a whole and still reads R N D.
 inline constexpr float kGearButtonHeight = 110.0f;
 inline constexpr float kGearRowBottom = kBottom + 300 + 20;  // above the gas pedal
+inline constexpr float kGearPitch = 155.0f;
+inline constexpr Place kGearRow{
+    {1, 1}, {-kEdge, -kGearRowBottom}, {3 * kGearPitch + 10 + 120, kGearButtonHeight}, {1, 1}};
+// A place in the gear row: `slot` 0 is D (the rightmost), 1 N, 2 R; slot 3 is the gear
+// indicator to the left of R.
 inline constexpr Place GearSlot(int slot) {
     if (slot >= 3)
-        return {{1, 1}, {-kEdge - 3 * 155 - 10, -kGearRowBottom - 10}, {120, 90}, {1, 1}};
-    return {
-        {1, 1}, {-kEdge - float(slot) * 155, -kGearRowBottom}, {130, kGearButtonHeight}, {1, 1}};
+        return {{1, 1}, {-3 * kGearPitch - 10, -10}, {120, 90}, {1, 1}};
+    return {{1, 1}, {-float(slot) * kGearPitch, 0}, {130, kGearButtonHeight}, {1, 1}};
 }
 
 }  // namespace content::ui::layout

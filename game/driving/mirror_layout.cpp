@@ -24,7 +24,8 @@ void MirrorChildren(engine::Transform& t) {
                 Mirror(p.anchorMin, p.anchorMax, p.pivot, p.anchoredPosition);
             }
         }
-        MirrorChildren(*child);
+        if (!child->gameObject().GetComponent<MirrorAsOne>())
+            MirrorChildren(*child);
     }
 }
 

@@ -141,6 +141,12 @@ TEST_F(ControlSettings, LeftHandedFromThePausePanelMirrorsTheControlsAtOnce) {
     ASSERT_FALSE(gas.is_null()) << ui.dump();
     ASSERT_FALSE(wheel.is_null()) << ui.dump();
     EXPECT_GT(gas[0].get<double>(), width / 2) << "the pedals start on the right";
+    const json gearD = RectOf("ChangeGear0");
+    ASSERT_FALSE(gearD.is_null());
+    const double gears[3] = {RectOf("ChangeGear2")[0].get<double>(),
+                             RectOf("ChangeGear1")[0].get<double>(), gearD[0].get<double>()};
+    ASSERT_LT(gears[0], gears[1]) << "R N D from the left";
+    ASSERT_LT(gears[1], gears[2]);
 
     ASSERT_TRUE(Click("OnPause"));
     AnswerAd();
@@ -158,6 +164,16 @@ TEST_F(ControlSettings, LeftHandedFromThePausePanelMirrorsTheControlsAtOnce) {
     EXPECT_NEAR(mirroredWheel[0].get<double>(),
                 width - wheel[0].get<double>() - wheel[2].get<double>(), 1.0);
     EXPECT_EQ(Send("ui")["overlaps"], json::array());
+
+    // The gear row moves to the left as one group and still reads R N D from the left,
+    // its buttons as far apart as before.
+    const json r = RectOf("ChangeGear2"), n = RectOf("ChangeGear1"), d = RectOf("ChangeGear0");
+    ASSERT_FALSE(r.is_null() || n.is_null() || d.is_null()) << Send("ui").dump();
+    EXPECT_LT(d[0].get<double>() + d[2].get<double>(), width / 2) << "on the left: " << d.dump();
+    EXPECT_GT(n[0].get<double>(), r[0].get<double>()) << "R N D, not D N R";
+    EXPECT_NEAR(n[0].get<double>() - r[0].get<double>(), gears[1] - gears[0], 1.0);
+    EXPECT_NEAR(d[0].get<double>() - n[0].get<double>(), gears[2] - gears[1], 1.0);
+    EXPECT_EQ(d[1], gearD[1]);
 
     EXPECT_EQ(Send("store get LeftHanded")["value"], 1);
 }
