@@ -33,8 +33,13 @@ constexpr engine::Vec2 kButtonSize{150, 140};
 constexpr float kCellScale = 1.1f;
 constexpr float kCellW = kButtonSize.x * kCellScale, kCellH = kButtonSize.y * kCellScale;
 
-// One arrangement of the grid: where the tabs, the cells and the arrows go.
+// One arrangement of the grid: where the tabs, the cells and the arrows go. The distances
+// from the top are those on the smallest screen of the orientation (1080 or 1920 design px
+// tall); the title, tabs, cells and arrows hang from the screen's middle, so that a taller
+// screen (a 4:3 window, a long phone upright) has them in the middle rather than high up
+// over an empty band.
 struct GridShape {
+    float middle;  // the smallest screen's middle, from its top
     int columns;
     float tabsY;    // centre of the tab row, from the top
     float top;      // top of the first row of cells
@@ -47,13 +52,20 @@ struct GridShape {
 // Landscape: five across, four down, the arrows either side of the grid. The last row ends
 // at 1003 px, above the smallest landscape screen's bottom (1080).
 constexpr GridShape kLandscape{
-    5, 280.0f, 345.0f, 196.0f, 168.0f, 345.0f + (3 * 168.0f + kCellH) / 2, 565.0f, {120, 220}};
+    540.0f, 5,         280.0f, 345.0f, 196.0f, 168.0f, 345.0f + (3 * 168.0f + kCellH) / 2,
+    565.0f, {120, 220}};
 // Portrait: four across, five down under the banner's strip, the arrows under the grid
 // where a thumb reaches them.
-constexpr GridShape kPortrait{4, 430.0f, 500.0f, 210.0f, 175.0f, 1455.0f, 150.0f, {260, 110}};
+constexpr GridShape kPortrait{960.0f, 4,       430.0f, 500.0f,    210.0f,
+                              175.0f, 1455.0f, 150.0f, {260, 110}};
 
 constexpr engine::Vec2 kTabSize{220, 80};
 constexpr float kTabGap = 20.0f;
+
+// A place of the grid's block: `fromTop` on the smallest screen, anchored to the middle.
+Place InBlock(const GridShape& g, engine::Vec2 fromTop, engine::Vec2 size) {
+    return {{0.5f, 0.5f}, {fromTop.x, fromTop.y - g.middle}, size};
+}
 
 // The centre of cell `slot` (its place on its page), from the top centre of the screen.
 engine::Vec2 CellCentre(const GridShape& g, int slot) {
@@ -80,9 +92,10 @@ void LayOutTabs(LevelPages& pages) {
             continue;
         auto* rect = tab->gameObject().GetComponent<engine::UiRect>();
         const float x = (float(p) - float(n - 1) * 0.5f) * (kTabSize.x + kTabGap);
-        rect->anchoredPosition = {x, kLandscape.tabsY};
+        rect->anchoredPosition = InBlock(kLandscape, {x, kLandscape.tabsY}, kTabSize).position;
         if (rect->portrait)
-            rect->portrait->anchoredPosition = {x, kPortrait.tabsY};
+            rect->portrait->anchoredPosition =
+                InBlock(kPortrait, {x, kPortrait.tabsY}, kTabSize).position;
     }
 }
 
@@ -94,12 +107,12 @@ GameObject& NewPage(engine::Scene& s, LevelPages& pages, const std::string& capt
     page.AddComponent<engine::UiRect>().Stretch();
     engine::Ref<LevelPages> ref(&pages);
     auto& tab = Button(s, &grid.transform(), "ShowLevelPage" + std::to_string(index),
-                       {{0.5f, 0.0f}, {0, kLandscape.tabsY}, kTabSize}, caption, palette::kButton,
-                       [ref, index] {
+                       InBlock(kLandscape, {0, kLandscape.tabsY}, kTabSize), caption,
+                       palette::kButton, [ref, index] {
                            if (LevelPages* p = ref.get())
                                p->ShowLevelPage(index);
                        });
-    OnPortrait(tab, {{0.5f, 0.0f}, {0, kPortrait.tabsY}, kTabSize});
+    OnPortrait(tab, InBlock(kPortrait, {0, kPortrait.tabsY}, kTabSize));
     pages.pages.push_back({&page, tab.GetComponent<engine::Button>()});
     LayOutTabs(pages);
     pages.ShowLevelPage(pages.shownPage());
@@ -152,9 +165,9 @@ void BuildLevelGrid(engine::Scene& s) {
     engine::Transform* t = &panel.transform();
     // The banner stays up over the grid (top centre): in portrait, where it spans most of
     // the width, the Back button, the title and the grid move down under it.
-    OnPortrait(Label(s, t, "LevelSelectTitle", {{0.5f, 0.0f}, {0, 170}, {1200, 100}},
+    OnPortrait(Label(s, t, "LevelSelectTitle", InBlock(kLandscape, {0, 170}, {1200, 100}),
                      "Choose a level", 72.0f, palette::kAccent),
-               {{0.5f, 0.0f}, {0, 170 + kBannerStrip + 40}, {1000, 100}});
+               InBlock(kPortrait, {0, 170 + kBannerStrip + 40}, {1000, 100}));
     OnPortrait(IconButton(s, t, "Back", {{0.0f, 0.0f}, {60, 50}, {200, 90}, {0, 0}},
                           look::UiIconSprite(look::UiIcon::Back), "Back", palette::kButton,
                           [&panel] { panel.SetActive(false); }),
@@ -167,22 +180,24 @@ void BuildLevelGrid(engine::Scene& s) {
     pages.otherTab = palette::kButton;
     pages.otherTabText = engine::Color::White();
     const engine::Ref<LevelPages> ref(&pages);
-    auto& prev =
-        IconButton(s, t, "PrevLevelPage",
-                   {{0.5f, 0.0f}, {-kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize},
-                   look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton, [ref] {
-                       if (LevelPages* p = ref.get())
-                           p->PrevLevelPage();
-                   });
-    OnPortrait(prev, {{0.5f, 0.0f}, {-kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize});
-    auto& next =
-        IconButton(s, t, "NextLevelPage",
-                   {{0.5f, 0.0f}, {kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize},
-                   look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton, [ref] {
-                       if (LevelPages* p = ref.get())
-                           p->NextLevelPage();
-                   });
-    OnPortrait(next, {{0.5f, 0.0f}, {kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize});
+    auto& prev = IconButton(
+        s, t, "PrevLevelPage",
+        InBlock(kLandscape, {-kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize),
+        look::UiIconSprite(look::UiIcon::ChevronLeft), "", palette::kButton, [ref] {
+            if (LevelPages* p = ref.get())
+                p->PrevLevelPage();
+        });
+    OnPortrait(prev,
+               InBlock(kPortrait, {-kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize));
+    auto& next = IconButton(
+        s, t, "NextLevelPage",
+        InBlock(kLandscape, {kLandscape.arrowsX, kLandscape.arrowsY}, kLandscape.arrowSize),
+        look::UiIconSprite(look::UiIcon::ChevronRight), "", palette::kButton, [ref] {
+            if (LevelPages* p = ref.get())
+                p->NextLevelPage();
+        });
+    OnPortrait(next,
+               InBlock(kPortrait, {kPortrait.arrowsX, kPortrait.arrowsY}, kPortrait.arrowSize));
     pages.prevButton = prev.GetComponent<engine::Button>();
     pages.nextButton = next.GetComponent<engine::Button>();
 
@@ -194,15 +209,14 @@ void BuildLevelGrid(engine::Scene& s) {
         for (int i = first; i < last; ++i) {
             auto& cell = s.CreateObject("Content", &page.transform());
             auto& rect = cell.AddComponent<engine::UiRect>();
-            rect.SetAnchor({0.5f, 0.0f});
-            rect.sizeDelta = kButtonSize;
+            const Place land = InBlock(kLandscape, CellCentre(kLandscape, i - first), kButtonSize);
+            const Place up = InBlock(kPortrait, CellCentre(kPortrait, i - first), kButtonSize);
+            rect.SetAnchor(land.anchor);
+            rect.sizeDelta = land.size;
             cell.transform().SetLocalScale({kCellScale, kCellScale, 1.0f});
-            rect.anchoredPosition = CellCentre(kLandscape, i - first);
-            rect.portrait = engine::UiRect::Placement{{0.5f, 0.0f},
-                                                      {0.5f, 0.0f},
-                                                      {0.5f, 0.5f},
-                                                      CellCentre(kPortrait, i - first),
-                                                      kButtonSize};
+            rect.anchoredPosition = land.position;
+            rect.portrait =
+                engine::UiRect::Placement{up.anchor, up.anchor, up.pivot, up.position, up.size};
             menu.Content[std::size_t(i)] = &cell;
         }
     }

@@ -321,3 +321,55 @@ TEST(ShowroomLayout, TheBrowseArrowsNeverCoverTheCar) {
         }
     }
 }
+
+// The level grid on a taller screen than its orientation's smallest (a 4:3 window, a long
+// phone upright): the extra height is shared above and below the grid, so it sits in the
+// middle rather than high up over an empty band. Measured in design px, the room above
+// the page tabs less the room below the lowest cell or arrow is the same at every shape
+// of an orientation.
+TEST(LevelGridLayout, ATallerScreenCentresTheGrid) {
+    const struct {
+        WindowShape shape;
+        bool portrait;
+    } shapes[] = {
+        {kShapes[0], false},
+        {kShapes[1], false},
+        {kShapes[2], false},
+        {kShapes[3], false},
+        {{"Upright1080x1920", 1080, 1920}, true},
+        {kShapes[4], true},
+    };
+    double firstOf[2] = {0, 0};
+    bool seenOf[2] = {false, false};
+    TempDir dir;
+    GameProcess game(dir.path(), {"--seed", "3"});
+    game.Send("wait 3.5");
+    ASSERT_TRUE(game.Send("click OnPlay")["ok"]);
+    for (const auto& c : shapes) {
+        SCOPED_TRACE(c.shape.name);
+        game.Send("window " + std::to_string(c.shape.w) + " " + std::to_string(c.shape.h));
+        game.Send("frames 1");
+        const json ui = game.Send("ui");
+        const double scale = std::min(c.shape.w / (c.portrait ? 1080.0 : 1920.0),
+                                      c.shape.h / (c.portrait ? 1920.0 : 1080.0));
+        const json* tab = FindElement(ui, "ShowLevelPage0");
+        ASSERT_NE(tab, nullptr) << ui.dump();
+        double lowest = 0;
+        for (const json& e : ui["elements"]) {
+            const std::string n = e["name"];
+            if (n.rfind("LevelButton", 0) == 0 || n.find("LevelPage") != std::string::npos)
+                lowest = std::max(lowest, e["rect"][1].get<double>() + e["rect"][3].get<double>());
+        }
+        const double above = (*tab)["rect"][1].get<double>() / scale;
+        const double below = (c.shape.h - lowest) / scale;
+        const int o = c.portrait ? 1 : 0;
+        if (!seenOf[o]) {
+            firstOf[o] = above - below;
+            seenOf[o] = true;
+        }
+        EXPECT_NEAR(above - below, firstOf[o], 2.0)
+            << "room above the tabs " << above << ", below the grid " << below;
+        EXPECT_EQ(ui["overlaps"], json::array());
+        EXPECT_EQ(ui["outside"], json::array());
+    }
+}
