@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -32,8 +33,10 @@ namespace fs = std::filesystem;
 // in the thousands.
 constexpr double kSilence = 4.0;
 constexpr double kSound = 150.0;
-// The disk driver writes 44.1 kHz 16-bit stereo in real time.
+// The disk driver writes 44.1 kHz 16-bit stereo in real time, one mixed buffer (1024
+// frames) at a time, each right after it was mixed.
 constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
+constexpr std::size_t kMixBufferBytes = 1024 * 2 * 2;
 
 void SleepFor(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -211,13 +214,18 @@ class WindowPlay : public ::testing::Test {
         struct stat st {};
         return stat(audioFile.c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
     }
-    // RMS of what the game sent to the speakers over the next `seconds` of real time (the
-    // first tenth left out: what was mixed before the state being listened to).
+    // RMS of the next `seconds` of what the game sends to the speakers (the first tenth of
+    // a second left out: what was mixed before the state being listened to).
     double Listen(double seconds) {
-        const std::size_t skip = kBytesPerSecond / 10;
-        const std::size_t from = AudioBytes() + skip;
-        SleepFor(seconds + 0.1);
-        const std::size_t to = AudioBytes();
+        const std::size_t from = AudioBytes() + kBytesPerSecond / 10;
+        return Rms(from, from + std::size_t(seconds * double(kBytesPerSecond)));
+    }
+    // RMS of the sound written between the byte offsets `from` and `to` of the speakers'
+    // stream, once the driver has written that far (however slowly a loaded machine lets
+    // it); -1 when nothing is written at all.
+    double Rms(std::size_t from, std::size_t to) {
+        WaitFor([&] { return AudioBytes() >= to; }, 30.0);
+        to = std::min(to, AudioBytes());
         if (to <= from + 4)
             return -1.0;  // nothing written: no audio output at all
         std::ifstream in(audioFile, std::ios::binary);
@@ -267,11 +275,29 @@ TEST_F(WindowPlay, MusicAndTheWinJingleReachTheSpeakersAndAgainGivesADrivableCar
     ASSERT_TRUE(WaitFor([&] { return Send("vehicle")["kinematic"] == true; }, 40.0))
         << "the car reaches the bay";
     Forget();
-    // The jingle comes with the level-complete panel, ten seconds into the win.
-    ASSERT_TRUE(WaitFor([&] { return Played("GameWin"); }, 40.0))
+    // The jingle comes with the level-complete panel, ten seconds into the win. It is
+    // listened to where it went to the speakers, not from whenever the test noticed it (on
+    // a loaded machine a frame, and so the answer to `audio`, can take a second or more,
+    // by when the jingle is fading out): it begins after what was written before the last
+    // look that had not seen it, and within a buffer of what was written once it was seen.
+    std::size_t before = AudioBytes(), seen = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::size_t now = AudioBytes();
+            if (!Played("GameWin")) {
+                before = now;
+                return false;
+            }
+            seen = AudioBytes();
+            return true;
+        },
+        40.0))
         << "started: " << json(started_).dump() << " panel " << Inspect("LevelCompleted").dump()
         << Send("store get Sound").dump() << Send("audio").dump();
-    EXPECT_GT(Listen(0.5), kSound) << "the win jingle is heard";
+    // At least its first half second lies in that stretch; the rest of it is the quiet
+    // after the celebration (the music is paused for the win).
+    EXPECT_GT(Rms(before, seen + kMixBufferBytes + kBytesPerSecond / 2), kSound)
+        << "the win jingle is heard";
 
     // "Again" on the complete panel: the same level from the start, a car that drives and
     // no second payment.
