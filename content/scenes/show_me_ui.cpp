@@ -72,7 +72,8 @@ void BuildShowMe(engine::Scene& s, HudVeil& veil) {
 
     // The gear buttons are the autopilot's while it drives.
     if (engine::GameObject* controls = s.Find("ControllerPanel"))
-        for (const char* name : {"ChangeGear0", "ChangeGear1", "ChangeGear2"})
+        for (const char* name :
+             {"GearRow/ChangeGear0", "GearRow/ChangeGear1", "GearRow/ChangeGear2"})
             if (engine::Transform* gear = controls->transform().Find(name))
                 if (auto* button = gear->gameObject().GetComponent<engine::Button>())
                     show.GearButtons.emplace_back(button);
