@@ -1,6 +1,6 @@
 // A soak: levels played back to back in one headless game by scripted drives: level 1
 // driven into its bay and won, its coins doubled by a rewarded video, next, a drive on the
-// next level, a restart onto another of the first 20 levels, a drive there, home to the
+// next level, a restart onto another of the first levels, a drive there, home to the
 // garage and back to level 1, over and over, ads answered as they come. The game's resident
 // memory is read after every level; from the warm-up level on it stays flat. The game then
 // quits cleanly: under the sanitizer build, LeakSanitizer checks the exit and turns any leak
@@ -115,6 +115,11 @@ void PlayLevels(int levels, int warmUp) {
     soak.Ok("click LevelButton0");
     soak.Ok("wait 0.5");
 
+    // The restarts go round the levels the warm-up has been to: a level's first visit keeps
+    // what its build made for the next visit (meshes, colliders' corners, allocator pages),
+    // so growth after the warm-up is memory kept by doing the same things over again.
+    const int restartLevels = std::clamp((warmUp - 1) / 3, 1, kLevelCount - 1);
+
     std::vector<long> rss;  // KiB after each level
     auto played = [&] {
         rss.push_back(soak.game().MemoryKiB("VmRSS").value_or(0));
@@ -125,7 +130,7 @@ void PlayLevels(int levels, int warmUp) {
         if (!played())
             break;
         ASSERT_NO_FATAL_FAILURE(soak.DriveAbout(0.4));
-        ASSERT_NO_FATAL_FAILURE(soak.RestartOnto(1 + cycle % (kLevelCount - 1)));
+        ASSERT_NO_FATAL_FAILURE(soak.RestartOnto(1 + cycle % restartLevels));
         if (!played())
             break;
         ASSERT_NO_FATAL_FAILURE(soak.DriveAbout(-0.4));
