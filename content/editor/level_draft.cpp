@@ -400,6 +400,12 @@ int LevelDraft::NearestObstacle(float x, float z) const {
     return best;
 }
 
+float LevelDraft::DistanceTo(int index, float x, float z) const {
+    if (index < 0 || index >= int(obstacles_.size()))
+        return 1e9f;
+    return Distance(FootprintOf(obstacles_[std::size_t(index)]), {x, z});
+}
+
 LevelData LevelDraft::ToLevelData() const {
     // Into the spawn's frame: the car starts at the origin facing +Z.
     float s, c;

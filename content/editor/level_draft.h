@@ -126,6 +126,8 @@ class LevelDraft {
     // The index of the obstacle whose footprint lies nearest (x, z), metres to its edge;
     // -1 when there is none.
     int NearestObstacle(float x, float z) const;
+    // Metres from (x, z) to the footprint of obstacle `index` (0 on or inside it).
+    float DistanceTo(int index, float x, float z) const;
 
     // --- level data
     // The level as the driving scene, the level checker and the level files have it.

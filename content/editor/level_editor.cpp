@@ -77,6 +77,17 @@ void LevelEditor::FinishCheck() {
     }
 }
 
+int LevelEditor::StartTestDrive() {
+    LevelData level = draft_.ToLevelData();
+    level.file = "the editor's level";
+    levels_.SetTrial(std::move(level));
+    return levels_.TrialLevelIndex();
+}
+
+void LevelEditor::EndTestDrive() {
+    levels_.SetTrial(std::nullopt);
+}
+
 void LevelEditor::EndFrame() {
     if (!running_)
         return;

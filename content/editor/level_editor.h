@@ -70,6 +70,13 @@ class LevelEditor : public engine::EngineModule {
     std::optional<std::string> Save(std::string_view name, bool* replaced = nullptr);
     PlayerLevels& levels() { return levels_; }
 
+    // --- test drive
+    // Puts the draft as it stands up for a drive (PlayerLevels::SetTrial) and returns the
+    // level index to store as "SelectedLevel" before loading the driving scene.
+    int StartTestDrive();
+    // Takes the test-drive level away again.
+    void EndTestDrive();
+
     // engine::EngineModule
     void EndFrame() override;
 
