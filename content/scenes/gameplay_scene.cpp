@@ -7,6 +7,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
+#include "content/editor/player_levels.h"
 #include "content/look/icons.h"
 #include "content/look/icons_ui.h"
 #include "content/scenes/backdrop_orbit.h"
@@ -251,6 +252,16 @@ void BuildTemplates(engine::Scene& s) {
     auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
     try {
         gm->Levels = MakeLevelTemplates(LoadAllLevels());
+        // The player's own levels follow the built-in ones (own level i: OwnLevelIndex).
+        // A level being test-driven from the editor comes after them.
+        if (const PlayerLevels* own = PlayerLevels::Of(s.engine());
+            own && (!own->levels().empty() || own->trial())) {
+            gm->ownLevelsFrom = int(gm->Levels.size());
+            for (const PlayerLevel& level : own->levels())
+                gm->Levels.push_back(MakeLevelTemplate(level.data, int(gm->Levels.size())));
+            if (own->trial())
+                gm->Levels.push_back(MakeLevelTemplate(*own->trial(), int(gm->Levels.size())));
+        }
         gm->Vehicles = MakeVehicleTemplates(LoadAllVehicles(), VehicleUse::GamePlay);
     } catch (const DataError& e) {
         engine::Log::Error(std::string("driving scene: ") + e.what());

@@ -15,6 +15,7 @@
 #include "content/scenes/customization_ui.h"
 #include "content/scenes/garage_camera.h"
 #include "content/scenes/level_grid.h"
+#include "content/scenes/own_levels_page.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/screen_layout.h"
@@ -427,6 +428,7 @@ engine::SceneDefinition GarageScene() {
         OnPortrait(customize, kPortraitShopButton);
     });
     def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildOwnLevelsPages(s); });
     def.buildSteps.push_back([](engine::Scene& s) { BuildControlSettings(s); });
     return def;
 }
