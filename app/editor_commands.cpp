@@ -93,6 +93,8 @@ void CheckAnswer(const content::DraftCheckResult& r, Json& out) {
                         {"won", run.won},
                         {"seconds", std::round(double(run.seconds) * 100.0) / 100.0}});
     out["runs"] = std::move(runs);
+    if (r.passed)
+        out["par"] = r.par;
 }
 
 // The answer of an edit: the reason when refused, else the draft's obstacle count.
@@ -357,7 +359,9 @@ int ImportLevelFile(const std::filesystem::path& file, const std::filesystem::pa
         message = "import refused: too many levels named like " + NameFromFile(file);
         return 3;
     }
-    if (auto e = levels.Store(name, r.level)) {
+    if (r.par > 0)
+        draft.SetPar(r.par);
+    if (auto e = levels.Store(name, draft.ToJson())) {
         message = "import refused: " + *e;
         return 3;
     }

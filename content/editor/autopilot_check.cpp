@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
+#include "game/level/star_rating.h"
 #include "game/progress/progress_store.h"
 #include "game/startup/scene_list.h"
 
@@ -270,6 +271,10 @@ class AutopilotCheck : public DraftCheck {
         if (++current_ >= vehicles_) {
             result_.passed = true;
             result_.reason = "every vehicle parked";
+            float slowest = 0.0f;
+            for (const DraftVehicleRun& run : result_.runs)
+                slowest = std::max(slowest, run.seconds);
+            result_.par = game::ParFromAutopilotTime(double(slowest));
             Finish();
         }
     }

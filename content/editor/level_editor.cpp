@@ -108,6 +108,12 @@ std::optional<std::string> LevelEditor::Save(std::string_view name, bool* replac
             "before saving");
     if (!last_->passed)
         return "the check failed: " + last_->reason;
+    // Stored with the par the check's slowest car set, so every car can earn the time star.
+    if (last_->par > 0) {
+        LevelDraft timed = draft_;
+        timed.SetPar(last_->par);
+        return levels_.Store(name, timed.ToJson(), replaced);
+    }
     return levels_.Store(name, last_->level, replaced);
 }
 

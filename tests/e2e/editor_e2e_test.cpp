@@ -92,6 +92,13 @@ TEST_F(EditorE2E, AProvedLevelIsSavedAndPlaysFromTheMyLevelsPage) {
     ASSERT_EQ(saved["ok"], true) << saved;
     EXPECT_EQ(saved["replaced"], false);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "levels" / "hop.json"));
+    {
+        // Stored with a par from the slowest car's drive, so every car can earn the time star.
+        std::ifstream in(dir.path() / "levels" / "hop.json");
+        const json file = json::parse(in);
+        EXPECT_EQ(file["par"], check["par"]);
+        EXPECT_GE(file["par"].get<int>(), 5);
+    }
     const json list = Send("editor list");
     ASSERT_EQ(list["levels"].size(), 1u);
     EXPECT_EQ(list["levels"][0]["name"], "hop");
@@ -237,7 +244,7 @@ TEST_F(EditorE2E, ExportedLevelsImportAndBadOrUnwinnableFilesAreRefused) {
     const auto invalid = files.path() / "bad.json";
     {
         std::ofstream f(invalid);
-        f << R"({"title":"Bad","hint":"","lot":{"min":[-6,-6],"max":[6,22]},
+        f << R"({"title":"Bad","hint":"","par":30,"lot":{"min":[-6,-6],"max":[6,22]},
                "finish":{"position":[0,0.6,16]},"obstacles":[{"kind":"tree","position":[1,0,5]}]})";
     }
     std::tie(code, out) =
@@ -261,7 +268,7 @@ TEST_F(EditorE2E, ExportedLevelsImportAndBadOrUnwinnableFilesAreRefused) {
     const auto blocked = files.path() / "walled.json";
     {
         std::ofstream f(blocked);
-        f << R"({"title":"Walled","hint":"","lot":{"min":[-6,-6],"max":[6,22]},
+        f << R"({"title":"Walled","hint":"","par":30,"lot":{"min":[-6,-6],"max":[6,22]},
                "finish":{"position":[0,0.6,16.1],"size":[1,1.2,0.6],"bay":[3.4,6],
                          "bayOffset":[0,-2.1]},
                "obstacles":[{"kind":"wall","position":[0,0,7],"yaw":90,"size":[0.3,1.2,12]}]})";
