@@ -137,6 +137,8 @@ float Wrapped(float yaw) {
 // (printf with rising precision rather than std::to_chars: the browser build's C++ library
 // has no floating-point to_chars.)
 double Tidy(float v) {
+    // The fewest significant digits that read back as v (the browser build's library has
+    // no floating-point to_chars).
     char buf[32];
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
@@ -490,6 +492,14 @@ std::string LevelDraft::ToJson() const {
     }
     doc["obstacles"] = std::move(list);
     return doc.dump(2) + "\n";
+}
+
+std::string LevelDraft::LayoutJson() const {
+    LevelDraft layout = *this;
+    layout.title_ = "-";
+    layout.hint_.clear();
+    layout.par_ = 60;
+    return layout.ToJson();
 }
 
 LevelDraft LevelDraft::FromLevelData(const LevelData& level) {

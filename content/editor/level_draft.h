@@ -134,6 +134,9 @@ class LevelDraft {
     LevelData ToLevelData() const;
     // The level file's text (the format of content/data/levels/*.json).
     std::string ToJson() const;
+    // The same without the title, the hint and the par: what a check proves (the words
+    // shown and the time star's par do not change whether the level can be won).
+    std::string LayoutJson() const;
     // A draft of a level: throws DataError naming `level.file` when the level has what the
     // editor cannot place (stages, decks, ramps) or breaks the editor's limits.
     static LevelDraft FromLevelData(const LevelData& level);

@@ -103,6 +103,13 @@ TEST_F(EditorService, SavesOnlyAfterAPassingCheckOfTheSameDraft) {
     EXPECT_FALSE(editor.Save("mine", &replaced));
     EXPECT_TRUE(replaced);
 
+    // The words shown are not what a check proves: a new title keeps it, and is saved.
+    ASSERT_FALSE(editor.draft().SetTitle("Named after the save"));
+    ASSERT_FALSE(editor.draft().SetHint("Mind the cone."));
+    EXPECT_TRUE(editor.checkPassed());
+    EXPECT_FALSE(editor.Save("mine"));
+    EXPECT_EQ(editor.levels().levels()[0].data.title, "Named after the save");
+
     // New starts over and forgets the check.
     editor.New();
     EXPECT_EQ(editor.lastCheck(), nullptr);
