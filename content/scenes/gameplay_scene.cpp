@@ -13,6 +13,7 @@
 #include "content/scenes/backdrop_orbit.h"
 #include "content/scenes/control_settings_ui.h"
 #include "content/scenes/driver_figure.h"
+#include "content/scenes/editor_test_drive.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
@@ -333,11 +334,17 @@ void BuildHud(engine::Scene& s) {
     BuildBayGuide(s, hud);
 }
 
-// A button's action: `method` of the game manager, while it lives.
+// A button's action: `method` of the game manager, while it lives. Leaving a test drive of
+// the editor's draft (Garage, Next) goes back to the editor instead.
 std::function<void()> Command(GameManager& gm, void (GameManager::*method)()) {
     return [ref = Ref<GameManager>(&gm), method] {
-        if (GameManager* g = ref.get())
-            (g->*method)();
+        GameManager* g = ref.get();
+        if (!g)
+            return;
+        const bool leaves = method == &GameManager::OnHome || method == &GameManager::OnNext;
+        if (leaves && EndTestDrive(g->engine()))
+            return;
+        (g->*method)();
     };
 }
 
