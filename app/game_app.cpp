@@ -3,11 +3,13 @@
 #include "app/autopilot_commands.h"
 #include "app/control_commands.h"
 #include "app/driving_aid_commands.h"
+#include "app/editor_commands.h"
 #include "app/game_commands.h"
 #include "app/ui_commands.h"
 
 #include <cstdlib>
 
+#include "content/editor/level_editor.h"
 #include "content/scenes/scene_registry.h"
 #include "content/setup/game_modules.h"
 #include "engine/audio/audio_backend.h"
@@ -44,12 +46,15 @@ GameApp::GameApp(const GameOptions& options, Console::FrameDriver advanceFrame,
     modules.adFill = !options_.noAdFill;
     content::InstallGameModules(*engine_, std::move(modules));
     content::RegisterScenes(engine_->scenes());
-    console_ = std::make_unique<Console>(*engine_, std::move(advanceFrame));
+    // The player's own levels live beside the progress store.
+    content::LevelEditor::Install(*engine_, LevelsFolder(dir), EditorCheckMaker());
+    console_ = std::make_unique<Console>(*engine_, advanceFrame);
     RegisterGameCommands(*console_, *engine_);
     RegisterAutopilotCommands(*console_, *engine_, !options_.headless);
     RegisterUiCommands(*console_, *engine_);
     RegisterDrivingAidCommands(*console_, *engine_);
     RegisterControlCommands(*console_, *engine_);
+    RegisterEditorCommands(*console_, *engine_, std::move(advanceFrame));
 }
 
 GameApp::~GameApp() {

@@ -2,6 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 
+#include <cstdio>
+#include <vector>
+#include "app/editor_commands.h"
+#include "app/game_app.h"
 #include "app/runners.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +24,26 @@ int main(int argc, char** argv) {
                  "the ad stand-ins start with nothing to serve");
     cli.add_flag("--console", options.consoleOnStdin,
                  "windowed: also read console commands from standard input");
+    std::string importLevel;
+    std::vector<std::string> exportLevel;
+    cli.add_option("--import-level", importLevel,
+                   "prove a level file winnable with every car and add it to your levels")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--export-level", exportLevel, "write your saved level NAME to the new FILE")
+        ->expected(2)
+        ->type_name("NAME FILE");
     CLI11_PARSE(cli, argc, argv);
+    if (!importLevel.empty() || !exportLevel.empty()) {
+        // Level files in and out, without a window; the levels sit in the data folder.
+        const std::filesystem::path dir =
+            dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
+        std::string message;
+        const int code = !importLevel.empty()
+                             ? app::ImportLevelFile(importLevel, dir, message)
+                             : app::ExportLevelFile(exportLevel[0], exportLevel[1], dir, message);
+        std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+        return code;
+    }
     if (!dataDir.empty())
         options.game.dataDir = dataDir;
     if (!script.empty())

@@ -38,6 +38,9 @@ struct DraftCheckResult {
     // In words: "every vehicle parked" or what went wrong, naming the car and the obstacle.
     std::string reason;
     std::vector<DraftVehicleRun> runs;  // the vehicles driven, in order
+    // When it passed: the par for the time star from the slowest car's drive, whole
+    // seconds (game::ParFromAutopilotTime); 0 otherwise.
+    int par = 0;
 };
 
 class DraftCheck {

@@ -137,6 +137,8 @@ float Wrapped(float yaw) {
 // (printf with rising precision rather than std::to_chars: the browser build's C++ library
 // has no floating-point to_chars.)
 double Tidy(float v) {
+    // The fewest significant digits that read back as v (the browser build's library has
+    // no floating-point to_chars).
     char buf[32];
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
@@ -400,6 +402,12 @@ int LevelDraft::NearestObstacle(float x, float z) const {
     return best;
 }
 
+float LevelDraft::DistanceTo(int index, float x, float z) const {
+    if (index < 0 || index >= int(obstacles_.size()))
+        return 1e9f;
+    return Distance(FootprintOf(obstacles_[std::size_t(index)]), {x, z});
+}
+
 LevelData LevelDraft::ToLevelData() const {
     // Into the spawn's frame: the car starts at the origin facing +Z.
     float s, c;
@@ -484,6 +492,14 @@ std::string LevelDraft::ToJson() const {
     }
     doc["obstacles"] = std::move(list);
     return doc.dump(2) + "\n";
+}
+
+std::string LevelDraft::LayoutJson() const {
+    LevelDraft layout = *this;
+    layout.title_ = "-";
+    layout.hint_.clear();
+    layout.par_ = 60;
+    return layout.ToJson();
 }
 
 LevelDraft LevelDraft::FromLevelData(const LevelData& level) {

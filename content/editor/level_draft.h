@@ -126,12 +126,17 @@ class LevelDraft {
     // The index of the obstacle whose footprint lies nearest (x, z), metres to its edge;
     // -1 when there is none.
     int NearestObstacle(float x, float z) const;
+    // Metres from (x, z) to the footprint of obstacle `index` (0 on or inside it).
+    float DistanceTo(int index, float x, float z) const;
 
     // --- level data
     // The level as the driving scene, the level checker and the level files have it.
     LevelData ToLevelData() const;
     // The level file's text (the format of content/data/levels/*.json).
     std::string ToJson() const;
+    // The same without the title, the hint and the par: what a check proves (the words
+    // shown and the time star's par do not change whether the level can be won).
+    std::string LayoutJson() const;
     // A draft of a level: throws DataError naming `level.file` when the level has what the
     // editor cannot place (stages, decks, ramps) or breaks the editor's limits.
     static LevelDraft FromLevelData(const LevelData& level);

@@ -49,6 +49,7 @@ std::optional<std::string> LevelEditor::StartCheck() {
     if (!maker_)
         return std::string("not available: this build has no autopilot to check levels with");
     running_ = maker_(draft_);
+    runningLayout_ = draft_.LayoutJson();
     if (!running_)
         return std::string("the check could not start");
     return std::nullopt;
@@ -65,25 +66,38 @@ float LevelEditor::checkProgress() const {
 }
 
 bool LevelEditor::checkPassed() const {
-    return last_ && last_->passed && last_->level == draft_.ToJson();
+    return last_ && last_->passed && checkedLayout_ == draft_.LayoutJson();
 }
 
 void LevelEditor::FinishCheck() {
     while (running_) {
-        if (running_->Advance(int64_t(1) << 40)) {
-            last_ = running_->result();
-            running_.reset();
-        }
+        if (running_->Advance(int64_t(1) << 40))
+            TakeResult();
     }
+}
+
+int LevelEditor::StartTestDrive() {
+    LevelData level = draft_.ToLevelData();
+    level.file = "the editor's level";
+    levels_.SetTrial(std::move(level));
+    return levels_.TrialLevelIndex();
+}
+
+void LevelEditor::EndTestDrive() {
+    levels_.SetTrial(std::nullopt);
 }
 
 void LevelEditor::EndFrame() {
     if (!running_)
         return;
-    if (running_->Advance(sliceNanos)) {
-        last_ = running_->result();
-        running_.reset();
-    }
+    if (running_->Advance(sliceNanos))
+        TakeResult();
+}
+
+void LevelEditor::TakeResult() {
+    last_ = running_->result();
+    checkedLayout_ = runningLayout_;
+    running_.reset();
 }
 
 std::optional<std::string> LevelEditor::Save(std::string_view name, bool* replaced) {
@@ -91,13 +105,17 @@ std::optional<std::string> LevelEditor::Save(std::string_view name, bool* replac
         return e;
     if (running_)
         return std::string("the check is still running: save once it has passed");
-    if (!last_ || last_->level != draft_.ToJson())
+    if (!last_ || checkedLayout_ != draft_.LayoutJson())
         return std::string(
             "the level has not been checked as it stands: run the check (every car must park) "
             "before saving");
     if (!last_->passed)
         return "the check failed: " + last_->reason;
-    return levels_.Store(name, last_->level, replaced);
+    // Stored with the par the check's slowest car set, so every car can earn the time star.
+    LevelDraft timed = draft_;
+    if (last_->par > 0)
+        timed.SetPar(last_->par);
+    return levels_.Store(name, timed.ToJson(), replaced);
 }
 
 }  // namespace content

@@ -4,8 +4,9 @@
 // The editor's screen and the console's `editor …` commands work on this same object.
 //
 // A check runs a slice per frame (EndFrame, about sliceNanos of work), so the window keeps
-// drawing. Save stores the draft only when the last check passed on this very draft: any
-// edit since (the draft's level file text differs from the checked one) means check again.
+// drawing. Save stores the draft only when the last check passed on this very layout: any
+// edit of the lot, the spawn, the bay or the obstacles since means check again (the title
+// and the hint may change).
 
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +58,8 @@ class LevelEditor : public engine::EngineModule {
     float checkProgress() const;
     // The last finished check's result, or null (none finished since New/Open).
     const DraftCheckResult* lastCheck() const { return last_ ? &*last_ : nullptr; }
-    // The last check passed and the draft has not changed since.
+    // The last check passed and the draft's layout has not changed since (its title, hint
+    // and par may have: LevelDraft::LayoutJson).
     bool checkPassed() const;
     // Works the running check until it is done (headless callers: the import, tests).
     void FinishCheck();
@@ -70,15 +72,26 @@ class LevelEditor : public engine::EngineModule {
     std::optional<std::string> Save(std::string_view name, bool* replaced = nullptr);
     PlayerLevels& levels() { return levels_; }
 
+    // --- test drive
+    // Puts the draft as it stands up for a drive (PlayerLevels::SetTrial) and returns the
+    // level index to store as "SelectedLevel" before loading the driving scene.
+    int StartTestDrive();
+    // Takes the test-drive level away again.
+    void EndTestDrive();
+
     // engine::EngineModule
     void EndFrame() override;
 
   private:
+    void TakeResult();
+
     PlayerLevels& levels_;
     DraftCheckMaker maker_;
     LevelDraft draft_;
     std::unique_ptr<DraftCheck> running_;
     std::optional<DraftCheckResult> last_;
+    std::string runningLayout_;  // the layout the running check proves
+    std::string checkedLayout_;  // the layout last_ is about
 };
 
 }  // namespace content

@@ -161,6 +161,10 @@ std::optional<std::string> PlayerLevels::Store(std::string_view name, std::strin
     return std::nullopt;
 }
 
+int PlayerLevels::TrialLevelIndex() const {
+    return OwnLevelIndex(int(levels_.size()));
+}
+
 int OwnLevelIndex(int i) {
     return int(LoadAllLevels().size()) + i;
 }

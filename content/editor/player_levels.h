@@ -56,9 +56,16 @@ class PlayerLevels {
     // Reads the list from the folder again.
     void Reload();
 
+    // A level to test-drive before it is saved (the editor's draft): the driving scene
+    // plays it as the level after the saved ones (TrialLevelIndex) until it is cleared.
+    void SetTrial(std::optional<LevelData> level) { trial_ = std::move(level); }
+    const std::optional<LevelData>& trial() const { return trial_; }
+    int TrialLevelIndex() const;
+
   private:
     std::filesystem::path folder_;  // empty: in memory
     std::vector<PlayerLevel> levels_;
+    std::optional<LevelData> trial_;
 };
 
 // The driving scene's level index of own level `i`.

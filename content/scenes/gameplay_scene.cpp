@@ -7,11 +7,13 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/data/vehicle_data.h"
+#include "content/editor/player_levels.h"
 #include "content/look/icons.h"
 #include "content/look/icons_ui.h"
 #include "content/scenes/backdrop_orbit.h"
 #include "content/scenes/control_settings_ui.h"
 #include "content/scenes/driver_figure.h"
+#include "content/scenes/editor_test_drive.h"
 #include "content/scenes/level_builder.h"
 #include "content/scenes/loading_screen_ui.h"
 #include "content/scenes/onscreen_controls.h"
@@ -251,6 +253,16 @@ void BuildTemplates(engine::Scene& s) {
     auto* gm = s.Find("GameManager")->GetComponent<GameManager>();
     try {
         gm->Levels = MakeLevelTemplates(LoadAllLevels());
+        // The player's own levels follow the built-in ones (own level i: OwnLevelIndex).
+        // A level being test-driven from the editor comes after them.
+        if (const PlayerLevels* own = PlayerLevels::Of(s.engine());
+            own && (!own->levels().empty() || own->trial())) {
+            gm->ownLevelsFrom = int(gm->Levels.size());
+            for (const PlayerLevel& level : own->levels())
+                gm->Levels.push_back(MakeLevelTemplate(level.data, int(gm->Levels.size())));
+            if (own->trial())
+                gm->Levels.push_back(MakeLevelTemplate(*own->trial(), int(gm->Levels.size())));
+        }
         gm->Vehicles = MakeVehicleTemplates(LoadAllVehicles(), VehicleUse::GamePlay);
     } catch (const DataError& e) {
         engine::Log::Error(std::string("driving scene: ") + e.what());
@@ -322,11 +334,17 @@ void BuildHud(engine::Scene& s) {
     BuildBayGuide(s, hud);
 }
 
-// A button's action: `method` of the game manager, while it lives.
+// A button's action: `method` of the game manager, while it lives. Leaving a test drive of
+// the editor's draft (Garage, Next) goes back to the editor instead.
 std::function<void()> Command(GameManager& gm, void (GameManager::*method)()) {
     return [ref = Ref<GameManager>(&gm), method] {
-        if (GameManager* g = ref.get())
-            (g->*method)();
+        GameManager* g = ref.get();
+        if (!g)
+            return;
+        const bool leaves = method == &GameManager::OnHome || method == &GameManager::OnNext;
+        if (leaves && EndTestDrive(g->engine()))
+            return;
+        (g->*method)();
     };
 }
 

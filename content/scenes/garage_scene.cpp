@@ -13,8 +13,10 @@
 #include "content/look/surfaces.h"
 #include "content/scenes/control_settings_ui.h"
 #include "content/scenes/customization_ui.h"
+#include "content/scenes/editor_scene.h"
 #include "content/scenes/garage_camera.h"
 #include "content/scenes/level_grid.h"
+#include "content/scenes/own_levels_page.h"
 #include "content/scenes/showroom_room.h"
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/screen_layout.h"
@@ -354,6 +356,15 @@ void BuildMenu(engine::Scene& s) {
     OnPortrait(Button(s, t, "OnPlay", {{0.5f, 1.0f}, {-390, -60}, {300, 110}, {0.5f, 1.0f}},
                       "Levels", palette::kButton, openLevels),
                kPortraitLevelsButton);
+    // The level editor, in the corner opposite Quit (beside Play when upright).
+    OnPortrait(IconButton(s, t, "OpenEditor", {{1.0f, 1.0f}, {-40, -60}, {230, 110}, {1, 1}},
+                          look::UiIconSprite(look::UiIcon::Edit), "Editor", palette::kButton,
+                          [ref, &s] {
+                              if (ref)
+                                  ref->PlaySoundOnClick(0);
+                              OpenEditor(s);
+                          }),
+               {{1.0f, 1.0f}, {-30, -60}, {240, 110}, {1, 1}});
     BuildSettingsColumn(s, sc, menu);
     BuildBrowseArrows(s, t, ref);
     BuildNamePlate(s, t);
@@ -427,6 +438,7 @@ engine::SceneDefinition GarageScene() {
         OnPortrait(customize, kPortraitShopButton);
     });
     def.buildSteps.push_back([](engine::Scene& s) { BuildLevelGrid(s); });
+    def.buildSteps.push_back([](engine::Scene& s) { BuildOwnLevelsPages(s); });
     def.buildSteps.push_back([](engine::Scene& s) { BuildControlSettings(s); });
     return def;
 }

@@ -514,6 +514,12 @@ engine::TemplateRef MakeLevelTemplate(const LevelData& level, int index) {
         });
 }
 
+void BuildLot(GameObject& root, const LevelData& level, int index) {
+    Ground(root, level);
+    Fence(root, level);
+    BuildLevelScenery(root, level, index);
+}
+
 std::vector<engine::TemplateRef> MakeLevelTemplates(const std::vector<LevelData>& levels) {
     std::vector<engine::TemplateRef> out;
     for (std::size_t i = 0; i < levels.size(); ++i)

@@ -1,5 +1,6 @@
 #include "content/scenes/scene_registry.h"
 
+#include "content/scenes/editor_scene.h"
 #include "content/scenes/gameplay_scene.h"
 #include "content/scenes/garage_scene.h"
 #include "content/scenes/splash_scene.h"
@@ -13,6 +14,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     const int splash = scenes.Register(SplashScene());
     const int garage = scenes.Register(GarageScene());
     scenes.Register(GamePlayScene());
+    scenes.Register(EditorScene());
     SPOTON_ASSERT(splash == game::scenes::kSplashBuildIndex, "the splash must be build index 0");
     SPOTON_ASSERT(garage == game::scenes::kGarageBuildIndex, "the garage must be build index 1");
 }

@@ -308,6 +308,27 @@ void FinishPoint::StopVehicle() {
         return;
     ProgressStore store = ProgressStore::Of(*this);
     gm->coinsAmount = engine().random().Range(300, 800);
+    if (gm->PlayingOwnLevel()) {
+        // A level the player made pays nothing and opens nothing: a layout built in a
+        // minute would otherwise be a coin farm.
+        gm->coinsAmount = 0;
+        if (gm->LevelNoInComplete) {
+            const LevelInfo* info =
+                gm->SpawnedLevel ? gm->SpawnedLevel->GetComponent<LevelInfo>() : nullptr;
+            gm->LevelNoInComplete->text = info ? info->title : std::string("My level");
+        }
+        if (gm->TotalCoinInComplete)
+            gm->TotalCoinInComplete->text = "0";
+        if (gm->DoubleCoinInComplete)
+            gm->DoubleCoinInComplete->text = "0";
+        if (gm->DoubleCoinsButton)
+            gm->DoubleCoinsButton->SetActive(false);
+        if (gm->LevelCompleted)
+            gm->LevelCompleted->SetActive(true);
+        if (Admob_Ads* ads = Admob_Ads::Instance(engine()))
+            ads->OnGameEvent(AdEvent::LevelWon);
+        return;
+    }
     store.SetInt(ProgressStore::kCoins,
                  ProgressStore::ClampedSum(store.GetInt(ProgressStore::kCoins), gm->coinsAmount));
     const int level = gm->currentLevel;

@@ -133,7 +133,9 @@ void GameManager::CreateVehicle() {
 
 void GameManager::SetLevelLabel() {
     if (LevelText)
-        LevelText->text = LevelLabel(currentLevel);
+        LevelText->text = PlayingOwnLevel()
+                              ? "My level " + std::to_string(currentLevel - ownLevelsFrom + 1)
+                              : LevelLabel(currentLevel);
 }
 
 void GameManager::LoadLevel() {
@@ -344,6 +346,15 @@ void GameManager::RewardDoubleCoins() {
 
 void GameManager::RewardSkipLevel() {
     ProgressStore store = ProgressStore::Of(*this);
+    if (PlayingOwnLevel()) {
+        // Skipping one's own level opens nothing: on to the next own level (or home).
+        engine().time().SetTimeScale(1.0f);
+        for (auto* panel : {&LevelFailed, &PausePanel})
+            if (*panel)
+                (*panel)->SetActive(false);
+        OnNext();
+        return;
+    }
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, currentLevel + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, currentLevel + 1);
     // The skip is paid from the failed panel, or later (a pending skip paid by the next

@@ -66,6 +66,9 @@ class GameManager : public engine::Component {
     engine::Ref<engine::AudioSource> TrackSource;       // scene: the music
     std::vector<engine::ClipRef> Tracks;                // scene: the playlist (>= 1 clip)
     engine::Ref<engine::GameObject> DoubleCoinsButton;  // scene: the complete panel's offer
+    // scene: the level index where the player's own levels (made in the editor) begin in
+    // Levels; -1: none. A win on one's own level pays no coins and unlocks nothing.
+    int ownLevelsFrom = -1;
 
     void OnCreate() override;
     // Level start (once, before the first frame).
@@ -112,6 +115,8 @@ class GameManager : public engine::Component {
     // Plays a sound effect on AudioSource when "Sound" equals 1 (cuts off the one before).
     void PlayEffect(const engine::ClipRef& clip);
     int score() const { return score_; }
+    // The level being played is one the player made (see ownLevelsFrom).
+    bool PlayingOwnLevel() const { return ownLevelsFrom >= 0 && currentLevel >= ownLevelsFrom; }
     int currentTrack() const { return currentTrack_; }
 
   private:

@@ -12,5 +12,7 @@ inline constexpr std::string_view kSplashName = "Splash";
 inline constexpr int kGarageBuildIndex = 1;
 inline constexpr std::string_view kGarageName = "Garage";
 inline constexpr std::string_view kGamePlayName = "GamePlay";
+// The level editor, opened from the garage.
+inline constexpr std::string_view kEditorName = "Editor";
 
 }  // namespace game::scenes

@@ -114,7 +114,8 @@ class EveryScreen : public ::testing::TestWithParam<WindowShape> {
         return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
                ads["video"]["showing"] == true;
     }
-    // The driving screen: every button and control is at least 110 design px on each side
+    // The driving screen and the editor: every button and control is at least 110 design px
+    // on each side
     // (the screen's rule for touch), in window px at this window's scale.
     void CheckTouchSizes(const std::string& state) {
         SCOPED_TRACE(state);
@@ -124,6 +125,8 @@ class EveryScreen : public ::testing::TestWithParam<WindowShape> {
                                      float(shape.h) / (portrait ? 1920.0f : 1080.0f));
         const json ui = Send("ui");
         for (const json& e : ui["elements"]) {
+            if (e["kind"] == "ad")
+                continue;  // an ad's size is the ad network's, not a control of the game
             const float w = e["rect"][2], h = e["rect"][3];
             EXPECT_GE(std::min(w, h) + 0.5f, 110.0f * scale) << e.dump();
         }
@@ -196,7 +199,7 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
     Send("wait 3.5");
     Send("store set Levels1 1");  // level 2 open, for the failed panel's skip
     Check("garage", {"Play", "OnPlay", "Customize", "Prev", "Next", "SetControls0",
-                     "OpenControlSettings", "Banner"});
+                     "OpenControlSettings", "OpenEditor", "Banner"});
     ASSERT_TRUE(Send("click OpenControlSettings")["ok"]);
     Check("controls' settings",
           {"LowerSteerSensitivity", "RaiseSteerReturn", "CalibrateTilt", "ToggleLeftHanded",
@@ -218,6 +221,42 @@ TEST_P(EveryScreen, NothingOverlapsOrSitsUnderAnAd) {
     Check("level grid, second page", {"Back", "LevelButton20", "PrevLevelPage", "ShowLevelPage1"});
     ASSERT_TRUE(Send("click ShowLevelPage0")["ok"]);
     ASSERT_TRUE(Send("click Back")["ok"]);
+
+    // The level editor: its palette and buttons, touch-sized, and the lot drawn in the room
+    // they leave (each corner of the fence in the window, under no control).
+    ASSERT_TRUE(Send("click OpenEditor")["ok"]);
+    ASSERT_TRUE(WaitFor([&] { return Send("scene")["name"] == "Editor"; }, 5.0, 0.5));
+    Send("wait 0.5");
+    ASSERT_TRUE(Send("click PickKind4")["ok"]);
+    Check("editor", {"OnBack", "NextSetting", "PickKind0", "PickKind7", "PickSpawn", "PickBay",
+                     "PickFinish", "RotateSelection", "DeleteSelection", "OnCheck", "OnTestDrive",
+                     "LevelName", "OnSave", "OnNew", "Banner"});
+    CheckTouchSizes("editor");
+    {
+        const json ui = Send("ui");
+        const json draft = Send("editor show");
+        ASSERT_TRUE(draft["ok"]) << draft.dump();
+        const std::vector<float> lo = draft["draft"]["lot"]["min"].get<std::vector<float>>();
+        const std::vector<float> hi = draft["draft"]["lot"]["max"].get<std::vector<float>>();
+        for (const auto& [x, z] : {std::pair{lo[0], lo[1]}, std::pair{lo[0], hi[1]},
+                                   std::pair{hi[0], lo[1]}, std::pair{hi[0], hi[1]}}) {
+            const json at =
+                Send("sight " + std::to_string(x) + " 0 " + std::to_string(z))["screenPoint"];
+            const float px = at[0], py = at[1];
+            EXPECT_TRUE(px > 0 && py > 0 && px < float(shape.w) && py < float(shape.h))
+                << "lot corner " << x << ", " << z << " at " << at.dump();
+            for (const json& e : ui["elements"]) {
+                const float ex = e["rect"][0], ey = e["rect"][1], ew = e["rect"][2],
+                            eh = e["rect"][3];
+                EXPECT_FALSE(px >= ex && px <= ex + ew && py >= ey && py <= ey + eh)
+                    << "lot corner " << x << ", " << z << " under " << e.dump();
+            }
+        }
+    }
+    ASSERT_TRUE(Send("click OnBack")["ok"]);
+    ASSERT_TRUE(WaitFor([&] { return Send("scene")["name"] == "Garage"; }, 5.0, 0.5));
+    Send("wait 0.5");
+    AnswerLateAd("back from the editor");
 
     // Touch buttons: pause with its ads.
     EnterLevel(0, 0);
