@@ -21,6 +21,7 @@
 #include "content/scenes/vehicle_builder.h"
 #include "content/ui/hud_veil.h"
 #include "content/ui/screen_layout.h"
+#include "content/ui/star_row_ui.h"
 #include "content/ui/widgets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -37,6 +38,7 @@
 #include "game/level/bay_guide.h"
 #include "game/level/game_manager.h"
 #include "game/level/parking_sensors.h"
+#include "game/level/win_stars.h"
 #include "game/startup/scene_list.h"
 
 namespace content {
@@ -406,21 +408,29 @@ engine::GameObject& BuildPausePanel(engine::Scene& s, GameManager& gm) {
 engine::GameObject& BuildCompletePanel(engine::Scene& s, GameManager& gm) {
     auto& complete = FullPanel(s, nullptr, "LevelCompleted", palette::kDim);
     {
-        auto& card = Card(s, complete, "Parked!", palette::kAccent);
+        // Taller than the failed card: the win's stars and what they were missed by sit
+        // between the level's number and the coins.
+        auto& card = Card(s, complete, "Parked!", palette::kAccent, 860.0f);
         engine::Transform* c = &card.transform();
         gm.LevelNoInComplete =
             TextOf(Label(s, c, "LevelNoInComplete", {{0.5f, 0.0f}, {0, 185}, {900, 70}}, "Level 1",
                          48.0f, palette::kMuted));
-        Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280}, {900, 60}}, "Coins earned", 40.0f,
-              palette::kMuted);
+        auto& stars = complete.AddComponent<game::WinStars>();
+        stars.Row =
+            &BuildStarRow(s, c, "WinStarRow", {{0.5f, 0.0f}, {0, 275}, {360, 100}}, 96.0f, 116.0f);
+        stars.Note = TextOf(Label(s, c, "StarsNote", {{0.5f, 0.0f}, {0, 355}, {940, 50}}, "", 30.0f,
+                                  palette::kMuted));
+        constexpr float kCoins = 140.0f;  // how far the coins sit below where they were
+        Label(s, c, "CoinsCaption", {{0.5f, 0.0f}, {0, 280 + kCoins}, {900, 60}}, "Coins earned",
+              40.0f, palette::kMuted);
         gm.TotalCoinInComplete =
-            TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345}, {900, 100}}, "0",
-                         96.0f, palette::kAccent));
-        Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430}, {520, 60}}, "Watch a video for",
-              36.0f, palette::kMuted);
-        gm.DoubleCoinInComplete =
-            TextOf(Label(s, c, "DoubleCoinInComplete", {{0.5f, 0.0f}, {190, 430}, {200, 60}}, "0",
-                         44.0f, palette::kAccent));
+            TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345 + kCoins}, {900, 100}},
+                         "0", 96.0f, palette::kAccent));
+        Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430 + kCoins}, {520, 60}},
+              "Watch a video for", 36.0f, palette::kMuted);
+        gm.DoubleCoinInComplete = TextOf(Label(s, c, "DoubleCoinInComplete",
+                                               {{0.5f, 0.0f}, {190, 430 + kCoins}, {200, 60}}, "0",
+                                               44.0f, palette::kAccent));
         IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
                    IconOf(look::UiIcon::Home), "Garage", palette::kButton,
                    Command(gm, &GameManager::OnHome));
@@ -431,7 +441,7 @@ engine::GameObject& BuildCompletePanel(engine::Scene& s, GameManager& gm) {
                    IconOf(look::UiIcon::ChevronRight), "Next", palette::kGo,
                    Command(gm, &GameManager::OnNext));
         gm.DoubleCoinsButton =
-            &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510}, {460, 80}},
+            &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510 + kCoins}, {460, 80}},
                         IconOf(look::UiIcon::Play), "Double them", palette::kAccent,
                         Command(gm, &GameManager::OnClickDoubleCoins));
     }

@@ -8,6 +8,7 @@
 #include "content/scenes/loading_screen_ui.h"
 #include "content/ui/level_pages.h"
 #include "content/ui/screen_layout.h"
+#include "content/ui/star_row_ui.h"
 #include "content/ui/widgets.h"
 #include "engine/core/assert.h"
 #include "engine/render/sprite_library.h"
@@ -147,7 +148,10 @@ engine::TemplateRef LevelButtonTemplate() {
             image->SetActive(false);
         }
         auto& number = Label(s, &root.transform(), "LevelNumber",
-                             {{0.5f, 0.5f}, {0, -6}, {150, 100}}, "1", 64.0f);
+                             {{0.5f, 0.5f}, {0, -16}, {150, 90}}, "1", 64.0f);
+        // The level's best stars under the number (hidden on a locked level).
+        info.Stars = &BuildStarRow(s, &root.transform(), "Stars",
+                                   {{0.5f, 1.0f}, {0, -24}, {132, 40}}, 38.0f, 44.0f);
         info.lockedImage = &locked;
         info.unlockedImage = &unlocked;
         info.Current = &current;

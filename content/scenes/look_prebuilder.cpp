@@ -3,6 +3,7 @@
 #include "content/data/json_reader.h"
 #include "content/data/level_data.h"
 #include "content/look/icons.h"
+#include "content/look/icons_star.h"
 #include "content/look/icons_ui.h"
 #include "content/look/palette.h"
 #include "content/look/surfaces.h"
@@ -26,6 +27,7 @@ bool LookPrebuilder::Step() {
     }
     if (at == kSurfaces + 1) {
         look::RegisterUiIcons(engine());  // the menus' and the driving screen's icons
+        look::RegisterStarIcons(engine());
         return true;
     }
     // The driving screen's and the level grid's pictures: the bay's arrows (one a slice),

@@ -190,7 +190,9 @@ void MainMenu::SpawnLevelButton() {
                     m->OnLevelButtonClick(i);
             });
         };
-        if (store.GetInt(ProgressStore::Key(ProgressStore::kLevels, i)) != 0) {
+        const bool open = store.GetInt(ProgressStore::Key(ProgressStore::kLevels, i)) != 0;
+        info->ShowStars(store.GetInt(ProgressStore::Key(ProgressStore::kStars, i)), !open);
+        if (open) {
             Show(info->unlockedImage, true);
             if (info->LevelNumber)
                 info->LevelNumber->color = engine::Color::White();

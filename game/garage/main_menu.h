@@ -77,6 +77,8 @@ class MainMenu : public engine::Component {
 
     // --- level grid
     void OnPlay();
+    // Builds the level buttons once per garage visit: number, lock or open look, the
+    // current level's marker, and the level's best stars ("Stars" + index).
     void SpawnLevelButton();
     void OnLevelButtonClick(int index);
 

@@ -21,6 +21,7 @@
 #include "game/level/level_particles.h"
 #include "game/level/parking_bay.h"
 #include "game/level/show_me.h"
+#include "game/level/win_stars.h"
 #include "game/progress/progress_store.h"
 
 namespace game {
@@ -339,6 +340,9 @@ void FinishPoint::StopVehicle() {
     if (gm->DoubleCoinInComplete)
         gm->DoubleCoinInComplete->text = std::to_string(2 * gm->coinsAmount);
     gm->OfferDoubleCoins();
+    if (gm->LevelCompleted && win_.measured)
+        if (auto* stars = gm->LevelCompleted->GetComponent<WinStars>())
+            stars->Show(win_.measure, win_.rating);
     if (gm->LevelCompleted)
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);

@@ -60,7 +60,8 @@ void RecordWin(ProgressStore& store, int level, const StarRating& rating, double
 
 std::string StarsNote(const WinMeasure& win, const StarRating& rating) {
     if (rating.inTime && rating.parked)
-        return "Quick and neatly parked!";
+        return "Quick and neat: " + std::to_string(WholeSeconds(win.seconds)) + " s, par " +
+               std::to_string(win.par) + " s";
     std::string note;
     if (!rating.inTime)
         note = "Time " + std::to_string(WholeSeconds(win.seconds)) + " s, par " +

@@ -65,9 +65,10 @@ int WholeSeconds(double seconds);
 // when there is none yet or they are fewer. No other key is touched.
 void RecordWin(ProgressStore& store, int level, const StarRating& rating, double seconds);
 
-// One short line for under the stars: what was missed, or praise when nothing was.
+// One short line for under the stars: what was missed, or the time when nothing was.
 //   "Time 21 s, par 20 s", "Park straighter: 9° off the bay's line",
-//   "Park further in: 78% in the bay", joined with " · " when both were missed.
+//   "Park further in: 78% in the bay", joined with " · " when both were missed;
+//   "Quick and neat: 12 s, par 20 s" with all three.
 std::string StarsNote(const WinMeasure& win, const StarRating& rating);
 
 }  // namespace game

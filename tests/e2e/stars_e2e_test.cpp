@@ -53,6 +53,24 @@ struct Stars : ::testing::Test {
         Send("ad close");  // the win's interstitial
         return Active("LevelCompleted") && !Active("LevelFailed");
     }
+    // Level button `level` shows a row of `earned` stars of three, the rest empty.
+    void ExpectButtonStars(int level, int earned) {
+        const std::string row = "LevelButton" + std::to_string(level) + "/Stars";
+        EXPECT_TRUE(Active(row)) << row;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Inspect(row + "/Star" + std::to_string(i))["sprite"],
+                      i < earned ? "IconStar" : "IconStarMissed")
+                << row << " star " << i;
+    }
+    // The complete panel shows `earned` stars and `note` under them.
+    void ExpectPanelStars(int earned, const std::string& note) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Inspect("WinStarRow/Star" + std::to_string(i))["sprite"],
+                      i < earned ? "IconStar" : "IconStarMissed")
+                << "panel star " << i;
+        EXPECT_TRUE(Active("WinStarRow"));
+        EXPECT_EQ(Inspect("StarsNote")["text"], note);
+    }
     // The coins the level-complete panel says the win paid.
     int PanelCoins() {
         return std::stoi(Inspect("TotalCoinInComplete")["text"].get<std::string>());
@@ -84,6 +102,8 @@ TEST_F(Stars, AWinEarnsStarsKeepsThemAndPaysTheUsualCoins) {
     EXPECT_EQ(level["bestTime"], best);
     EXPECT_EQ(Stored("Stars0"), 3);
     EXPECT_EQ(Stored("BestTime0"), best);
+    ExpectPanelStars(3, "Quick and neat: " + std::to_string(best) + " s, par " +
+                            std::to_string(data.par) + " s");
     // The payment is the level's usual draw, untouched by the stars.
     const int paid = PanelCoins();
     EXPECT_GE(paid, 300);
@@ -103,10 +123,48 @@ TEST_F(Stars, AWinEarnsStarsKeepsThemAndPaysTheUsualCoins) {
     EXPECT_EQ(level["stars"], 2) << "over par: " << level;
     EXPECT_GT(level["winTime"].get<double>(), double(data.par));
     EXPECT_EQ(level["bestTime"], best) << "the best time stays";
+    ExpectPanelStars(2, "Time " + std::to_string(int(std::ceil(level["winTime"].get<double>()))) +
+                            " s, par " + std::to_string(data.par) + " s");
     EXPECT_EQ(Stored("Stars0"), 3) << "a worse run never lowers the stars";
     EXPECT_EQ(Stored("BestTime0"), best);
     const int paidSecond = PanelCoins();
     EXPECT_GE(paidSecond, 300);
     EXPECT_LE(paidSecond, 799);
     EXPECT_EQ(Coins(), coinsBeforeSecond + paidSecond) << "two stars pay as three do";
+
+    // Back in the garage, the grid shows them: three on level 1, three empty ones on the
+    // level the win opened, none on a locked level.
+    ASSERT_EQ(Send("click OnHome")["ok"], true);
+    for (int i = 0; i < 60 && Send("scene")["name"] != "Garage"; ++i)
+        Send("wait 0.1");
+    Send("wait 0.3");
+    Send("ad close");
+    ASSERT_EQ(Send("click OnPlay")["ok"], true);
+    ExpectButtonStars(0, 3);
+    ExpectButtonStars(1, 0);
+    EXPECT_FALSE(Active("LevelButton2/Stars")) << "a locked level shows no stars";
+}
+
+TEST_F(Stars, TheGridShowsEachLevelsBestStarsOnEveryPage) {
+    // Stars as earlier wins left them, on both sides of a page break.
+    struct Case {
+        int level, stars;
+    } cases[] = {{0, 1}, {3, 2}, {19, 3}, {20, 0}, {21, 2}};
+    for (const Case& c : cases) {
+        Send("store set Levels" + std::to_string(c.level) + " 1");
+        if (c.stars > 0)
+            Send("store set Stars" + std::to_string(c.level) + " " + std::to_string(c.stars));
+    }
+    Send("store set Stars5 3");  // stars on a level still locked are not shown
+    ASSERT_EQ(Send("load Garage")["ok"], true);
+    Send("wait 0.3");
+    ASSERT_EQ(Send("click OnPlay")["ok"], true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, c.level));
+        ExpectButtonStars(c.level, c.stars);
+    }
+    ASSERT_TRUE(spoton_test::TurnGridToLevel(game, 5));
+    EXPECT_TRUE(Active("LevelButton5/LockedImage"));
+    EXPECT_FALSE(Active("LevelButton5/Stars"));
 }

@@ -102,7 +102,7 @@ TEST(StarRating, TheNoteSaysWhatWasMissed) {
         WinMeasure win;
         std::string note;
     } cases[] = {
-        {{12.0, 20, 1.0f, 0.0f}, "Quick and neatly parked!"},
+        {{11.5, 20, 1.0f, 0.0f}, "Quick and neat: 12 s, par 20 s"},
         {{20.4, 20, 1.0f, 0.0f}, "Time 21 s, par 20 s"},
         {{12.0, 20, 0.785f, 0.0f}, "Park further in: 78% in the bay"},
         {{12.0, 20, 0.95f, 11.2f}, "Park straighter: 12\xC2\xB0 off the bay's line"},
