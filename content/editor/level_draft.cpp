@@ -159,6 +159,19 @@ std::string Name(const DraftObstacle& o, int index) {
     return std::string(o.kind->name) + " (obstacle " + std::to_string(index) + ")";
 }
 
+// Why `space`, kept for `what` ("the spawn", "the bay"), cannot be there: on `other`
+// (`otherWhat`) or on one of `obstacles`; empty when it is clear of them.
+std::optional<std::string> Clash(const Rect& space, const char* what, const Rect& other,
+                                 const char* otherWhat,
+                                 const std::vector<DraftObstacle>& obstacles) {
+    if (Overlap(space, other))
+        return std::string(what) + " must not overlap " + otherWhat;
+    for (std::size_t i = 0; i < obstacles.size(); ++i)
+        if (Overlap(space, FootprintOf(obstacles[i])))
+            return std::string(what) + " must not overlap the " + Name(obstacles[i], int(i));
+    return std::nullopt;
+}
+
 std::optional<std::string> Printable(std::string_view text, std::size_t maxLength,
                                      std::size_t minLength, const char* what) {
     if (text.size() < minLength || text.size() > maxLength)
@@ -231,11 +244,8 @@ std::optional<std::string> LevelDraft::SetSpawn(const DraftPose& pose) {
     const Rect space = MakeRect(p, kSpawnSpace);
     if (!InsideLot(space, lotMin_, lotMax_))
         return std::string("the spawn must lie inside the lot with room for the car");
-    if (Overlap(space, MakeRect(bay_, baySize_)))
-        return std::string("the spawn must not overlap the bay");
-    for (std::size_t i = 0; i < obstacles_.size(); ++i)
-        if (Overlap(space, FootprintOf(obstacles_[i])))
-            return "the spawn must not overlap the " + Name(obstacles_[i], int(i));
+    if (auto clash = Clash(space, "the spawn", MakeRect(bay_, baySize_), "the bay", obstacles_))
+        return clash;
     spawn_ = p;
     Changed();
     return std::nullopt;
@@ -249,11 +259,8 @@ std::optional<std::string> LevelDraft::SetBay(const DraftPose& pose) {
     const Rect bay = MakeRect(p, baySize_);
     if (!InsideLot(bay, lotMin_, lotMax_))
         return std::string("the bay must lie inside the lot");
-    if (Overlap(bay, MakeRect(spawn_, kSpawnSpace)))
-        return std::string("the bay must not overlap the spawn");
-    for (std::size_t i = 0; i < obstacles_.size(); ++i)
-        if (Overlap(bay, FootprintOf(obstacles_[i])))
-            return "the bay must not overlap the " + Name(obstacles_[i], int(i));
+    if (auto clash = Clash(bay, "the bay", MakeRect(spawn_, kSpawnSpace), "the spawn", obstacles_))
+        return clash;
     bay_ = p;
     Changed();
     return std::nullopt;
@@ -265,11 +272,8 @@ std::optional<std::string> LevelDraft::SetBaySize(engine::Vec2 size) {
     const Rect bay = MakeRect(bay_, size);
     if (!InsideLot(bay, lotMin_, lotMax_))
         return std::string("the bay must lie inside the lot");
-    if (Overlap(bay, MakeRect(spawn_, kSpawnSpace)))
-        return std::string("the bay must not overlap the spawn");
-    for (std::size_t i = 0; i < obstacles_.size(); ++i)
-        if (Overlap(bay, FootprintOf(obstacles_[i])))
-            return "the bay must not overlap the " + Name(obstacles_[i], int(i));
+    if (auto clash = Clash(bay, "the bay", MakeRect(spawn_, kSpawnSpace), "the spawn", obstacles_))
+        return clash;
     baySize_ = size;
     finishAlong_ = std::clamp(finishAlong_, -size.y * 0.5f + 0.3f, size.y * 0.5f - 0.3f);
     Changed();

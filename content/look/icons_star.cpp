@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/look/icons_ui.h"
 #include "engine/render/sprite_library.h"
 
 namespace content::look {
@@ -11,8 +12,6 @@ namespace {
 
 using engine::Color;
 
-constexpr int kPx = 96;  // width and height of the picture
-constexpr int kSub = 4;  // samples per axis, per pixel
 constexpr float kPi = 3.14159265f;
 // The star, in units of half the picture from its centre (y down): five points on a circle
 // of kOuter, the notches between them on kInner; its middle a little below the centre so
@@ -80,29 +79,9 @@ Color MissedAt(const Star& star, P p) {
 
 engine::TextureRef StarPicture(bool earned) {
     static const Star star;
-    auto t =
-        std::make_shared<engine::Texture>(earned ? kStarEarnedSprite : kStarMissedSprite, kPx, kPx);
-    for (int py = 0; py < kPx; ++py) {
-        for (int px = 0; px < kPx; ++px) {
-            // Average with alpha weighting, so edges fade rather than darken.
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSub; ++sy) {
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const P at{(float(px) + (float(sx) + 0.5f) / kSub) / kPx * 2.0f - 1.0f,
-                               (float(py) + (float(sy) + 0.5f) / kSub) / kPx * 2.0f - 1.0f};
-                    const Color c = earned ? EarnedAt(star, at) : MissedAt(star, at);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            }
-            t->SetPixel(
-                px, py,
-                a > 0.0f ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color{1, 1, 1, 0});
-        }
-    }
-    return t;
+    return PaintIconPicture(earned ? kStarEarnedSprite : kStarMissedSprite, [&](float x, float y) {
+        return earned ? EarnedAt(star, {x, y}) : MissedAt(star, {x, y});
+    });
 }
 
 void RegisterStarIcons(engine::Engine& engine) {

@@ -264,9 +264,9 @@ std::string UiIconSprite(UiIcon icon) {
     return std::string("Icon") + IconName(icon);
 }
 
-engine::TextureRef UiIconPicture(UiIcon icon) {
-    auto t = std::make_shared<engine::Texture>(UiIconSprite(icon), kPx, kPx);
-    const std::function<Color(P)> at = Painter(icon);
+engine::TextureRef PaintIconPicture(std::string name,
+                                    const std::function<Color(float x, float y)>& at) {
+    auto t = std::make_shared<engine::Texture>(std::move(name), kPx, kPx);
     for (int py = 0; py < kPx; ++py) {
         for (int px = 0; px < kPx; ++px) {
             // Average with alpha weighting, so edges fade rather than darken.
@@ -275,7 +275,7 @@ engine::TextureRef UiIconPicture(UiIcon icon) {
                 for (int sx = 0; sx < kSub; ++sx) {
                     const float x = (float(px) + (float(sx) + 0.5f) / kSub) / kPx * 2.0f - 1.0f;
                     const float y = (float(py) + (float(sy) + 0.5f) / kSub) / kPx * 2.0f - 1.0f;
-                    const Color c = at({x, y});
+                    const Color c = at(x, y);
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
@@ -288,6 +288,11 @@ engine::TextureRef UiIconPicture(UiIcon icon) {
         }
     }
     return t;
+}
+
+engine::TextureRef UiIconPicture(UiIcon icon) {
+    const std::function<Color(P)> at = Painter(icon);
+    return PaintIconPicture(UiIconSprite(icon), [&](float x, float y) { return at({x, y}); });
 }
 
 void RegisterUiIcons(engine::Engine& engine) {

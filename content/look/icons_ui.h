@@ -3,6 +3,7 @@
 // colour tints them, 96 x 96 px with edges smoothed by 4 x 4 samples a pixel. The coin
 // has its own colours.
 
+#include <functional>
 #include <string>
 
 #include "engine/render/texture.h"
@@ -45,5 +46,11 @@ std::string UiIconSprite(UiIcon icon);
 engine::TextureRef UiIconPicture(UiIcon icon);
 // Registers every icon with the engine's sprite library, once (later calls find them).
 void RegisterUiIcons(engine::Engine& engine);
+
+// A picture of the icons' size painted by `at` (x and y from -1 to 1 across it, y down; a
+// clear colour outside the shape), each pixel the alpha-weighted mean of 4 x 4 samples so
+// edges fade rather than darken. The icons and the stars are drawn with it.
+engine::TextureRef PaintIconPicture(std::string name,
+                                    const std::function<engine::Color(float x, float y)>& at);
 
 }  // namespace content::look
