@@ -152,6 +152,13 @@ void ReadList(const Field& root, const char* name, std::vector<T>& out, Read rea
 
 }  // namespace
 
+uint64_t LevelTextCheck(std::string_view text) {
+    uint64_t check = 14695981039346656037ull;
+    for (unsigned char c : text)
+        check = (check ^ c) * 1099511628211ull;
+    return check;
+}
+
 LevelData ParseLevel(std::string_view text, const std::string& file) {
     const nlohmann::json doc = Field::Parse(text, file);
     Field root(doc, file, "");
@@ -159,10 +166,7 @@ LevelData ParseLevel(std::string_view text, const std::string& file) {
                     "ramps", "setting"});
     LevelData level;
     level.file = file;
-    // FNV-1a of the file's bytes: what a recorded run of the level was driven on.
-    level.check = 14695981039346656037ull;
-    for (unsigned char c : text)
-        level.check = (level.check ^ c) * 1099511628211ull;
+    level.check = LevelTextCheck(text);
     level.title = root["title"].String();
     level.hint = root["hint"].String();
     level.par = root["par"].Int(kMinPar, kMaxPar);

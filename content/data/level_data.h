@@ -105,6 +105,10 @@ struct LevelData {
     LevelSetting setting = LevelSetting::City;
 };
 
+// The check of a level file's text (FNV-1a of its bytes): what a recorded run was driven on
+// and what the level's made scenery belongs to.
+uint64_t LevelTextCheck(std::string_view text);
+
 // Parses and validates one level file; throws DataError naming the file and field.
 LevelData ParseLevel(std::string_view text, const std::string& file);
 // Every level under content/data/levels, in file-name order. The files are built into the

@@ -79,6 +79,7 @@ void LevelEditor::FinishCheck() {
 int LevelEditor::StartTestDrive() {
     LevelData level = draft_.ToLevelData();
     level.file = "the editor's level";
+    level.check = LevelTextCheck(draft_.ToJson());  // each layout its own scenery
     levels_.SetTrial(std::move(level));
     return levels_.TrialLevelIndex();
 }

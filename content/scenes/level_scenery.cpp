@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -494,14 +495,16 @@ Made MakeScenery(const LevelData& level, int index) {
     return made;
 }
 
-// The engine's scenery of each level, made once (the levels are built into the program).
+// The engine's scenery of each level, made once: by file, index and the check of its text,
+// so an own level saved again under its name, or a draft test-driven after an edit, gets
+// scenery laid out for its new lot.
 struct Sceneries {
-    std::map<std::pair<std::string, int>, Made> made;
+    std::map<std::tuple<std::string, int, uint64_t>, Made> made;
 };
 
 const Made& SceneryOf(engine::Engine& engine, const LevelData& level, int index) {
     auto& made = engine.Service<Sceneries>().made;
-    const auto key = std::make_pair(level.file, index);
+    const auto key = std::make_tuple(level.file, index, level.check);
     auto it = made.find(key);
     if (it == made.end())
         it = made.emplace(key, MakeScenery(level, index)).first;

@@ -178,3 +178,22 @@ TEST_F(EditorService, StoreRefusesUnsafeNamesAndInvalidLevels) {
 }
 
 }  // namespace
+
+// The driving scene keeps each level's scenery by file, index and check: a test drive after an
+// edit must not meet the scenery laid out for the layout before it.
+TEST_F(EditorService, EachTestDrivenLayoutCarriesItsOwnCheck) {
+    editor.StartTestDrive();
+    const uint64_t first = editor.levels().trial()->check;
+    editor.StartTestDrive();
+    EXPECT_EQ(editor.levels().trial()->check, first) << "the same layout, the same scenery";
+
+    editor.draft().SetSetting(content::LevelSetting::Night);
+    editor.StartTestDrive();
+    const uint64_t night = editor.levels().trial()->check;
+    EXPECT_NE(night, first);
+
+    ASSERT_FALSE(editor.draft().SetLot({-12, -8}, {12, 34}));
+    editor.StartTestDrive();
+    EXPECT_NE(editor.levels().trial()->check, night);
+    editor.EndTestDrive();
+}
