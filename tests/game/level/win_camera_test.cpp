@@ -156,8 +156,18 @@ class WinCamera : public spoton_test::GameFixture {
 TEST_F(WinCamera, EveryLevelIsFilmedClearOfEverythingWithEveryCar) {
     const int levels = int(content::LoadAllLevels().size());
     const int vehicles = int(content::LoadAllVehicles().size());
+#ifdef SPOTON_SANITIZED_GAME
+    // The sanitizer build runs this some forty times slower: there the first car is filmed a
+    // tenth of a second apart too and the others on every other level (the release build
+    // films every level with every car, the first car every frame).
+    const int firstCarStride = 6, otherCarsLevelStep = 2;
+#else
+    const int firstCarStride = 1, otherCarsLevelStep = 1;
+#endif
     for (int vehicle = 0; vehicle < vehicles; ++vehicle)
         for (int level = 0; level < levels; ++level) {
+            if (vehicle != 0 && level % otherCarsLevelStep != 0)
+                continue;
             StartLevel(level, vehicle);
             ParkInTheBay(false);
             const std::string what =
@@ -165,7 +175,7 @@ TEST_F(WinCamera, EveryLevelIsFilmedClearOfEverythingWithEveryCar) {
             ASSERT_FALSE(Finish().armed()) << what << ": the parked car won";
             // Every frame with the first car; a tenth of a second apart with the others
             // (the checks are the slow part under the sanitizers).
-            CheckTheSequence(what, vehicle == 0 ? 1 : 6);
+            CheckTheSequence(what, vehicle == 0 ? firstCarStride : 6);
             if (HasFatalFailure())
                 return;
         }
