@@ -29,6 +29,7 @@
 // objects destroyed inside a callback stay readable until the end of the frame, but their
 // delayed calls and routines stop at once.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -105,6 +106,7 @@ class Component {
     bool enabledCalled_ = false;    // inside an OnEnable..OnDisable bracket
     bool removed_ = false;          // OnDestroy ran / object gone
     unsigned char idlePhases_ = 0;  // kIdle* bits: per-frame callbacks not overridden
+    uint64_t attachSerial_ = 0;     // the World's count of components when this one came
 };
 
 }  // namespace engine

@@ -51,9 +51,8 @@ void World::Create(Component& c) {
 
 void World::OnComponentAttached(Component& c) {
     startsMayChange_ = true;
+    c.attachSerial_ = ++attached_;
     components_.push_back(&c);
-    for (PhaseList& phase : phases_)
-        phase.members.push_back(&c);
     pendingStart_.push_back(&c);
     const Scene& scene = *c.owner_->scene_;
     if (scene.constructing() || !scene.live()) {
@@ -155,6 +154,14 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        // Into the per-frame lists now, in the order the components came (until it starts
+        // a component has nothing to do in them: the hidden panels' many are never walked).
+        for (PhaseList& phase : phases_) {
+            auto at = std::upper_bound(
+                phase.members.begin(), phase.members.end(), c->attachSerial_,
+                [](uint64_t serial, const Component* m) { return serial < m->attachSerial_; });
+            phase.members.insert(at, c);
+        }
         c->OnStart();
     }
     // Components added during OnStart are started next frame.
@@ -164,14 +171,14 @@ void World::RunStarts() {
 }
 
 void World::RunPhase(PhaseList& phase, void (Component::*callback)(), unsigned char idleBit) {
-    // Components added during the pass start next frame; removal waits for the frame end,
-    // so walking by index over the growing list is safe. Components that do not override
+    // Components join the lists when they start, and they start between frames (RunStarts);
+    // removal waits for the frame end, so walking by index is safe. Components that do not override
     // the callback mark themselves idle in it the first time and leave the list after.
     std::vector<Component*>& members = phase.members;
     const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = members[i];
-        if (!c->started_ || !CanRun(*c))
+        if (!CanRun(*c))
             continue;
         (c->*callback)();
         if (c->idlePhases_ & idleBit)

@@ -45,6 +45,27 @@ TEST(Lifecycle, ComponentsRunInCreationOrderEachPhase) {
                           "A:late", "B:late"}));
 }
 
+TEST(Lifecycle, AComponentThatStartsLateStillRunsInCreationOrder) {
+    Journal j;
+    engine::Engine e;
+    engine::GameObject& a = MakeSpy(e, j, "A");
+    a.SetActive(false);  // made first, started last
+    engine::GameObject& b = MakeSpy(e, j, "B");
+    MakeSpy(e, j, "C");
+    e.Tick(20'000'000);
+    j.clear();
+    a.SetActive(true);
+    b.SetActive(false);
+    e.Tick(20'000'000);
+    EXPECT_EQ(j, (Journal{"A:enable", "B:disable", "A:start", "A:physics", "C:physics", "A:update",
+                          "C:update", "A:late", "C:late"}));
+    j.clear();
+    b.SetActive(true);  // started before: back in its own place
+    e.Tick(20'000'000);
+    EXPECT_EQ(j, (Journal{"B:enable", "A:physics", "B:physics", "C:physics", "A:update", "B:update",
+                          "C:update", "A:late", "B:late", "C:late"}));
+}
+
 namespace {
 // Overrides OnUpdate alone; the World passes it by in the other per-frame phases.
 class UpdateOnly : public engine::Component {
