@@ -106,7 +106,6 @@ class Component {
     bool enabledCalled_ = false;    // inside an OnEnable..OnDisable bracket
     bool removed_ = false;          // OnDestroy ran / object gone
     unsigned char idlePhases_ = 0;  // kIdle* bits: per-frame callbacks not overridden
-    uint64_t attachSerial_ = 0;     // the World's count of components when this one came
 };
 
 }  // namespace engine

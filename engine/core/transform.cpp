@@ -11,7 +11,7 @@
 namespace engine {
 
 Transform::Transform(GameObject& owner)
-    : owner_(owner), editStamp_(owner.world().NoteTransformEdit()) {}
+    : owner_(owner), editStamp_(uint32_t(owner.world().NoteTransformEdit())) {}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     SPOTON_ASSERT(parent != this, "a transform cannot be its own parent");
@@ -42,7 +42,7 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::MarkStale() {
-    editStamp_ = owner_.world().NoteTransformEdit();
+    editStamp_ = uint32_t(owner_.world().NoteTransformEdit());
     MarkSubtreeStale();
 }
 

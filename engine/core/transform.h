@@ -47,7 +47,7 @@ class Transform {
     // World::transformEdits() when this transform was made or its local pose or parent last
     // changed: an unchanged stamp means an unchanged local pose and parent (and a transform
     // made anew never has the stamp of one gone before it).
-    uint64_t editStamp() const { return editStamp_; }
+    uint32_t editStamp() const { return editStamp_; }
 
     // Local rotation as Euler angles in degrees, see math.h for the order.
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -96,13 +96,15 @@ class Transform {
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    uint64_t editStamp_;  // see editStamp
     // Kept world values (see MarkStale). A child's kept value is only ever valid while its
     // parent's is, because working out the child's asks the parent for its own.
     mutable Mat4 worldMatrix_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool matrixValid_ = false;
     mutable bool rotationValid_ = false;
+    // See editStamp: the low 32 bits (they fit the padding after the flags; a pose watch
+    // would need 2^32 edits between two of its checks to be fooled).
+    uint32_t editStamp_;
 };
 
 }  // namespace engine

@@ -51,7 +51,6 @@ void World::Create(Component& c) {
 
 void World::OnComponentAttached(Component& c) {
     startsMayChange_ = true;
-    c.attachSerial_ = ++attached_;
     components_.push_back(&c);
     pendingStart_.push_back(&c);
     const Scene& scene = *c.owner_->scene_;
@@ -154,15 +153,25 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
-        // Into the per-frame lists now, in the order the components came (until it starts
-        // a component has nothing to do in them: the hidden panels' many are never walked).
-        for (PhaseList& phase : phases_) {
-            auto at = std::upper_bound(
-                phase.members.begin(), phase.members.end(), c->attachSerial_,
-                [](uint64_t serial, const Component* m) { return serial < m->attachSerial_; });
-            phase.members.insert(at, c);
-        }
+        listsStale_ = true;  // it joins the per-frame lists (below)
         c->OnStart();
+    }
+    // The per-frame lists hold the started components, in creation order, less those that
+    // turned out idle in a phase: made anew from the world's list when some started (until
+    // it starts a component has nothing to do in them: the hidden panels' many are never
+    // walked).
+    if (listsStale_) {
+        listsStale_ = false;
+        for (int p = 0; p < 3; ++p) {
+            const unsigned char idleBit = p == 0   ? Component::kIdlePhysicsStep
+                                          : p == 1 ? Component::kIdleUpdate
+                                                   : Component::kIdleLateUpdate;
+            std::vector<Component*>& members = phases_[p].members;
+            members.clear();
+            for (Component* c : components_)
+                if (c && !c->removed_ && c->started_ && (c->idlePhases_ & idleBit) == 0)
+                    members.push_back(c);
+        }
     }
     // Components added during OnStart are started next frame.
     later.insert(later.end(), pendingStart_.begin() + std::ptrdiff_t(n), pendingStart_.end());

@@ -72,8 +72,8 @@ class World {
 
   private:
     // Per-frame phases (physics step, update, late update): the started components that
-    // may have work in them, in the order they were attached. Those that turn out idle are
-    // dropped after a pass.
+    // may have work in them, in creation order. Those that turn out idle are dropped after
+    // a pass.
     struct PhaseList {
         std::vector<Component*> members;
         bool foundIdle = false;  // a member marked itself idle in the last pass
@@ -97,7 +97,7 @@ class World {
     bool startsMayChange_ = true;
     std::vector<GameObject*> destroyQueue_;
     uint64_t transformEdits_ = 0;  // see transformEdits
-    uint64_t attached_ = 0;        // components attached so far (their attachSerial_)
+    bool listsStale_ = false;      // a component started: the phases' lists are made anew
 };
 
 }  // namespace engine

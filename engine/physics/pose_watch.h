@@ -37,7 +37,7 @@ class PoseWatch {
         Vec3 position{0.0f};                    // its local position when captured, metres
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // its local rotation when captured
         Vec3 scale{1.0f};                       // its local scale when captured, factors
-        uint64_t stamp = 0;                     // its Transform::editStamp() when captured
+        uint32_t stamp = 0;                     // its Transform::editStamp() when captured
     };
     const Link& At(std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
 
