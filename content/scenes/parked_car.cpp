@@ -35,7 +35,7 @@ struct ParkedLook {
     Vec3 hubs[4];           // the wheels' centres in the car's frame
     // Points of the hulls, drawn in by the hull margin: the lower body with the wheels,
     // and the greenhouse.
-    std::vector<Vec3> lowerHull, cabinHull;
+    std::shared_ptr<const engine::MeshHull> lowerHull, cabinHull;
 };
 
 struct ParkedLooks {
@@ -112,10 +112,14 @@ const ParkedLook& LookOf(engine::Engine& engine, BodyStyle style, const Vec3& si
             lower.push_back(p + out->hubs[i]);
     }
     // Only the hulls' corners are kept: every build of the car makes its colliders again.
-    out->lowerHull = engine::MeshCollider::HullCorners(
-        look::InsetBy(std::move(lower), engine::MeshCollider::kMargin));
-    out->cabinHull = engine::MeshCollider::HullCorners(
-        look::InsetBy(std::move(b.cabinHull), engine::MeshCollider::kMargin));
+    // Bullet's shapes of them are worked out here too (the car is not scaled: its meshes
+    // are made at its size), shared by every build.
+    out->lowerHull = std::make_shared<const engine::MeshHull>(engine::MeshCollider::HullCorners(
+        look::InsetBy(std::move(lower), engine::MeshCollider::kMargin)));
+    out->cabinHull = std::make_shared<const engine::MeshHull>(engine::MeshCollider::HullCorners(
+        look::InsetBy(std::move(b.cabinHull), engine::MeshCollider::kMargin)));
+    for (const auto& hull : {out->lowerHull, out->cabinHull})
+        hull->Prepare(Vec3(1.0f));
     return *looks.made.emplace(key, std::move(out)).first->second;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/look/car_body.h"
@@ -78,6 +79,8 @@ struct CarLook {
     engine::MeshRef paint, glass, doorLeft, doorRight, plate;
     engine::MeshRef headLamp, frontIndicator, tailLamp, reverseLamp, rearIndicator;
     std::vector<engine::MeshRef> wheels;  // tyre and rim, by rim design
+    // What the lower body and the greenhouse are hit by, their hulls worked out once.
+    std::shared_ptr<const engine::MeshHull> lowerHull, cabinHull;
 };
 
 engine::MeshRef Share(engine::Mesh mesh) {
@@ -102,6 +105,10 @@ std::shared_ptr<const CarLook> MakeCarLook(const VehicleData& d) {
     // ends where the body does.
     for (std::vector<Vec3>* hull : {&b.lowerHull, &b.cabinHull})
         *hull = look::InsetBy(*hull, engine::MeshCollider::kMargin);
+    // Bullet's shape of each hull is worked out once (ahead by PrepareVehicleLook, or by
+    // the first build of the car) rather than in every build.
+    look->lowerHull = std::make_shared<const engine::MeshHull>(b.lowerHull);
+    look->cabinHull = std::make_shared<const engine::MeshHull>(b.cabinHull);
     look->paint = Share(std::move(b.paint));
     look->glass = Share(std::move(b.glass));
     look->doorLeft = Share(std::move(b.doorLeft));
@@ -183,7 +190,7 @@ void Lamps(GameObject& root, engine::VehicleController& controller, const CarLoo
 
 // A part of the body drawn with `mesh` and hit as the hull of `hull` (tag "Player").
 void BodyPart(GameObject& obj, const engine::MeshRef& mesh, const engine::MaterialRef& material,
-              const std::vector<Vec3>& hull) {
+              const std::shared_ptr<const engine::MeshHull>& hull) {
     obj.SetTag(kPlayerTag);
     obj.SetLayer(kVehicleLayer);
     obj.AddComponent<engine::MeshCollider>(hull);
@@ -265,9 +272,9 @@ CarMaterials BuildBody(GameObject& root, const VehicleData& d, int index, Vehicl
 
     // The lower body and the greenhouse, each hit as the hull of what it draws.
     GameObject& lower = Child(root, "Body", Vec3(0.0f));
-    BodyPart(lower, look.paint, paint, shape.lowerHull);
+    BodyPart(lower, look.paint, paint, look.lowerHull);
     GameObject& cabin = Child(root, "Cabin", Vec3(0.0f));
-    BodyPart(cabin, look.glass, glass, shape.cabinHull);
+    BodyPart(cabin, look.glass, glass, look.cabinHull);
 
     // The shade of the body close to the ground, following the car.
     auto& contact = root.AddComponent<engine::ContactShadow>();
@@ -430,6 +437,7 @@ namespace {
 // on first use or ahead by PrepareVehicleLook.
 struct VehicleLooks {
     std::map<std::string, std::shared_ptr<const CarLook>, std::less<>> byKey;
+    std::set<std::string, std::less<>> hullsMade;  // keys whose hulls' shapes are made
 };
 
 std::string LookKey(const VehicleData& d) {
@@ -452,10 +460,19 @@ const CarLook& LookOf(engine::Engine& engine, const VehicleData& d) {
 }  // namespace
 
 bool PrepareVehicleLook(engine::Engine& engine, const VehicleData& vehicle) {
-    auto& looks = engine.Service<VehicleLooks>().byKey;
-    if (looks.find(LookKey(vehicle)) != looks.end())
+    auto& looks = engine.Service<VehicleLooks>();
+    const std::string key = LookKey(vehicle);
+    if (looks.byKey.find(key) == looks.byKey.end()) {
+        LookOf(engine, vehicle);
+        return true;
+    }
+    if (looks.hullsMade.count(key) != 0)
         return false;
-    LookOf(engine, vehicle);
+    // The car's root is not scaled: the shapes are those its colliders are built at.
+    const CarLook& look = LookOf(engine, vehicle);
+    for (const auto& hull : {look.lowerHull, look.cabinHull})
+        hull->Prepare(Vec3(1.0f));
+    looks.hullsMade.insert(key);
     return true;
 }
 

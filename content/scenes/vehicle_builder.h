@@ -24,9 +24,10 @@ std::vector<engine::TemplateRef> MakeVehicleTemplates(const std::vector<VehicleD
                                                       VehicleUse use);
 
 // The meshes a vehicle draws (body, glass, doors, tyres, the eight rims, lamps, plates)
-// depend only on its data: each engine makes them once, on the first build of that
-// vehicle, or ahead through this call. Makes `vehicle`'s now unless made already; answers
-// whether it made them (the splash prebuilds one vehicle a frame).
+// and the shapes of the hulls it is hit by depend only on its data: each engine makes them
+// once, on the first build of that vehicle, or ahead through this call. Does the next
+// step of making `vehicle`'s (the meshes, then the hulls' shapes) unless all are made;
+// answers whether it did one (the splash prebuilds a step a frame).
 bool PrepareVehicleLook(engine::Engine& engine, const VehicleData& vehicle);
 
 // `vehicle` as it is drawn, standing, and nothing more (no physics, controller, driver or

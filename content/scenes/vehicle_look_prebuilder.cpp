@@ -10,11 +10,17 @@
 namespace content {
 
 void VehicleLookPrebuilder::OnUpdate() {
+    // Its first frame is the splash's start-up, which made the car on show already.
+    if (!started_) {
+        started_ = true;
+        return;
+    }
     try {
         const auto& vehicles = LoadAllVehicles();
-        // One vehicle made per frame; those made already cost nothing and are passed over.
-        while (next_ < vehicles.size())
-            if (PrepareVehicleLook(engine(), vehicles[next_++]))
+        // One step of one vehicle per frame (its meshes, then its hulls' shapes); what was
+        // made already costs nothing and is passed over.
+        for (; next_ < vehicles.size(); ++next_)
+            if (PrepareVehicleLook(engine(), vehicles[next_]))
                 return;
     } catch (const DataError& e) {
         engine::Log::Error(std::string("vehicle looks: ") + e.what());
