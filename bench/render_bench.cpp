@@ -131,10 +131,11 @@ void Explain(int index) {
     std::printf("level %d\n", index + 1);
     auto list = [&](const char* pass, const std::vector<engine::RenderBatch>& batches) {
         for (const engine::RenderBatch& b : batches)
-            std::printf("  %-11s %4zu x %-28s %-24s %s\n", pass, b.instanceCount,
+            std::printf("  %-11s %4zu x %-28s %-24s %-16s %8zu triangles\n", pass, b.instanceCount,
                         DrawnBy(d.world(), b.mesh.get(), b.material.get()).c_str(),
                         b.material ? b.material->name().c_str() : "-",
-                        b.mesh->name.empty() ? "" : b.mesh->name.c_str());
+                        b.mesh->name.empty() ? "" : b.mesh->name.c_str(),
+                        b.mesh->indices.size() / 3 * b.instanceCount);
     };
     list("shadow", q.shadowCasters());
     list("opaque", q.opaque());
