@@ -35,24 +35,44 @@ class DriveRecorder : public engine::Component {
 
   private:
     void Mix(const void* bytes, std::size_t size);
-    // Whether the collider may be nearer to an obstacle than the clearance so far (a
-    // circle round it against the obstacles' circles).
-    bool Near(engine::Collider& collider);
-
-    // A circle round a car collider's outline, kept in the collider's own frame.
-    struct Circle {
+    // A car collider as the clearance measure keeps it, made when it is first seen (and
+    // again if its scale changes): what its outline is made from, and a box round that.
+    struct Part {
         engine::Ref<engine::Collider> collider;
-        engine::Vec3 localCentre{0.0f};  // the centre of its points, in its frame
-        float radius = 0.0f;             // metres, the outline's growth included
-        engine::Vec3 scale{1.0f};        // the collider's lossy scale it was measured at
+        engine::Vec3 scale{1.0f};  // the collider's lossy scale it was measured at
+        // A hull's points in its frame, its centre added; empty for the other shapes
+        // (their outline is made from their few corners).
+        std::vector<engine::Vec3> points;
+        float grow = 0.0f;  // the outline's growth (a hull's margin), metres
+        // The collider's own frame: the circle round its outline (centre and radius, the
+        // growth at a corner included) and the box round all its points.
+        engine::Vec3 localCentre{0.0f};
+        float radius = 0.0f;
+        engine::Vec3 boxMin{0.0f}, boxMax{0.0f};
     };
-    std::vector<Circle> circles_;
-    std::vector<game::ConvexFootprint> parts_;  // scratch: the moving parts at this step
+    // The part of `collider`, made or made again when needed; null for one without points.
+    const Part* PartOf(engine::Collider& collider);
+    // The clearance from `collider` to the obstacles and the moving parts, where it may
+    // be smaller than the clearance so far.
+    void Measure(engine::Collider& collider);
+    // The outline as game::ColliderOutline makes it, from the part's points only.
+    game::ConvexFootprint Outline(const Part& part);
 
-    std::optional<game::LevelMap> map_;  // the level's obstacles, read at the first step
-    std::vector<engine::Ref<engine::Collider>> moving_;  // the colliders of its moving parts
-    bool started_ = false;                               // the first step was seen
-    double startTime_ = 0.0;                             // scaled seconds at the first step
+    std::vector<Part> parts_;                         // the car's colliders seen so far
+    std::vector<engine::Vec3> world_;                 // scratch: a part's points in the world
+    std::vector<engine::Collider*> colliders_;        // scratch: the car's colliders
+    std::vector<const game::ConvexFootprint*> near_;  // scratch: what one collider may be near
+    // The moving parts' outlines, made again only when a part has moved.
+    struct Mover {
+        engine::Ref<engine::Collider> collider;
+        engine::Mat4 pose{0.0f};  // its world matrix when the outline was made
+        game::ConvexFootprint outline;
+    };
+    std::vector<Mover> movers_;
+
+    std::optional<game::LevelMap> map_;       // the level's obstacles, read at the first step
+    bool started_ = false;                    // the first step was seen
+    double startTime_ = 0.0;                  // scaled seconds at the first step
     engine::Vec3 last_{0.0f};                 // the root's position at the previous step, m
     int direction_ = 0;                       // last moving direction: 1, -1, 0 (none yet)
     float length_ = 0.0f;                     // see drivenLength(), metres
