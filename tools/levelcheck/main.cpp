@@ -8,6 +8,8 @@
 // process of its own, and the table is printed in level order whatever order they finish
 // in. With --par, a table follows of each level's slowest car and the par it suggests
 // (ParFromAutopilotTime in game/level/star_rating.h), beside the par its data holds.
+// The "parked" column says whether a win also earned the parking star (the car in the bay
+// and square to it as it reached the finish); the last line counts the wins that did not.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,15 @@ namespace {
 // A won run slower than the level's par (in whole seconds, as the player is shown it).
 bool OverPar(const levelcheck::RunResult& r) {
     return r.won && game::WholeSeconds(r.winTime) > r.par;
+}
+
+// A won run that earned the parking star: the car stood in the bay, square to its line,
+// as it reached the finish.
+bool Parked(const levelcheck::RunResult& r) {
+    game::WinMeasure m;
+    m.inBay = r.winInBay;
+    m.headingDegrees = r.winHeading;
+    return r.won && r.stars > 0 && game::RateWin(m).parked;
 }
 
 // Each level's slowest won run and the par it suggests, beside the par in the data.
@@ -59,10 +70,12 @@ void PrintPars(const std::vector<levelcheck::RunResult>& results) {
 }
 
 void PrintHeader() {
-    std::printf("%-5s %-24s %-12s %-4s %7s %5s %5s %6s %6s %7s %4s %7s %6s %5s %8s %8s  %-16s %s\n",
-                "level", "title", "vehicle", "won", "time s", "par", "stars", "in bay",
-                "head \xC2\xB0", "path m", "dirs", "clear m", "margin", "plans", "plan ms",
-                "frame ms", "hash", "note");
+    std::printf(
+        "%-5s %-24s %-12s %-4s %7s %5s %5s %6s %6s %-6s %7s %4s %7s %6s %5s %8s %8s  %-16s "
+        "%s\n",
+        "level", "title", "vehicle", "won", "time s", "par", "stars", "in bay", "head \xC2\xB0",
+        "parked", "path m", "dirs", "clear m", "margin", "plans", "plan ms", "frame ms", "hash",
+        "note");
 }
 
 void PrintRow(const levelcheck::RunResult& r) {
@@ -92,13 +105,17 @@ void PrintRow(const levelcheck::RunResult& r) {
     if (r.smallestClearance < 1e8f)
         std::snprintf(clear, sizeof clear, "%.2f", r.smallestClearance);
     std::printf(
-        "%-5d %-24.24s %-12.12s %-4s %7s %5d %5s %6s %6s %7.1f %4d %7s %6.2f %5d %8.0f %8.1f  "
+        "%-5d %-24.24s %-12.12s %-4s %7s %5d %5s %6s %6s %-6s %7.1f %4d %7s %6.2f %5d %8.0f %8.1f  "
         "%016llx "
         "%s\n",
         r.level + 1, r.title.c_str(), r.vehicleName.c_str(), r.won ? "yes" : "NO", time, r.par,
-        stars, inBay, heading, r.drivenLength, r.directionChanges, clear,
-        r.margin < 1e8f ? r.margin : 0.0f, r.plans, double(r.planNanos) / 1e6,
-        double(r.longestFrameNanos) / 1e6, static_cast<unsigned long long>(r.hash), note.c_str());
+        stars, inBay, heading,
+        !r.won      ? "-"
+        : Parked(r) ? "yes"
+                    : "no",
+        r.drivenLength, r.directionChanges, clear, r.margin < 1e8f ? r.margin : 0.0f, r.plans,
+        double(r.planNanos) / 1e6, double(r.longestFrameNanos) / 1e6,
+        static_cast<unsigned long long>(r.hash), note.c_str());
     std::fflush(stdout);
 }
 
@@ -173,7 +190,7 @@ int main(int argc, char** argv) {
 
     const auto began = std::chrono::steady_clock::now();
     PrintHeader();
-    int notWon = 0, overPar = 0;
+    int notWon = 0, overPar = 0, notParked = 0;
     std::vector<levelcheck::RunResult> results;
     // The levels' trend, ten at a time: how near the cars come to things and how often
     // they change direction (the levels get harder as they go on, with rests between).
@@ -188,6 +205,8 @@ int main(int argc, char** argv) {
             ++notWon;
         if (OverPar(r))
             ++overPar;
+        if (r.won && !Parked(r))
+            ++notParked;
         PrintRow(r);
         results.push_back(r);
         Stretch& s = stretches[std::size_t(r.level / 10)];
@@ -209,7 +228,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (pars)
         PrintPars(results);
-    std::printf("%zu run(s): %d not won, %d over par; %.1f s with %d job(s)\n", runs.size(), notWon,
-                overPar, seconds, jobs);
+    std::printf(
+        "%zu run(s): %d not won, %d over par, %d won but not parked; %.1f s with %d job(s)\n",
+        runs.size(), notWon, overPar, notParked, seconds, jobs);
     return notWon > 0 || overPar > 0 ? 1 : 0;
 }

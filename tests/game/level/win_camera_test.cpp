@@ -50,7 +50,9 @@ class WinCamera : public spoton_test::GameFixture {
         Run(0.5);  // settled on its springs
     }
     // Puts the car in the middle of the bay, along it (or turned round: reversed in), and
-    // lets it touch the finish as a parked car does.
+    // lets it touch the finish as a parked car does. Where the finish lies towards one end of
+    // the bay (the front of a parallel gap), the car is moved along the bay until it reaches
+    // it, standing in the bay still.
     void ParkInTheBay(bool reversed) {
         auto& t = Car().transform();
         const float rise = t.position().y;  // the root's height over the ground it stands on
@@ -58,11 +60,22 @@ class WinCamera : public spoton_test::GameFixture {
         t.SetPosition({centre.x, centre.y + rise, centre.z});
         t.SetRotation(Bay().transform().rotation() *
                       engine::QuatFromEuler({0, reversed ? 180.0f : 0.0f, 0}));
+        const game::ParkingBay::Reach reach = Bay().ReachOf(Car());
+        if (reach.ahead != 0)
+            t.SetPosition(t.position() + t.forward() * (float(reach.ahead) * reach.distance));
+        // On towards the finish a little at a time (a rounded corner reaches it last).
+        const float way =
+            glm::dot(Bay().transform().position() - t.position(), t.forward()) >= 0 ? 1.0f : -1.0f;
         auto* body = Car().GetComponent<engine::Rigidbody>();
-        body->SetVelocity(Vec3(0.0f));
-        body->SetAngularVelocity(Vec3(0.0f));
-        for (int i = 0; i < 30 && Finish().armed(); ++i)
-            engine.Tick();
+        for (int nudge = 0; nudge < 40 && Finish().armed(); ++nudge) {
+            if (nudge > 0)
+                t.SetPosition(t.position() + t.forward() * (0.05f * way));
+            body->SetVelocity(Vec3(0.0f));
+            body->SetAngularVelocity(Vec3(0.0f));
+            for (int i = 0; i < (nudge == 0 ? 30 : 3) && Finish().armed(); ++i)
+                engine.Tick();
+        }
+        ASSERT_GE(Bay().ShareOf(Car()), game::kParkedShare) << "the car stands in the bay";
     }
     // The drawn boxes of a figure in the car's frame, each as its own box.
     std::vector<Box> Parts(engine::GameObject& figure) {
