@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -253,10 +254,19 @@ void BM_RenderQueueBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderQueueBuild)->Unit(benchmark::kMicrosecond);
 
+// CPU time of the whole process (every thread: the software driver draws on its own),
+// ms.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // A whole frame of level `level` (0-based) into the off-screen context at 1280x720,
 // waited for (llvmpipe draws on the CPU, so this is mostly rasterisation): the median of
-// the timed frames, ms.
-void TimeFrames(benchmark::State& state, int level, double* medianMs) {
+// the timed frames, ms; and the median CPU time of the process over a frame (all of the
+// driver's threads), which a busy machine moves far less than the frame's wall time.
+void TimeFrames(benchmark::State& state, int level, double* medianMs, double* cpuMs) {
     Driving d(level);
     const std::string png = (d.dir / "frame.png").string();
     if (d.shots.Take(*d.game, png)) {
@@ -270,12 +280,15 @@ void TimeFrames(benchmark::State& state, int level, double* medianMs) {
         r->Render(d.world(), {1280, 720});
         glFinish();
     }
-    std::vector<double> times;  // ms of each frame
+    std::vector<double> times, cpu;  // ms of each frame
     times.reserve(64);
+    cpu.reserve(64);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         r->Render(d.world(), {1280, 720});
         glFinish();
+        cpu.push_back(ProcessCpuMs() - cpuStart);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -284,32 +297,40 @@ void TimeFrames(benchmark::State& state, int level, double* medianMs) {
     state.counters["triangles"] = double(r->stats().triangles);
     state.counters["smoothed"] = r->stats().smoothedEdges ? 1 : 0;
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     *medianMs = times.empty() ? 0.0 : times[times.size() / 2];
+    *cpuMs = cpu.empty() ? 0.0 : cpu[cpu.size() / 2];
+    state.counters["process_cpu_ms"] = *cpuMs;
 }
 
 // The reference scene: the level that was the heaviest before the game's look was made
 // (the one `--before-ms` was measured on, by bench/frame_before.sh), the same frame.
 void BM_RendererFrame(benchmark::State& state) {
-    double ms = 0.0;
-    TimeFrames(state, referenceLevel, &ms);
+    double ms = 0.0, cpuMs = 0.0;
+    TimeFrames(state, referenceLevel, &ms, &cpuMs);
     if (ms <= 0.0)
         return;
     std::printf(
-        "frame of level %d (the reference scene), 1280x720, median: %.2f ms; the same scene "
-        "before the look work: %.2f ms; ratio %.2fx (budget 2x)\n",
-        referenceLevel + 1, ms, beforeMs, beforeMs > 0.0 ? ms / beforeMs : 0.0);
+        "frame of level %d (the reference scene), 1280x720, median: %.2f ms (process CPU "
+        "%.2f ms); the same scene before the look work: %.2f ms; ratio %.2fx (budget 2x)\n",
+        referenceLevel + 1, ms, cpuMs, beforeMs, beforeMs > 0.0 ? ms / beforeMs : 0.0);
 }
-BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 
 // The heaviest level of today, for the record (no "before" exists: it came with the look).
 void BM_RendererFrameHeaviest(benchmark::State& state) {
-    double ms = 0.0;
-    TimeFrames(state, heaviestLevel, &ms);
+    double ms = 0.0, cpuMs = 0.0;
+    TimeFrames(state, heaviestLevel, &ms, &cpuMs);
     if (ms > 0.0)
-        std::printf("frame of level %d (the heaviest), 1280x720, median: %.2f ms\n",
-                    heaviestLevel + 1, ms);
+        std::printf(
+            "frame of level %d (the heaviest), 1280x720, median: %.2f ms (process CPU "
+            "%.2f ms)\n",
+            heaviestLevel + 1, ms, cpuMs);
 }
-BENCHMARK(BM_RendererFrameHeaviest)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RendererFrameHeaviest)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
