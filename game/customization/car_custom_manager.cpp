@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -205,6 +206,34 @@ void CarCustomManager::SelectedIconFalse() {
             e->SelectedIcon->SetActive(false);
 }
 
+void CarCustomManager::MarkTried() {
+    const FamilyDescriptor* d = Describe(shownFamily_);
+    const Tried* tried = d ? &tried_[std::size_t(d->slot)] : nullptr;
+    for (int i = 0; i < int(ItemSpawnedList.size()); ++i) {
+        ButtonElement* e = ElementOf(ItemSpawnedList[std::size_t(i)]);
+        if (!e || !e->TriedIcon)
+            continue;
+        const bool on = tried && tried->family == shownFamily_ && tried->index == i &&
+                        tried->vehicle == Vehicle();
+        if (e->TriedIcon->activeSelf() != on)
+            e->TriedIcon->SetActive(on);
+    }
+}
+
+void CarCustomManager::MarkTabs() {
+    for (int i = 0; i < int(Tabs.size()); ++i) {
+        engine::GameObject* tab = Tabs[std::size_t(i)].get();
+        if (!tab)
+            continue;
+        const bool on = i == shownFamily_;
+        if (auto* face = tab->GetComponent<engine::Image>())
+            face->color = on ? shownTab : otherTab;
+        if (engine::Transform* caption = tab->transform().Find("Caption"))
+            if (auto* text = caption->gameObject().GetComponent<engine::Text>())
+                text->color = on ? shownTabText : otherTabText;
+    }
+}
+
 void CarCustomManager::RespawnShown() {
     if (shownFamily_ != kNoFamily && !ItemSpawnedList.empty())
         Spawn(shownFamily_);
@@ -223,6 +252,7 @@ void CarCustomManager::SpawnRims() {
 void CarCustomManager::Spawn(Family family) {
     ClearItemSpawnedList();
     shownFamily_ = family;
+    MarkTabs();
     CarCustom* catalogue = CarCustom::Instance(engine());
     const FamilyDescriptor* d = Describe(family);
     if (!d)
@@ -260,6 +290,7 @@ void CarCustomManager::Spawn(Family family) {
             button->SetInteractable(false);
         }
     }
+    MarkTried();
 }
 
 void CarCustomManager::PlayShopSound(const engine::ClipRef& clip) {
@@ -378,7 +409,10 @@ void CarCustomManager::Apply(Family family, int index) {
     }
     PlayShopSound(this->*d->sound);
     Wear(family, v, index);
-    if (store.GetInt(ProgressStore::Key(d->storeKey, v, index)) == 1) {
+    const bool owned = store.GetInt(ProgressStore::Key(d->storeKey, v, index)) == 1;
+    tried_[std::size_t(d->slot)] = owned ? Tried{} : Tried{family, index, v};
+    MarkTried();
+    if (owned) {
         store.SetInt(ProgressStore::Key(d->storeKey, v), index);
         if (d->equip != EquipRule::None)
             store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v),
@@ -408,6 +442,9 @@ void CarCustomManager::TakeOff(Family taken, int v) {
                      engine::Color::White(), false);
     }
     store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), 0);
+    if (t)
+        tried_[std::size_t(t->slot)] = {};
+    MarkTried();
     MarkFitted(0);
 }
 
@@ -442,6 +479,8 @@ void CarCustomManager::Buy(Family family, int index, int price) {
         return;
     store.SetInt(ProgressStore::Key(d->storeKey, v, index), 1);
     store.SetInt(ProgressStore::Key(d->storeKey, v), index);
+    tried_[std::size_t(d->slot)] = {};
+    MarkTried();
     if (d->equip != EquipRule::None)
         store.SetInt(ProgressStore::Key(ProgressStore::kDecalsEquiped, v), EquipValue(d->equip));
     HideBuyButton();

@@ -4,6 +4,7 @@
 // the number plate, and putting the selected vehicle's stored look back on at start-up.
 // Every operation works on v = MainMenu::Instance(engine())->currentIndex, read afresh.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,13 @@ class CarCustomManager : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> ItemSpawnedList;  // the grid, by item index
     engine::Ref<engine::GameObject> Content;      // scene: parent of the grid's items
     engine::Ref<engine::InputField> NumberInput;  // scene: the plate entry
+    // scene: the families' tab buttons, in the table's order (FamilyTabs()); the one whose
+    // grid is shown wears the shown colours, its caption (child "Caption") too.
+    std::vector<engine::Ref<engine::GameObject>> Tabs;
+    engine::Color shownTab{1, 1, 1, 1};
+    engine::Color otherTab{1, 1, 1, 1};
+    engine::Color shownTabText{0, 0, 0, 1};
+    engine::Color otherTabText{1, 1, 1, 1};
 
     void OnCreate() override;
 
@@ -128,7 +136,19 @@ class CarCustomManager : public engine::Component {
                   bool colorFirst);
     int Vehicle() const;
 
+    // The tried marks on the grid on show: the item tried on (not owned) in the shown
+    // family's slot, while the shown vehicle wears it.
+    void MarkTried();
+    void MarkTabs();
+
     Family shownFamily_ = kNoFamily;  // the family the grid shows now
+    // What each material slot wears on trial (bought or fitted since: none), by slot.
+    struct Tried {
+        Family family = kNoFamily;
+        int index = -1;
+        int vehicle = -1;
+    };
+    std::array<Tried, 2> tried_;
 };
 
 }  // namespace game

@@ -354,3 +354,68 @@ TEST_F(Shop, ABoughtCarTakesThePaintChosenForItOnShowAndInTheLevel) {
     ASSERT_TRUE(paint && paint->material);
     EXPECT_EQ(paint->material->mainColor(), red) << "red in the level";
 }
+
+// What the player sees in the grid while trying things on: the tab of the family on show
+// is lit, the fitted item has its bar, and the item tried on (not owned) has a frame of its
+// own, until it is bought, or something else is put on in its place (on the same car).
+TEST_F(Shop, TheItemTriedOnIsFramedAndTheShownTabLit) {
+    store().RunFirstRunSeeding(nullptr);
+    Open();
+    engine::Scene& scene = engine.scenes().active();
+    ASSERT_TRUE(scene.Find("Customize")->GetComponent<engine::Button>()->Click());
+    auto press = [&](const char* name) {
+        ASSERT_TRUE(scene.Find(name)->GetComponent<engine::Button>()->Click()) << name;
+    };
+    auto pressItem = [&](int i) {
+        ASSERT_TRUE(shop().ItemSpawnedList[std::size_t(i)]->GetComponent<engine::Button>()->Click())
+            << i;
+    };
+    // The items framed as tried, and the one with the fitted bar.
+    auto tried = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < int(shop().ItemSpawnedList.size()); ++i)
+            if (Item(i).TriedIcon->activeSelf())
+                on.push_back(i);
+        return on;
+    };
+    auto lit = [&](const char* tab) {
+        return scene.Find(tab)->GetComponent<engine::Image>()->color == shop().shownTab;
+    };
+    using Marks = std::vector<int>;
+
+    press("SpawnColor");
+    EXPECT_TRUE(lit("SpawnColor"));
+    EXPECT_FALSE(lit("SpawnRims"));
+    EXPECT_EQ(tried(), Marks{}) << "nothing tried yet";
+    pressItem(5);
+    EXPECT_EQ(tried(), Marks{5});
+    EXPECT_TRUE(Item(0).SelectedIcon->activeSelf()) << "the fitted paint keeps its bar";
+    pressItem(7);
+    EXPECT_EQ(tried(), Marks{7}) << "one tried item at a time";
+
+    // Another family's grid shows its own marks; back on paint the try is still worn.
+    press("SpawnRims");
+    EXPECT_TRUE(lit("SpawnRims"));
+    EXPECT_FALSE(lit("SpawnColor"));
+    EXPECT_EQ(tried(), Marks{});
+    press("SpawnColor");
+    EXPECT_EQ(tried(), Marks{7});
+
+    // Fitting an owned paint takes the try off.
+    pressItem(0);
+    EXPECT_EQ(tried(), Marks{});
+    // A decal tried over the paint is the body's try now: the paint grid frames nothing.
+    pressItem(4);
+    press("SpawnDecals");
+    pressItem(2);
+    EXPECT_EQ(tried(), Marks{2});
+    press("SpawnColor");
+    EXPECT_EQ(tried(), Marks{});
+
+    // Bought, the try becomes the fitted item.
+    pressItem(4);
+    store().SetInt("CC", CarCustomManager::kItemPrice);
+    PressBuy();
+    EXPECT_EQ(tried(), Marks{});
+    EXPECT_TRUE(Item(4).SelectedIcon->activeSelf());
+}
