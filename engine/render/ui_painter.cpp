@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -133,27 +134,56 @@ void UiPainter::Draw(const World& world, const WindowFit& fit, ImDrawList& list)
             shown = field->text();
         if (shown.empty() || !font_)
             continue;
-        const float size = (text ? text->fontSize : 36.0f) * TextScale(*obj) * fit.scale();
+        float size = (text ? text->fontSize : 36.0f) * TextScale(*obj) * fit.scale();
         const Color color = text ? text->color : Color::White();
         const char* begin = shown.data();
         const char* end = begin + shown.size();
-        const ImVec2 extent = font_->CalcTextSizeA(size, r.width(), 0.0f, begin, end);
-        float x = r.min.x;
-        const auto align = text ? text->alignment : Text::Alignment::Left;
-        if (align == Text::Alignment::Center)
-            x = (r.min.x + r.max.x - extent.x) * 0.5f;
-        if (align == Text::Alignment::Right)
-            x = r.max.x - extent.x;
-        const float y = (r.min.y + r.max.y - extent.y) * 0.5f;
-        const float wrap = r.width() > 0 ? r.width() : 0.0f;
-        if (text && text->outline.a > 0.0f) {
-            const float d = std::max(1.0f, size * 0.05f);
-            const ImU32 rim = ToImColor(Multiply(text->outline, tint));
-            for (const ImVec2 o :
-                 {ImVec2(-d, -d), ImVec2(d, -d), ImVec2(-d, d), ImVec2(d, d), ImVec2(0, d * 1.3f)})
-                list.AddText(font_, size, ImVec2(x + o.x, y + o.y), rim, begin, end, wrap);
+        ImVec2 extent = font_->CalcTextSizeA(size, r.width(), 0.0f, begin, end);
+        if (text && text->shrinkToFit && r.width() > 0.0f) {
+            const ImVec2 whole = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+            if (whole.x > r.width()) {
+                size *= 0.98f * r.width() / whole.x;
+                extent = font_->CalcTextSizeA(size, r.width(), 0.0f, begin, end);
+            }
         }
-        list.AddText(font_, size, ImVec2(x, y), ToImColor(Multiply(color, tint)), begin, end, wrap);
+        const auto align = text ? text->alignment : Text::Alignment::Left;
+        // Where a line of `width` px starts.
+        auto lineX = [&](float width) {
+            if (align == Text::Alignment::Center)
+                return (r.min.x + r.max.x - width) * 0.5f;
+            if (align == Text::Alignment::Right)
+                return r.max.x - width;
+            return r.min.x;
+        };
+        const float wrap = r.width() > 0 ? r.width() : 0.0f;
+        const ImU32 ink = ToImColor(Multiply(color, tint));
+        const bool rimmed = text && text->outline.a > 0.0f;
+        const ImU32 rim = rimmed ? ToImColor(Multiply(text->outline, tint)) : 0;
+        const float d = std::max(1.0f, size * 0.05f);
+        auto draw = [&](ImVec2 at, const char* from, const char* to) {
+            if (rimmed)
+                for (const ImVec2 o : {ImVec2(-d, -d), ImVec2(d, -d), ImVec2(-d, d), ImVec2(d, d),
+                                       ImVec2(0, d * 1.3f)})
+                    list.AddText(font_, size, ImVec2(at.x + o.x, at.y + o.y), rim, from, to, wrap);
+            list.AddText(font_, size, at, ink, from, to, wrap);
+        };
+        float y = (r.min.y + r.max.y - extent.y) * 0.5f;
+        if (align == Text::Alignment::Left || std::find(begin, end, '\n') == end) {
+            draw(ImVec2(lineX(extent.x), y), begin, end);
+            continue;
+        }
+        // Several lines, centred or right-aligned: each line on its own, so that a short
+        // line sits under the middle of a long one rather than at its left end.
+        for (const char* line = begin;;) {
+            const char* stop = std::find(line, end, '\n');
+            const ImVec2 part = font_->CalcTextSizeA(size, r.width(), 0.0f, line, stop);
+            if (stop > line)
+                draw(ImVec2(lineX(part.x), y), line, stop);
+            if (stop == end)
+                break;
+            y += std::max(part.y, size);
+            line = stop + 1;
+        }
     }
 }
 

@@ -25,6 +25,10 @@ class Text : public UiGraphic {
     // A thin rim drawn round every glyph, for labels over the 3D view or a busy
     // background (a light label over a yellow floor mark). Default clear: none.
     Color outline{0.0f, 0.0f, 0.0f, 0.0f};
+    // True: a text wider than its rect is drawn in smaller type, just small enough for
+    // its widest line to fit (for names the player chose, which may be long). Default
+    // false: drawn at fontSize, whatever its width.
+    bool shrinkToFit = false;
     // (inherited) color: default opaque white; raycastTarget: default false, so labels on
     // buttons let the click through to the button's face.
 };
