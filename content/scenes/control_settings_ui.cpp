@@ -29,6 +29,11 @@ constexpr int kRowsPerColumn = 4;
 constexpr float kCardTop = 120.0f;
 constexpr Vec2 kLandscapeCard{2 * kColumnWidth + 3 * kMargin, kFirstRow + 4 * kRowHeight + 10};
 constexpr Vec2 kPortraitCard{kColumnWidth + 2 * kMargin, kFirstRow + 7 * kRowHeight + 170};
+// In each row the caption takes the left of the column and the setting's controls the
+// rest, all starting at one line and ending at the column's edge, whatever their kind.
+constexpr float kControlsAt = 370.0f;
+constexpr float kControlsWidth = kColumnWidth - kControlsAt;
+constexpr float kStepButton = 110.0f;  // the - and + buttons, square
 
 const char* Caption(std::string_view name) {
     if (name == "steerSensitivity")
@@ -75,9 +80,11 @@ GameObject& BuildControlSettings(engine::Scene& s) {
     };
 
     auto& backdrop = FullPanel(s, nullptr, "ControlSettingsPanel", palette::kDim);
+    // Opaque: it opens over the pause card, whose buttons must not show through it.
     auto& card =
-        Panel(s, &backdrop.transform(), "ControlSettingsCard",
-              {{0.5f, 0.0f}, {0, kCardTop}, kLandscapeCard, {0.5f, 0.0f}}, palette::kPanel);
+        Rounded(Panel(s, &backdrop.transform(), "ControlSettingsCard",
+                      {{0.5f, 0.0f}, {0, kCardTop}, kLandscapeCard, {0.5f, 0.0f}}, palette::kCard),
+                28.0f);
     OnPortrait(card, {{0.5f, 0.5f}, {0, 0}, kPortraitCard});
     engine::Transform* c = &card.transform();
     Label(s, c, "ControlSettingsTitle", {{0.5f, 0.0f}, {0, 15}, {900, 100}, {0.5f, 0.0f}},
@@ -100,36 +107,38 @@ GameObject& BuildControlSettings(engine::Scene& s) {
         };
         at(Label(s, c, "SettingLabel", {}, Caption(setting.name), 40.0f, engine::Color::White(),
                  engine::Text::Alignment::Left),
-           0, {330, 110});
+           0, {kControlsAt - 20, 110});
         GameObject* value = nullptr;
         if (setting.kind == ControlSetting::Kind::Switch) {
             // One button that flips it, showing the value.
             auto& toggle = at(Button(s, c, "Toggle" + Argument(setting), {}, "", palette::kButton,
                                      call([sp](ControlSettingsPanel& p) { p.Toggle(*sp); })),
-                              390, {370, 110});
+                              kControlsAt, {kControlsWidth, 110});
             value = &Label(s, &toggle.transform(), Argument(setting) + "Value", {}, "", 44.0f);
             value->GetComponent<engine::UiRect>()->Stretch();
         } else if (setting.name == "tiltCalibration") {
             // The way the phone is held now becomes level.
             at(Button(s, c, "CalibrateTilt", {}, "Level now", palette::kButton,
                       call([](ControlSettingsPanel& p) { p.CalibrateTilt(); })),
-               330, {250, 110});
-            value = &at(Label(s, c, Argument(setting) + "Value", {}, "", 44.0f), 590, {170, 110});
+               kControlsAt, {kControlsWidth - 140, 110});
+            value = &at(Label(s, c, Argument(setting) + "Value", {}, "", 44.0f), kColumnWidth - 140,
+                        {140, 110});
         } else {
             at(Button(s, c, "Lower" + Argument(setting), {}, "-", palette::kButton,
                       call([sp](ControlSettingsPanel& p) { p.Lower(*sp); })),
-               370, {110, 110});
-            value = &at(Label(s, c, Argument(setting) + "Value", {}, "", 44.0f), 480, {170, 110});
+               kControlsAt, {kStepButton, 110});
+            value = &at(Label(s, c, Argument(setting) + "Value", {}, "", 44.0f),
+                        kControlsAt + kStepButton, {kControlsWidth - 2 * kStepButton, 110});
             at(Button(s, c, "Raise" + Argument(setting), {}, "+", palette::kButton,
                       call([sp](ControlSettingsPanel& p) { p.Raise(*sp); })),
-               650, {110, 110});
+               kColumnWidth - kStepButton, {kStepButton, 110});
         }
         panel.Values[i] = value->GetComponent<engine::Text>();
     }
     OnPortrait(Button(s, c, "CloseControlSettings",
                       {{0.0f, 0.0f},
-                       {2 * kMargin + kColumnWidth + 390, kFirstRow + 3 * kRowHeight},
-                       {370, 110},
+                       {2 * kMargin + kColumnWidth + kControlsAt, kFirstRow + 3 * kRowHeight},
+                       {kControlsWidth, 110},
                        {0.0f, 0.0f}},
                       "Done", palette::kGo,
                       call([](ControlSettingsPanel& p) { p.CloseControlSettings(); })),

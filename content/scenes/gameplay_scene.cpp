@@ -178,6 +178,7 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
                      40.0f, palette::kAccent));
     guide.HintText = TextOf(
         Label(s, &banner.transform(), "HintText", {{0.5f, 0.0f}, {0, 100}, {1000, 70}}, "", 30.0f));
+    guide.HintTitle->shrinkToFit = true;  // an own level's title is the player's
     banner.SetActive(false);
     guide.HintBanner = &banner;
 
@@ -201,8 +202,9 @@ void BuildBayGuide(engine::Scene& s, engine::GameObject& hud) {
     guide.MarkerArrow = &arrow;
     guide.markerInsets = {layout::kClearLeft, layout::kClearTop, layout::kClearRight,
                           layout::kClearBottom};
-    Label(s, &marker.transform(), "MarkerLetter", {{0.5f, 0.5f}, {0, -12}, {80, 50}}, "P", 44.0f,
-          palette::kAccent);
+    guide.MarkerLetter =
+        TextOf(Label(s, &marker.transform(), "MarkerLetter", {{0.5f, 0.5f}, {0, -12}, {80, 50}},
+                     "P", 44.0f, palette::kAccent));
     guide.MarkerDistance = TextOf(Label(s, &marker.transform(), "MarkerDistance",
                                         {{0.5f, 0.5f}, {0, 22}, {90, 30}}, "", 24.0f));
     marker.SetActive(false);
@@ -359,40 +361,41 @@ engine::GameObject& BuildPausePanel(engine::Scene& s, GameManager& gm) {
     Ref<GameManager> ref(&gm);
     auto& pause = FullPanel(s, nullptr, "PausePanel", palette::kDim);
     {
-        // Taller than the other cards: a row of driving settings under the buttons.
-        auto& card = Card(s, pause, "Paused", palette::kAccent, 880.0f);
+        // Taller than the other cards: a row of driving settings under the buttons. The
+        // rows start under the title, with no empty band between.
+        auto& card = Card(s, pause, "Paused", palette::kAccent, 780.0f);
         engine::Transform* c = &card.transform();
-        IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -40}, {520, 120}},
+        IconButton(s, c, "OnResume", {{0.5f, 0.5f}, {0, -125}, {520, 120}},
                    IconOf(look::UiIcon::Play), "Resume", palette::kGo,
                    Command(gm, &GameManager::OnResume));
         // Restart and Garage share a row; "Show me" goes under them (show_me_ui.h).
-        IconButton(s, c, "Restart", {{0.5f, 0.5f}, {-135, 110}, {250, 110}},
+        IconButton(s, c, "Restart", {{0.5f, 0.5f}, {-135, 25}, {250, 110}},
                    IconOf(look::UiIcon::Retry), "Restart", palette::kButton,
                    Command(gm, &GameManager::Restart));
-        IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {135, 110}, {250, 110}},
+        IconButton(s, c, "OnHome", {{0.5f, 0.5f}, {135, 25}, {250, 110}},
                    IconOf(look::UiIcon::Home), "Garage", palette::kButton,
                    Command(gm, &GameManager::OnHome));
         auto* views = s.Find("DrivingView")->GetComponent<game::DrivingView>();
         Ref<game::DrivingView> viewsRef(views);
-        auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-310, 360}, {300, 90}}, "",
+        auto& northUp = Button(s, c, "ToggleNorthUp", {{0.5f, 0.5f}, {-310, 275}, {300, 90}}, "",
                                palette::kPanel, [viewsRef] {
                                    if (viewsRef)
                                        viewsRef->ToggleNorthUp();
                                });
         views->NorthUpCaption = TextOf(Label(s, &northUp.transform(), "Caption",
-                                             {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+                                             {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 34.0f));
         auto* sensors = s.Find("ParkingSensors")->GetComponent<game::ParkingSensors>();
         Ref<game::ParkingSensors> sensorsRef(sensors);
-        auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 360}, {300, 90}}, "",
+        auto& sensorSwitch = Button(s, c, "ToggleSensors", {{0.5f, 0.5f}, {0, 275}, {300, 90}}, "",
                                     palette::kPanel, [sensorsRef] {
                                         if (sensorsRef)
                                             sensorsRef->ToggleOn();
                                     });
         sensors->SettingCaption = TextOf(Label(s, &sensorSwitch.transform(), "Caption",
-                                               {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 28.0f));
+                                               {{0.5f, 0.5f}, {0, 0}, {290, 80}}, "", 34.0f));
         sensors->PausePanel = &pause;
         // The controls' settings, over the pause panel (built below, drawn above it).
-        Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {310, 360}, {300, 90}}, "Controls",
+        Button(s, c, "OpenControlSettings", {{0.5f, 0.5f}, {310, 275}, {300, 90}}, "Controls",
                palette::kPanel, [ref] {
                    if (GameManager* g = ref.get())
                        if (auto* p = game::ControlSettingsPanel::Of(g->engine()))
@@ -415,6 +418,7 @@ engine::GameObject& BuildCompletePanel(engine::Scene& s, GameManager& gm) {
         gm.LevelNoInComplete =
             TextOf(Label(s, c, "LevelNoInComplete", {{0.5f, 0.0f}, {0, 185}, {900, 70}}, "Level 1",
                          48.0f, palette::kMuted));
+        gm.LevelNoInComplete->shrinkToFit = true;  // an own level's title is the player's
         auto& stars = complete.AddComponent<game::WinStars>();
         stars.Row =
             &BuildStarRow(s, c, "WinStarRow", {{0.5f, 0.0f}, {0, 275}, {360, 100}}, 96.0f, 116.0f);
@@ -426,20 +430,24 @@ engine::GameObject& BuildCompletePanel(engine::Scene& s, GameManager& gm) {
         gm.TotalCoinInComplete =
             TextOf(Label(s, c, "TotalCoinInComplete", {{0.5f, 0.0f}, {0, 345 + kCoins}, {900, 100}},
                          "0", 96.0f, palette::kAccent));
-        Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {-150, 430 + kCoins}, {520, 60}},
-              "Watch a video for", 36.0f, palette::kMuted);
-        gm.DoubleCoinInComplete = TextOf(Label(s, c, "DoubleCoinInComplete",
-                                               {{0.5f, 0.0f}, {190, 430 + kCoins}, {200, 60}}, "0",
-                                               44.0f, palette::kAccent));
-        IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
-                   IconOf(look::UiIcon::Home), "Garage", palette::kButton,
-                   Command(gm, &GameManager::OnHome));
-        IconButton(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}},
-                   IconOf(look::UiIcon::Retry), "Again", palette::kButton,
-                   Command(gm, &GameManager::Restart));
-        IconButton(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}},
-                   IconOf(look::UiIcon::ChevronRight), "Next", palette::kGo,
-                   Command(gm, &GameManager::OnNext));
+        // "Watch a video for 1312" reads as one line: the words end just left of the
+        // middle and the number starts just right of it (a 3- or 4-digit number balances
+        // the line about the middle).
+        Label(s, c, "DoubleCaption", {{0.5f, 0.0f}, {70, 430 + kCoins}, {520, 60}, {1.0f, 0.5f}},
+              "Watch a video for", 36.0f, palette::kMuted, engine::Text::Alignment::Right);
+        gm.DoubleCoinInComplete =
+            TextOf(Label(s, c, "DoubleCoinInComplete",
+                         {{0.5f, 0.0f}, {90, 430 + kCoins}, {200, 60}, {0.0f, 0.5f}}, "0", 44.0f,
+                         palette::kAccent, engine::Text::Alignment::Left));
+        EvenCaptions({&IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-300, -90}, {260, 110}},
+                                  IconOf(look::UiIcon::Home), "Garage", palette::kButton,
+                                  Command(gm, &GameManager::OnHome)),
+                      &IconButton(s, c, "Restart", {{0.5f, 1.0f}, {0, -90}, {260, 110}},
+                                  IconOf(look::UiIcon::Retry), "Again", palette::kButton,
+                                  Command(gm, &GameManager::Restart)),
+                      &IconButton(s, c, "OnNext", {{0.5f, 1.0f}, {300, -90}, {260, 110}},
+                                  IconOf(look::UiIcon::ChevronRight), "Next", palette::kGo,
+                                  Command(gm, &GameManager::OnNext))});
         gm.DoubleCoinsButton =
             &IconButton(s, c, "OnClickDoubleCoins", {{0.5f, 0.0f}, {0, 510 + kCoins}, {460, 80}},
                         IconOf(look::UiIcon::Play), "Double them", palette::kAccent,
@@ -461,24 +469,26 @@ engine::GameObject& BuildFailedPanel(engine::Scene& s, GameManager& gm) {
         engine::Transform* c = &card.transform();
         gm.LevelInFail = TextOf(
             Label(s, c, "LevelInFail", {{0.5f, 0.0f}, {0, 190}, {900, 80}}, "Level 1", 56.0f));
+        gm.LevelInFail->shrinkToFit = true;  // an own level's title is the player's
         Label(s, c, "FailCaption", {{0.5f, 0.0f}, {0, 252}, {900, 50}},
               "One touch ends the run. Try again?", 34.0f, palette::kMuted);
         // The level's hint, up to three lines (the bay guide fills it in).
         guide->HintInFail = TextOf(Label(s, c, "HintInFail", {{0.5f, 0.0f}, {0, 326}, {900, 96}},
                                          "", 28.0f, palette::kAccent));
+        // "Lev 2 to Lev 3" as one line about the middle: the levels hug the word.
         gm.LevelNoInFail =
-            TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-200, 400}, {300, 70}}, "Lev 1",
-                         44.0f, palette::kMuted));
-        Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {100, 70}}, "to", 44.0f, palette::kMuted);
-        gm.LevelNoNextInFail =
-            TextOf(Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {200, 400}, {300, 70}}, "Lev 2",
-                         44.0f, palette::kAccent));
-        IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}},
-                   IconOf(look::UiIcon::Home), "Garage", palette::kButton,
-                   Command(gm, &GameManager::OnHome));
-        IconButton(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}},
-                   IconOf(look::UiIcon::Retry), "Retry", palette::kGo,
-                   Command(gm, &GameManager::Restart));
+            TextOf(Label(s, c, "LevelNoInFail", {{0.5f, 0.0f}, {-45, 400}, {400, 70}, {1.0f, 0.5f}},
+                         "Lev 1", 44.0f, palette::kMuted, Text::Alignment::Right));
+        Label(s, c, "SkipArrow", {{0.5f, 0.0f}, {0, 400}, {90, 70}}, "to", 44.0f, palette::kMuted);
+        gm.LevelNoNextInFail = TextOf(
+            Label(s, c, "LevelNoNextInFail", {{0.5f, 0.0f}, {45, 400}, {400, 70}, {0.0f, 0.5f}},
+                  "Lev 2", 44.0f, palette::kAccent, Text::Alignment::Left));
+        EvenCaptions({&IconButton(s, c, "OnHome", {{0.5f, 1.0f}, {-170, -90}, {300, 110}},
+                                  IconOf(look::UiIcon::Home), "Garage", palette::kButton,
+                                  Command(gm, &GameManager::OnHome)),
+                      &IconButton(s, c, "Restart", {{0.5f, 1.0f}, {170, -90}, {300, 110}},
+                                  IconOf(look::UiIcon::Retry), "Retry", palette::kGo,
+                                  Command(gm, &GameManager::Restart))});
         IconButton(s, c, "OnClickLevelSkip", {{0.5f, 0.0f}, {0, 500}, {460, 80}},
                    IconOf(look::UiIcon::Play), "Skip with a video", palette::kAccent,
                    Command(gm, &GameManager::OnClickLevelSkip));
@@ -507,6 +517,16 @@ void BuildPanels(engine::Scene& s) {
     auto& failed = BuildFailedPanel(s, *gm);
     HudVeil& veil = BuildHudVeil(s, {&pause, &complete, &failed});
     BuildShowMe(s, veil);
+    // The pause card's buttons under Resume in one size of type, the switches' among them.
+    if (engine::Transform* card = pause.transform().Find("PausePanelCard")) {
+        auto button = [card](const char* name) -> engine::GameObject* {
+            engine::Transform* t = card->Find(name);
+            return t ? &t->gameObject() : nullptr;
+        };
+        EvenCaptions({button("Restart"), button("OnHome"), button("OnClickShowMeVideo"),
+                      button("ToggleGhost"), button("ToggleNorthUp"), button("ToggleSensors"),
+                      button("OpenControlSettings")});
+    }
     BuildControlSettings(s);
     AddLoadingScreen(s);
 }

@@ -141,9 +141,13 @@ GameObject& BuildOnScreenControls(engine::Scene& s, game::GameManager& gm) {
                        ref->ChangeGear(value);
                });
     }
+    // The gear in use, on a dark backing: the letter reads on light asphalt and concrete as
+    // well as on a dark night lot.
+    auto& backing = Rounded(Panel(s, row, "GearBacking", layout::GearSlot(3), palette::kBar));
+    backing.GetComponent<engine::Image>()->raycastTarget = false;
     for (int i = 0; i < 2; ++i) {
         auto& indicator = Label(s, row, "Gears", layout::GearSlot(3), i == 0 ? "D" : "R", 64.0f,
-                                i == 0 ? palette::kGo : palette::kWarn);
+                                i == 0 ? palette::kGoText : palette::kWarn);
         indicator.SetActive(i == 0);
         gm.Gears[std::size_t(i)] = &indicator;
     }

@@ -37,20 +37,20 @@ void BuildShowMe(engine::Scene& s, HudVeil& veil) {
     engine::Transform* pauseCard = pause ? pause->transform().Find("PausePanelCard") : nullptr;
     if (pauseCard)
         show.PauseButton =
-            &IconButton(s, pauseCard, "OnClickShowMeVideo", {{0.5f, 0.5f}, {-135, 235}, {250, 100}},
+            &IconButton(s, pauseCard, "OnClickShowMeVideo", {{0.5f, 0.5f}, {-135, 150}, {250, 100}},
                         play, "Show me", palette::kAccent, call(&game::ShowMe::OnClickShowMeVideo));
 
     // The ghost of the best run, and its switch.
     auto& ghost = s.CreateObject("Ghost").AddComponent<game::Ghost>();
     if (pauseCard) {
         engine::Ref<game::Ghost> ghostRef(&ghost);
-        auto& toggle = Button(s, pauseCard, "ToggleGhost", {{0.5f, 0.5f}, {135, 235}, {250, 100}},
+        auto& toggle = Button(s, pauseCard, "ToggleGhost", {{0.5f, 0.5f}, {135, 150}, {250, 100}},
                               "", palette::kPanel, [ghostRef] {
                                   if (game::Ghost* g = ghostRef.get())
                                       g->ToggleGhost();
                               });
         ghost.SwitchCaption = Label(s, &toggle.transform(), "Caption",
-                                    {{0.5f, 0.5f}, {0, 0}, {240, 90}}, "Ghost: on", 30.0f)
+                                    {{0.5f, 0.5f}, {0, 0}, {240, 90}}, "Ghost: on", 34.0f)
                                   .GetComponent<engine::Text>();
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -92,6 +93,20 @@ engine::GameObject& Button(engine::Scene& scene, engine::Transform* parent, std:
             text.color = palette::kNight;
     }
     return obj;
+}
+
+void EvenCaptions(std::initializer_list<engine::GameObject*> buttons) {
+    auto captionOf = [](engine::GameObject* button) -> engine::Text* {
+        engine::Transform* cap = button ? button->transform().Find("Caption") : nullptr;
+        return cap ? cap->gameObject().GetComponent<engine::Text>() : nullptr;
+    };
+    float size = 1e9f;
+    for (engine::GameObject* button : buttons)
+        if (engine::Text* text = captionOf(button))
+            size = std::min(size, text->fontSize);
+    for (engine::GameObject* button : buttons)
+        if (engine::Text* text = captionOf(button))
+            text->fontSize = size;
 }
 
 engine::GameObject& Icon(engine::Scene& scene, engine::Transform* parent, std::string name,

@@ -5,6 +5,7 @@
 // creates one object named as the console expects and returns it.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -54,6 +55,11 @@ engine::GameObject& Button(engine::Scene& scene, engine::Transform* parent, std:
 engine::GameObject& IconButton(engine::Scene& scene, engine::Transform* parent, std::string name,
                                const Place& place, std::string icon, std::string caption,
                                engine::Color color, std::function<void()> onClick);
+// Gives the buttons of one group (a row of a card, a card's secondary buttons) one caption
+// size, the smallest any of them has, so that a longer word does not set its button apart
+// in smaller type. A caption is the button's child "Caption".
+void EvenCaptions(std::initializer_list<engine::GameObject*> buttons);
+
 // An icon on its own (clicks pass through it), white unless tinted.
 engine::GameObject& Icon(engine::Scene& scene, engine::Transform* parent, std::string name,
                          const Place& place, std::string icon,
@@ -64,6 +70,7 @@ namespace palette {
 inline constexpr engine::Color kNight{0.06f, 0.07f, 0.10f, 1.0f};   // darkest: text on light faces
 inline constexpr engine::Color kBar{0.05f, 0.06f, 0.09f, 0.85f};    // the top bar, side panels
 inline constexpr engine::Color kPanel{0.10f, 0.12f, 0.16f, 0.92f};  // cards
+inline constexpr engine::Color kCard{0.10f, 0.12f, 0.16f, 1.0f};    // a card over another card
 inline constexpr engine::Color kBacking{0.05f, 0.06f, 0.09f,
                                         0.72f};                     // behind text over the 3D view
 inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};       // over the game behind a card
@@ -72,6 +79,7 @@ inline constexpr engine::Color kButton{0.18f, 0.22f, 0.30f, 1.0f};
 inline constexpr engine::Color kGo{0.16f, 0.62f, 0.32f, 1.0f};      // go on: play, resume, next
 inline constexpr engine::Color kStop{0.80f, 0.22f, 0.20f, 1.0f};    // brake, a touch
 inline constexpr engine::Color kWarn{1.00f, 0.35f, 0.30f, 1.0f};    // red text on dark
+inline constexpr engine::Color kGoText{0.38f, 0.86f, 0.48f, 1.0f};  // green text on dark
 inline constexpr engine::Color kMuted{0.70f, 0.74f, 0.80f, 1.0f};   // quieter text on dark
 inline constexpr engine::Color kOpen{0.18f, 0.45f, 0.30f, 1.0f};    // an open level
 inline constexpr engine::Color kLocked{0.47f, 0.49f, 0.53f, 1.0f};  // a locked level or item

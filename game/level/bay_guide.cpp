@@ -1,5 +1,6 @@
 #include "game/level/bay_guide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,8 +54,12 @@ void BayGuide::StartLevel(LevelInfo& info) {
     const std::string hint = WrapText(info.hint, kHintWidth);
     if (HintText)
         HintText->text = hint;
+    // A level the player made is named by its title alone (it has no number of the game's).
+    const GameManager* gm = GameManager::Instance(engine());
     if (HintTitle)
-        HintTitle->text = "Level " + std::to_string(info.index + 1) + ": " + info.title;
+        HintTitle->text = gm && gm->PlayingOwnLevel()
+                              ? info.title
+                              : "Level " + std::to_string(info.index + 1) + ": " + info.title;
     if (HintInFail)
         HintInFail->text = hint;
 }
@@ -117,10 +122,45 @@ void BayGuide::OnUpdate() {
         hintShown_ += double(engine().time().deltaTime());
     SetActive(HintBanner, hintUp);
 
+    const bool wasShown = Shown(Marker);
     markerShown_ = false;
     if (driving && bay && vehicle && share_ < kCueShare)  // in the bay: no need
         UpdateMarker(bay->WorldCentre(), *vehicle);
-    SetActive(Marker, markerShown_);
+    FadeMarker(wasShown, hintUp);
+}
+
+void BayGuide::FadeMarker(bool wasShown, bool hintUp) {
+    // Over the hint's band while the hint is up: the marker steps back.
+    bool overHint = false;
+    if (markerShown_ && hintUp && HintBanner)
+        if (const auto* band = HintBanner->GetComponent<engine::UiRect>()) {
+            const engine::PixelRect b = band->ScreenRect();
+            overHint = markerAt_.x + kMarkerHalf > b.min.x && markerAt_.x - kMarkerHalf < b.max.x &&
+                       markerAt_.y + kMarkerHalf > b.min.y && markerAt_.y - kMarkerHalf < b.max.y;
+        }
+    if (!markerShown_) {
+        markerFade_ = 1.0f;
+    } else {
+        // A marker that appears over the band starts out of sight rather than flashing.
+        if (!wasShown)
+            markerFade_ = overHint ? 0.0f : 1.0f;
+        const float step = float(engine().time().deltaTime()) / kMarkerFadeSeconds;
+        markerFade_ = std::clamp(markerFade_ + (overHint ? -step : step), 0.0f, 1.0f);
+    }
+    const bool visible = markerShown_ && markerFade_ > 0.0f;
+    SetActive(Marker, visible);
+    if (!visible)
+        return;
+    auto fade = [this](engine::Color c) {
+        c.a = markerFade_;
+        return c;
+    };
+    if (MarkerArrow)
+        MarkerArrow->color = fade(MarkerArrow->color);
+    if (MarkerLetter)
+        MarkerLetter->color = fade(MarkerLetter->color);
+    if (MarkerDistance)
+        MarkerDistance->color = fade(MarkerDistance->color);
 }
 
 engine::PixelRect BayGuide::MarkerArea() const {
@@ -187,6 +227,7 @@ void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObj
     }
     if (auto* rect = Marker->GetComponent<engine::UiRect>())
         rect->anchoredPosition = at;
+    markerAt_ = at;
     if (MarkerArrow) {
         const std::string& sprite = ArrowSprites[std::size_t(direction)];
         if (MarkerArrow->sprite != sprite)

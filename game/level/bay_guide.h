@@ -9,7 +9,9 @@
 //   - when the car stands (or creeps) in the bay short of the finish, or past it, a cue
 //     says which way to move and how far;
 //   - shows the level's hint for its first seconds, and puts it on the level-failed
-//     panel.
+//     panel. A marker that would cover the hint's band while the hint is up fades out
+//     (over kMarkerFadeSeconds) and comes back as the hint goes: it never covers the
+//     hint's words, and never moves to where it would cover the car instead.
 // It reads the level and the car through GameManager::Instance(engine()) every frame, and shows
 // nothing while a panel is up or after the finish has fired. Allocates nothing per frame
 // (texts are formatted into fixed buffers and assigned only when they change).
@@ -46,6 +48,8 @@ class BayGuide : public engine::Component {
     // Number of arrow pictures: picture k points at k * 360 / kArrowCount degrees,
     // clockwise from screen right.
     static constexpr int kArrowCount = 16;
+    // How long the marker takes to fade out or in over the hint's band, seconds.
+    static constexpr float kMarkerFadeSeconds = 0.25f;
 
     // --- set up by the scene
     engine::Color emptyColor{1.0f, 0.80f, 0.12f, 1.0f};    // the target with no car over it
@@ -60,6 +64,7 @@ class BayGuide : public engine::Component {
     engine::Ref<engine::Text> HintInFail;    // on the level-failed panel
     engine::Ref<engine::GameObject> Marker;  // the edge arrow (UiRect + Image)
     engine::Ref<engine::Image> MarkerArrow;
+    engine::Ref<engine::Text> MarkerLetter;  // the "P"
     engine::Ref<engine::Text> MarkerDistance;
     std::array<std::string, kArrowCount> ArrowSprites;
     // Where the marker's centre may go on the design screen, and where a bay counts as
@@ -84,6 +89,8 @@ class BayGuide : public engine::Component {
     bool over() const { return share_ >= kOverShare; }
     // +1 "Pull forward", -1 "Back up", 0 no cue shown.
     int cue() const { return cue_; }
+    // The marker's opacity, 0..1: below 1 while it steps back from the hint's band.
+    float markerOpacity() const { return markerFade_; }
 
   private:
     void StartLevel(LevelInfo& info);
@@ -98,6 +105,10 @@ class BayGuide : public engine::Component {
     ParkingBay::Footprint footprint_;
     int cue_ = 0;
     bool markerShown_ = false;
+    // Where the marker's centre stood this frame (design px), and its fade (1: opaque).
+    engine::Vec2 markerAt_{0.0f};
+    float markerFade_ = 1.0f;
+    void FadeMarker(bool wasShown, bool hintUp);
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@
 #include "game/camera/vehicle_bounds.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
-#include "game/level/level_info.h"
 #include "game/level/ghost.h"
+#include "game/level/level_info.h"
 #include "game/level/level_particles.h"
 #include "game/level/parking_bay.h"
 #include "game/level/show_me.h"
@@ -313,11 +313,8 @@ void FinishPoint::StopVehicle() {
         // A level the player made pays nothing and opens nothing: a layout built in a
         // minute would otherwise be a coin farm.
         gm->coinsAmount = 0;
-        if (gm->LevelNoInComplete) {
-            const LevelInfo* info =
-                gm->SpawnedLevel ? gm->SpawnedLevel->GetComponent<LevelInfo>() : nullptr;
-            gm->LevelNoInComplete->text = info ? info->title : std::string("My level");
-        }
+        if (gm->LevelNoInComplete)
+            gm->LevelNoInComplete->text = gm->LevelName();
         if (gm->TotalCoinInComplete)
             gm->TotalCoinInComplete->text = "0";
         if (gm->DoubleCoinInComplete)

@@ -12,6 +12,7 @@
 #include "game/ads/admob_ads.h"
 #include "game/driving/player_driver.h"
 #include "game/level/ghost.h"
+#include "game/level/level_info.h"
 #include "game/level/show_me.h"
 #include "game/progress/progress_store.h"
 #include "game/shared/coin_count.h"
@@ -129,6 +130,30 @@ void GameManager::CreateVehicle() {
     // The level's ghost starts beside it (and its run is recorded).
     if (Ghost* ghost = Ghost::Of(engine()))
         ghost->VehicleCreated();
+}
+
+std::string GameManager::LevelName() const {
+    if (!PlayingOwnLevel())
+        return LevelLabel(currentLevel);
+    const LevelInfo* info = SpawnedLevel ? SpawnedLevel->GetComponent<LevelInfo>() : nullptr;
+    if (info && !info->title.empty())
+        return info->title;
+    return "My level " + std::to_string(currentLevel - ownLevelsFrom + 1);
+}
+
+std::string GameManager::SkipFromName() const {
+    if (!PlayingOwnLevel())
+        return "Lev " + std::to_string(currentLevel + 1);
+    return "My level " + std::to_string(currentLevel - ownLevelsFrom + 1);
+}
+
+std::string GameManager::SkipToName() const {
+    if (!PlayingOwnLevel())
+        return "Lev " + std::to_string(currentLevel + 2);
+    // A skip of one's own level goes on as Next does (RewardSkipLevel).
+    if (currentLevel + 1 >= int(Levels.size()))
+        return "Garage";
+    return "My level " + std::to_string(currentLevel - ownLevelsFrom + 2);
 }
 
 void GameManager::SetLevelLabel() {

@@ -117,6 +117,15 @@ class GameManager : public engine::Component {
     int score() const { return score_; }
     // The level being played is one the player made (see ownLevelsFrom).
     bool PlayingOwnLevel() const { return ownLevelsFrom >= 0 && currentLevel >= ownLevelsFrom; }
+    // What the panels and the hint call the level being played: "Level N" for the game's
+    // own, and for a level the player made its title, as the grid's "My levels" page
+    // names it ("My level N" if it has none).
+    std::string LevelName() const;
+    // The same, short, for the failed panel's skip line ("Lev N"; "My level N"), and
+    // where the skip leads from there ("Lev N+1"; the next own level, or "Garage" after
+    // the last).
+    std::string SkipFromName() const;
+    std::string SkipToName() const;
     int currentTrack() const { return currentTrack_; }
 
   private:

@@ -39,13 +39,12 @@ void HitDetection::ActiveFailedPanel() {
         if (gm->TrackSource)
             gm->TrackSource->Pause();
         gm->PlayEffect(gm->LoseAudio);
-        const int level = gm->currentLevel;
         if (gm->LevelInFail)
-            gm->LevelInFail->text = "Level " + std::to_string(level + 1);
+            gm->LevelInFail->text = gm->LevelName();
         if (gm->LevelNoInFail)
-            gm->LevelNoInFail->text = "Lev " + std::to_string(level + 1);
+            gm->LevelNoInFail->text = gm->SkipFromName();
         if (gm->LevelNoNextInFail)
-            gm->LevelNoNextInFail->text = "Lev " + std::to_string(level + 2);
+            gm->LevelNoNextInFail->text = gm->SkipToName();
         if (gm->LevelFailed)
             gm->LevelFailed->SetActive(true);
         if (ShowMe* show = ShowMe::Of(engine()))

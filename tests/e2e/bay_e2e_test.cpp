@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/data/level_data.h"
 #include "game_process.h"
@@ -174,7 +175,14 @@ TEST_F(Bay, AMarkerPointsToABayOutOfSight) {
     };
     for (const auto& c : cases) {
         EnterLevel(c.level);
+        // While the level's hint is up a marker that would stand on the hint's band waits
+        // for it to go (see TheMarkerStepsBackFromTheHintAndNeverOntoTheCar).
         game.Send("wait 1");
+        if (Active("BayMarker")) {
+            EXPECT_EQ(Inspect("BayMarker")["color"][3], 1.0) << c.why << ": clear of the hint";
+        }
+        ASSERT_TRUE(WaitFor([&] { return !Active("HintBanner"); }, 10.0, 0.25));
+        game.Send("wait 0.5");
         EXPECT_EQ(Active("BayMarker"), c.marker) << c.why;
         if (c.marker) {
             const std::string distance = Inspect("MarkerDistance")["text"];
@@ -191,7 +199,8 @@ TEST_F(Bay, ATallCarHidingTheBayGetsTheMarkerToo) {
     game.Send("store set SelectedCar 4");
     EnterLevel(0);
     ASSERT_EQ(game.Send("vehicle")["name"], "Van");
-    game.Send("wait 1");
+    ASSERT_TRUE(WaitFor([&] { return !Active("HintBanner"); }, 10.0, 0.25));
+    game.Send("wait 0.5");
     EXPECT_TRUE(Active("BayMarker")) << "the bay behind the van's own body is out of sight";
     EXPECT_EQ(Inspect("BayMarker")["sprite"], "BayArrow4") << "a pin pointing down at the bay";
 }
@@ -215,4 +224,51 @@ TEST_F(Bay, AnAdOverTheLevelsFirstSecondsLeavesTheHintItsTime) {
     EXPECT_TRUE(Active("HintBanner")) << "the hint comes up when the ad goes";
     game.Send("wait 7.5");
     EXPECT_FALSE(Active("HintBanner")) << "and goes after its own seconds on view";
+}
+
+TEST_F(Bay, TheMarkerStepsBackFromTheHintAndNeverOntoTheCar) {
+    // The top-down view of level 1 has the bay beyond the top of the view: the marker
+    // points to it from the top of the clear part of the view, which the hint's band
+    // crosses for the level's first seconds. There it must neither cover the hint's words
+    // nor move down over the car (the headless screen is 1920x1080: design px are window
+    // px).
+    EnterLevel(0);
+    ASSERT_EQ(game.Send("camera top")["ok"], true);
+    const auto rectOf = [&](const char* name) {
+        return Inspect(name)["rect"].get<std::vector<double>>();
+    };
+    const auto overlap = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    };
+    // The car's middle on screen, and whether the marker covers it.
+    const auto overCar = [&](const std::vector<double>& marker) {
+        const json car = game.Send("vehicle")["position"];
+        const json at = game.Send("sight " + std::to_string(car[0].get<double>()) + " " +
+                                  std::to_string(car[1].get<double>()) + " " +
+                                  std::to_string(car[2].get<double>()))["screenPoint"];
+        const double x = at[0], y = at[1];
+        return x >= marker[0] && x <= marker[0] + marker[2] && y >= marker[1] &&
+               y <= marker[1] + marker[3];
+    };
+    int looks = 0;
+    while (Active("HintBanner") && looks < 40) {
+        ++looks;
+        if (Active("BayMarker")) {
+            const std::vector<double> marker = rectOf("BayMarker");
+            EXPECT_FALSE(overlap(marker, rectOf("HintBanner")))
+                << "the marker over the hint's words at look " << looks;
+            EXPECT_FALSE(overCar(marker)) << "the marker over the car at look " << looks;
+        }
+        game.Send("wait 0.25");
+    }
+    ASSERT_GT(looks, 20) << "the hint was up for its seconds";
+    ASSERT_FALSE(Active("HintBanner"));
+
+    // Once the hint has gone, the marker comes back at the top of the view, whole.
+    game.Send("wait 0.5");
+    ASSERT_TRUE(Active("BayMarker"));
+    EXPECT_EQ(Inspect("BayMarker")["color"][3], 1.0) << "faded in";
+    EXPECT_EQ(Inspect("MarkerLetter")["color"][3], 1.0);
+    EXPECT_FALSE(overCar(rectOf("BayMarker")));
+    EXPECT_LT(rectOf("BayMarker")[1], 400.0) << "at the top of the view, pointing ahead";
 }
