@@ -126,6 +126,7 @@ TEST_F(EditorE2E, AProvedLevelIsSavedAndPlaysFromTheMyLevelsPage) {
     EXPECT_EQ(level["index"], levels) << "own levels follow the built-in ones";
     EXPECT_EQ(level["title"], "Short hop");
     EXPECT_EQ(Send("inspect LevelText")["text"], "My level 1");
+    EXPECT_EQ(Send("inspect HintTitle")["text"], "Short hop") << "named as the grid names it";
 
     // Won through the normal driving scene; one's own level pays nothing and opens nothing.
     ASSERT_EQ(Send("autopilot on")["ok"], true);
@@ -135,6 +136,25 @@ TEST_F(EditorE2E, AProvedLevelIsSavedAndPlaysFromTheMyLevelsPage) {
     EXPECT_EQ(Send("store get Coins")["value"], coins);
     EXPECT_EQ(Send("store get Levels" + std::to_string(levels + 1))["value"], nullptr);
     EXPECT_EQ(Send("inspect OnClickDoubleCoins")["active"], false);
+    EXPECT_EQ(Send("inspect LevelNoInComplete")["text"], "Short hop");
+
+    // Failed, the panel names it the same way, and its skip leads home: it is the only one.
+    Send("ad close");  // the win's full-screen ad, if one came
+    ASSERT_EQ(Send("autopilot off")["ok"], true);
+    const json restart = Send("click Restart");
+    ASSERT_EQ(restart["ok"], true) << restart;
+    Send("ad close");
+    Send("wait 0.5");
+    Send("drive 1 1");  // full lock right: into the cone and the fence
+    for (int i = 0; i < 80 && Send("inspect LevelFailed")["active"] != true; ++i)
+        Send("wait 0.1");
+    Send("drive 0 0");
+    ASSERT_EQ(Send("inspect LevelFailed")["active"], true)
+        << "the car touched something: " << Send("vehicle") << Send("scene") << Send("ads");
+    Send("ad close");
+    EXPECT_EQ(Send("inspect LevelInFail")["text"], "Short hop") << "not Level " << levels + 1;
+    EXPECT_EQ(Send("inspect LevelNoInFail")["text"], "My level 1");
+    EXPECT_EQ(Send("inspect LevelNoNextInFail")["text"], "Garage");
 }
 
 TEST_F(EditorE2E, ABlockedLevelNamesTheCarAndTheObstacleAndIsNotSaved) {
