@@ -9,7 +9,8 @@
 // in. With --par, a table follows of each level's slowest car and the par it suggests
 // (ParFromAutopilotTime in game/level/star_rating.h), beside the par its data holds.
 // The "parked" column says whether a win also earned the parking star (the car in the bay
-// and square to it as it reached the finish); the last line counts the wins that did not.
+// and square to it as it reached the finish); the last line counts the wins that did not,
+// and a win that did not fails the run too: every car must be able to earn every star.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -231,5 +232,5 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu run(s): %d not won, %d over par, %d won but not parked; %.1f s with %d job(s)\n",
         runs.size(), notWon, overPar, notParked, seconds, jobs);
-    return notWon > 0 || overPar > 0 ? 1 : 0;
+    return notWon > 0 || overPar > 0 || notParked > 0 ? 1 : 0;
 }
