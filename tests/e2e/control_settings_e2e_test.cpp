@@ -27,24 +27,10 @@ struct ControlSettings : ::testing::Test {
         }
         return pred();
     }
-    void AnswerAd() {
-        const json ads = Send("ads");
-        if (ads["video"]["showing"] == true)
-            Send("ad finish");
-        else if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
-            Send("ad close");
-    }
     // From the garage into level 1 through the level grid, with the car settled.
     void EnterLevelOne() {
-        ASSERT_TRUE(Click("OnPlay"));
-        ASSERT_TRUE(Click("LevelButton0"));
-        for (int i = 0; i < 40 && Send("scene")["name"] != "GamePlay"; ++i) {
-            AnswerAd();
-            Send("wait 0.25");
-        }
-        ASSERT_EQ(Send("scene")["name"], "GamePlay");
-        Send("wait 0.5");
-        AnswerAd();
+        spoton_test::EnterFromGrid(game, 0);
+        spoton_test::AnswerAd(game, true);
         Send("wait 0.5");
     }
     // The shown element's rect [x, y, w, h] in window px, or null.
@@ -102,7 +88,7 @@ TEST_F(ControlSettings, AutoReverseTurnedOnMidLevelKeepsTheGearTheButtonsChose) 
 
     // On again, from the pause panel's settings, with the car in R.
     ASSERT_TRUE(Click("OnPause"));
-    AnswerAd();
+    spoton_test::AnswerAd(game, true);
     ASSERT_TRUE(Click("OpenControlSettings"));
     ASSERT_TRUE(Click("ToggleAutoReverse"));
     EXPECT_EQ(Send("inspect AutoReverseValue")["text"], "On");
@@ -149,7 +135,7 @@ TEST_F(ControlSettings, LeftHandedFromThePausePanelMirrorsTheControlsAtOnce) {
     ASSERT_LT(gears[1], gears[2]);
 
     ASSERT_TRUE(Click("OnPause"));
-    AnswerAd();
+    spoton_test::AnswerAd(game, true);
     ASSERT_TRUE(Click("OpenControlSettings"));
     ASSERT_TRUE(Click("ToggleLeftHanded"));
     ASSERT_TRUE(Click("CloseControlSettings"));

@@ -1,5 +1,7 @@
 #include "game_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -133,6 +135,28 @@ bool TurnGridToLevel(GameProcess& game, int index) {
         if (game.Send("click ShowLevelPage" + std::to_string(page))["ok"] != true)
             return false;
     }
+}
+
+void AnswerAd(GameProcess& game, bool watchVideos) {
+    const nlohmann::json ads = game.Send("ads");
+    if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
+        game.Send("ad close");
+    else if (ads["video"]["showing"] == true)
+        game.Send(watchVideos ? "ad finish" : "ad skip");
+}
+
+void EnterFromGrid(GameProcess& game, int index, double settle) {
+    if (index > 0)
+        game.Send("store set Levels" + std::to_string(index) + " 1");
+    ASSERT_EQ(game.Send("click OnPlay")["ok"], true);
+    ASSERT_TRUE(TurnGridToLevel(game, index)) << index;
+    ASSERT_EQ(game.Send("click LevelButton" + std::to_string(index))["ok"], true) << index;
+    AnswerAd(game);
+    for (int i = 0; i < 60 && game.Send("scene")["name"] != "GamePlay"; ++i)
+        game.Send("wait 0.1");
+    ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
+    if (settle > 0)
+        game.Send("wait " + std::to_string(settle));
 }
 
 }  // namespace spoton_test

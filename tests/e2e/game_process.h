@@ -51,6 +51,17 @@ class GameProcess {
 // (0-based) by its page tabs, as a player looks for a level. False when no tab shows it.
 bool TurnGridToLevel(GameProcess& game, int index);
 
+// Answers whatever full-screen ad is on show, as a player closing it would: an interstitial
+// or a rewarded ad is closed, a video skipped (or, with `watchVideos`, watched to its end).
+void AnswerAd(GameProcess& game, bool watchVideos = false);
+
+// From the garage, opens level `index` (0-based) as a player does: Play, the grid's page
+// that holds it, its button, the ad that may follow answered; then waits for the driving
+// scene and `settle` seconds more. A level past the first is unlocked in the store first.
+// Fails the calling test (a fatal failure: check HasFatalFailure or ASSERT_NO_FATAL_FAILURE)
+// when a step does not work.
+void EnterFromGrid(GameProcess& game, int index, double settle = 0.5);
+
 // A fresh empty folder under the system temp folder, removed when this goes away.
 class TempDir {
   public:

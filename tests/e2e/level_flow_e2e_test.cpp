@@ -9,6 +9,8 @@
 #include "game_process.h"
 
 using nlohmann::json;
+using spoton_test::AnswerAd;
+using spoton_test::EnterFromGrid;
 using spoton_test::GameProcess;
 using spoton_test::TempDir;
 
@@ -30,29 +32,6 @@ class Player {
         return v.is_number_integer() ? v.get<int>() : 0;
     }
 
-    // Answers whatever full-screen ad is on show, as a player closing it would.
-    void AnswerAd() {
-        const json ads = game.Send("ads");
-        if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
-            game.Send("ad close");
-        else if (ads["video"]["showing"] == true)
-            game.Send("ad skip");
-    }
-
-    // Opens level `index` (0-based) from the garage's level grid.
-    void EnterFromGrid(int index) {
-        if (index > 0)
-            game.Send("store set Levels" + std::to_string(index) + " 1");
-        ASSERT_TRUE(game.Send("click OnPlay")["ok"]);
-        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
-        ASSERT_TRUE(game.Send("click LevelButton" + std::to_string(index))["ok"]);
-        AnswerAd();
-        for (int i = 0; i < 60 && game.Send("scene")["name"] != "GamePlay"; ++i)
-            game.Send("wait 0.1");
-        ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
-        game.Send("wait 0.5");
-    }
-
     // Drives straight on until the car stops in the finish, then waits out the win.
     void WinStraightAhead() {
         game.Send("drive 1 0");
@@ -62,7 +41,7 @@ class Player {
         ASSERT_EQ(game.Send("vehicle")["kinematic"], true) << "the car reached the finish";
         game.Send("wait 10.2");
         ASSERT_TRUE(Shown("LevelCompleted"));
-        AnswerAd();
+        AnswerAd(game);
     }
 
     // Drives straight on until the car touches something, then waits for the panel.
@@ -75,7 +54,7 @@ class Player {
         ASSERT_GT(Vibrations(), before) << "the car touched an obstacle";
         game.Send("wait 0.7");
         ASSERT_TRUE(Shown("LevelFailed"));
-        AnswerAd();
+        AnswerAd(game);
     }
 
     // The fresh car stands at the start with its engine running, and nothing is on show.
@@ -121,7 +100,7 @@ struct LevelFlowNoFill : ::testing::Test, Player {
 // The press lands at different points of the fixed-step rhythm (60 frames against 50
 // steps a second); every one of them must give a fresh level.
 TEST_F(LevelFlow, AgainAfterAWinStartsAFreshLevelThatIsNotWonByItself) {
-    EnterFromGrid(0);
+    EnterFromGrid(game, 0);
     for (int offset : {1, 3}) {
         SCOPED_TRACE("frames before the press: " + std::to_string(offset));
         WinStraightAhead();
@@ -137,7 +116,7 @@ TEST_F(LevelFlow, AgainAfterAWinStartsAFreshLevelThatIsNotWonByItself) {
 }
 
 TEST_F(LevelFlow, RetryAfterATouchStartsAFreshLevelThatIsNotFailedByItself) {
-    EnterFromGrid(2);  // level 3: straight ahead runs into its first obstacle
+    EnterFromGrid(game, 2);  // level 3: straight ahead runs into its first obstacle
     for (int offset : {1, 3}) {
         SCOPED_TRACE("frames before the press: " + std::to_string(offset));
         TouchStraightAhead();
@@ -152,21 +131,21 @@ TEST_F(LevelFlow, RetryAfterATouchStartsAFreshLevelThatIsNotFailedByItself) {
 
 // Three panels each hold a "Restart"; a bare name means the one on show.
 TEST_F(LevelFlow, ABareNameMeansTheShownOneOfSeveral) {
-    EnterFromGrid(0);
+    EnterFromGrid(game, 0);
     const json none = game.Send("click Restart");
     EXPECT_EQ(none["ok"], false);
     const std::string error = none["error"];
     for (const char* candidate : {"Restart#0", "Restart#1", "Restart#2"})
         EXPECT_NE(error.find(candidate), std::string::npos) << error;
     ASSERT_TRUE(game.Send("click OnPause")["ok"]);
-    AnswerAd();
+    AnswerAd(game);
     EXPECT_TRUE(game.Send("click Restart")["ok"]) << "the pause panel's";
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_FLOAT_EQ(game.Send("scene")["timeScale"].get<float>(), 1.0f);
 }
 
 TEST_F(LevelFlow, TheSkipPaidFromTheFailedPanelTakesThePanelDown) {
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     TouchStraightAhead();
     ASSERT_TRUE(game.Send("click OnClickLevelSkip")["ok"]);
     ASSERT_EQ(game.Send("ads")["video"]["showing"], true) << "the rewarded video plays";
@@ -180,7 +159,7 @@ TEST_F(LevelFlow, TheSkipPaidFromTheFailedPanelTakesThePanelDown) {
 }
 
 TEST_F(LevelFlowNoFill, ASkipPaidWhilePausedStartsTheNextLevelAtNormalSpeed) {
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     TouchStraightAhead();
     ASSERT_TRUE(game.Send("click OnClickLevelSkip")["ok"]);
     ASSERT_EQ(game.Send("ads")["IsLevelSkip"], true) << "no video: the skip waits";
@@ -204,7 +183,7 @@ TEST_F(LevelFlowNoFill, ASkipPaidWhilePausedStartsTheNextLevelAtNormalSpeed) {
 TEST_F(LevelFlowNoFill, APendingGarageRewardDoesNotSwallowALevelSkip) {
     ASSERT_TRUE(game.Send("click OnClickRewardCoinInMenu")["ok"]);
     ASSERT_EQ(game.Send("ads")["IsCoinsMenu"], true) << "no video: the menu reward waits";
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     TouchStraightAhead();
     ASSERT_TRUE(game.Send("click OnClickLevelSkip")["ok"]);
     game.Send("ads fill video on");
@@ -223,7 +202,7 @@ TEST_F(LevelFlowNoFill, APendingGarageRewardDoesNotSwallowALevelSkip) {
 }
 
 TEST_F(LevelFlow, DoubleCoinsArePaidOncePerWin) {
-    EnterFromGrid(0);
+    EnterFromGrid(game, 0);
     for (int win = 0; win < 2; ++win) {
         SCOPED_TRACE("win " + std::to_string(win + 1));
         WinStraightAhead();
@@ -246,7 +225,7 @@ TEST_F(LevelFlow, DoubleCoinsArePaidOncePerWin) {
 TEST_F(LevelFlow, MusicOffInTheGarageSilencesTheLevelToo) {
     ASSERT_TRUE(game.Send("click MusicSystem0")["ok"]) << "the garage's music switch";
     EXPECT_EQ(game.Send("store get Music")["value"], 0);
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     EXPECT_FALSE(MusicPlaying()) << "at level start";
     ASSERT_TRUE(game.Send("click PlayNextTrack")["ok"]);
     EXPECT_FALSE(MusicPlaying()) << "after the next-track button";
@@ -257,7 +236,7 @@ TEST_F(LevelFlow, MusicOffInTheGarageSilencesTheLevelToo) {
 }
 
 TEST_F(LevelFlow, TheGearIndicatorShowsTheGearTheCarIsIn) {
-    EnterFromGrid(0);
+    EnterFromGrid(game, 0);
     // Exactly one of D, R and N is shown: the one named.
     auto expectShown = [this](const char* gear, const char* when) {
         const bool d = Shown("Gears#0"), r = Shown("Gears#1"), n = Shown("NeutralGear");

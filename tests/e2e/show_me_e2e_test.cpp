@@ -11,6 +11,8 @@
 #include "game_process.h"
 
 using nlohmann::json;
+using spoton_test::AnswerAd;
+using spoton_test::EnterFromGrid;
 using spoton_test::GameProcess;
 using spoton_test::TempDir;
 
@@ -29,28 +31,6 @@ class ShowMe : public ::testing::Test {
     bool Demonstrating() { return game.Send("level")["demonstration"] == true; }
     int Vibrations() { return game.Send("device")["vibrations"].get<int>(); }
 
-    void AnswerAd() {
-        const json ads = game.Send("ads");
-        if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
-            game.Send("ad close");
-        else if (ads["video"]["showing"] == true)
-            game.Send("ad skip");
-    }
-
-    // Opens level `index` (0-based) from the garage's level grid.
-    void EnterFromGrid(int index) {
-        if (index > 0)
-            game.Send("store set Levels" + std::to_string(index) + " 1");
-        ASSERT_TRUE(game.Send("click OnPlay")["ok"]);
-        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
-        ASSERT_TRUE(game.Send("click LevelButton" + std::to_string(index))["ok"]);
-        AnswerAd();
-        for (int i = 0; i < 60 && game.Send("scene")["name"] != "GamePlay"; ++i)
-            game.Send("wait 0.1");
-        ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
-        game.Send("wait 0.5");
-    }
-
     // Drives straight on until the car touches something, then waits for the panel.
     void TouchStraightAhead() {
         const int before = Vibrations();
@@ -61,7 +41,7 @@ class ShowMe : public ::testing::Test {
         ASSERT_GT(Vibrations(), before) << "the car touched an obstacle";
         game.Send("wait 0.7");
         ASSERT_TRUE(Shown("LevelFailed"));
-        AnswerAd();
+        AnswerAd(game);
     }
 
     // The player's car again: at the start, engine running, and it drives off.
@@ -88,7 +68,7 @@ class ShowMe : public ::testing::Test {
 // banner is up, the player's gas is not the car's, the wheel turns and the pedals light
 // with what the autopilot does; the car stops in the finish; not a coin or key changes.
 TEST_F(ShowMe, HintFromTheGridDrivesToTheFinishPaysNothingAndGivesTheCarBack) {
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     const json storeBefore = game.Send("store dump")["store"];
     const json hint = game.Send("hint");
     ASSERT_EQ(hint["ok"], true) << hint.dump();
@@ -128,7 +108,7 @@ TEST_F(ShowMe, HintFromTheGridDrivesToTheFinishPaysNothingAndGivesTheCarBack) {
 }
 
 TEST_F(ShowMe, TheFailedPanelOffersItFromTheSecondFailureOfTheSameLevel) {
-    EnterFromGrid(2);
+    EnterFromGrid(game, 2);
     TouchStraightAhead();
     EXPECT_FALSE(Shown("OnClickShowMe")) << "not after one failure";
     ASSERT_TRUE(game.Send("click Restart")["ok"]);
@@ -154,9 +134,9 @@ TEST_F(ShowMe, TheFailedPanelOffersItFromTheSecondFailureOfTheSameLevel) {
 }
 
 TEST_F(ShowMe, ThePausePanelsButtonPlaysTheRewardedVideoFirst) {
-    EnterFromGrid(0);
+    EnterFromGrid(game, 0);
     ASSERT_TRUE(game.Send("click OnPause")["ok"]);
-    AnswerAd();
+    AnswerAd(game);
     ASSERT_TRUE(Shown("OnClickShowMeVideo"));
     ASSERT_TRUE(game.Send("click OnClickShowMeVideo")["ok"]);
     json ads = game.Send("ads");

@@ -135,14 +135,6 @@ class WindowPlay : public ::testing::Test {
         EXPECT_EQ(Send("event mouse up " + at)["ok"], true);
         Send("frames 2");
     }
-    // Answers whatever full-screen ad is on show, as a player closing it would.
-    void AnswerAd() {
-        const json ads = Send("ads");
-        if (ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true)
-            Send("ad close");
-        else if (ads["video"]["showing"] == true)
-            Send("ad skip");
-    }
     bool AnAdShows() {
         const json ads = Send("ads");
         return ads["interstitial"]["showing"] == true || ads["rewarded"]["showing"] == true ||
@@ -200,7 +192,7 @@ class WindowPlay : public ::testing::Test {
         ClickOn("OnPlay");
         Send("wait 0.5");
         ClickOn("LevelButton" + std::to_string(index));
-        AnswerAd();
+        spoton_test::AnswerAd(*game);
         ASSERT_TRUE(WaitFor(
             [&] {
                 const json s = Send("scene");
@@ -485,7 +477,7 @@ TEST_F(WindowPlay, TheLevelGridPagesByMouseFingerAndControllerAndALevelThereStar
     ASSERT_TRUE(WaitFor([&] { return Shown(button); }, 2.0)) << "A on the tab";
     ASSERT_EQ(Send("event pad detach")["ok"], true);
     ClickOn(button);
-    AnswerAd();
+    spoton_test::AnswerAd(*game);
     ASSERT_TRUE(WaitFor(
         [&] {
             const json s = Send("scene");
@@ -598,7 +590,7 @@ TEST_F(WindowPlay, RetryAfterATouchGivesADrivableCarAndNoInstantResult) {
         Send("event key Up up");
         ASSERT_TRUE(WaitFor([&] { return Shown("LevelFailed"); }, 3.0)) << "the failed panel";
         ASSERT_TRUE(WaitFor([&] { return AnAdShows(); }, 2.0)) << "the failure's ad";
-        AnswerAd();
+        spoton_test::AnswerAd(*game);
         Send("frames 2");
         ASSERT_FALSE(AnAdShows());
         ClickOn("Restart");  // the shown one: the failed panel's Retry
