@@ -138,6 +138,7 @@ void RegisterCarCommands(Console& console, engine::Engine& e) {
             out["winTime"] = win.measure.seconds;
             out["winInBay"] = win.measure.inBay;
             out["winHeading"] = win.measure.headingDegrees;
+            out["byAutopilot"] = win.byAutopilot;
             const game::ProgressStore store = game::ProgressStore::Of(*gm);
             out["bestTime"] = store.GetInt(
                 game::ProgressStore::Key(game::ProgressStore::kBestTime, gm->currentLevel));

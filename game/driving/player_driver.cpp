@@ -112,6 +112,9 @@ engine::DriverInputs PlayerDriver::DeviceInputs(const engine::Input& input) cons
 
 engine::DriverInputs PlayerDriver::DriverInputsFor(const engine::VehicleController& vehicle) {
     engine::DriverInputs in = autopilot_;
+    if (autopilot_.throttle != 0.0f || autopilot_.brake != 0.0f || autopilot_.steer != 0.0f ||
+        autopilot_.handbrake)
+        autopilotDrove_ = &vehicle;
     if (!autopilotOnly_) {
         in.steerSpeedScale = settings_.steerSpeedScale();
         in.returnSpeedScale = settings_.returnSpeedScale();

@@ -80,6 +80,12 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     // What the autopilot presses, merged in every step until changed; {} lets go.
     void SetAutopilotInputs(const engine::DriverInputs& inputs) { autopilot_ = inputs; }
     const engine::DriverInputs& autopilotInputs() const { return autopilot_; }
+    // The autopilot pressed a pedal, steered or pulled the handbrake of `vehicle` in some step
+    // since it was made (a car made anew, at a restart, starts clean): a run of that car is
+    // not the player's own drive, so it counts for no ghost, best time or stars.
+    bool AutopilotDrove(const engine::VehicleController& vehicle) const {
+        return autopilotDrove_.get() == &vehicle;
+    }
     // While set (a demonstration drive), the autopilot's inputs are the only ones: the
     // keys, the game controllers and the on-screen controls drive nothing, and the
     // player's steering speeds are left out (the autopilot plans with the car's own).
@@ -112,9 +118,10 @@ class PlayerDriver : public engine::Component, public engine::DriverInputSource 
     bool mirroredNow_ = false;                             // `mirrored` is mirrored as of now
     float baseDistance_ = -1.0f;  // the camera's own distance and height, before tuning
     float baseHeight_ = 0.0f;
-    engine::Ref<engine::VehicleController> madeSemiAutomatic_;  // the car this put on it
-    engine::DriverInputs autopilot_;                            // see SetAutopilotInputs()
-    bool autopilotOnly_ = false;                                // see SetAutopilotOnly()
+    engine::Ref<engine::VehicleController> madeSemiAutomatic_;     // the car this put on it
+    engine::DriverInputs autopilot_;                               // see SetAutopilotInputs()
+    engine::Ref<const engine::VehicleController> autopilotDrove_;  // see AutopilotDrove()
+    bool autopilotOnly_ = false;                                   // see SetAutopilotOnly()
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/ads/admob_ads.h"
 #include "game/camera/vehicle_bounds.h"
+#include "game/driving/player_driver.h"
 #include "game/level/drive_and_door.h"
 #include "game/level/game_manager.h"
 #include "game/level/ghost.h"
@@ -90,6 +91,9 @@ void FinishPoint::MeasureWin(const engine::GameObject* level, const engine::Game
     WinMeasure& m = win_.measure;
     m.seconds = info ? info->time() : 0.0;
     m.par = info ? info->par : 0;
+    const auto* controller = vehicle ? vehicle->GetComponent<engine::VehicleController>() : nullptr;
+    const PlayerDriver* driver = PlayerDriver::Of(engine());
+    win_.byAutopilot = controller && driver && driver->AutopilotDrove(*controller);
     if (vehicle) {
         if (const ParkingBay* bay = gameObject().GetComponent<ParkingBay>())
             m.inBay = bay->ShareOf(*vehicle);
@@ -338,14 +342,18 @@ void FinishPoint::StopVehicle() {
         gm->DoubleCoinInComplete->text = std::to_string(2 * gm->coinsAmount);
     gm->OfferDoubleCoins();
     if (gm->LevelCompleted && win_.measured)
-        if (auto* stars = gm->LevelCompleted->GetComponent<WinStars>())
+        if (auto* stars = gm->LevelCompleted->GetComponent<WinStars>()) {
             stars->Show(win_.measure, win_.rating);
+            if (win_.byAutopilot && stars->Note)
+                stars->Note->text = "The autopilot drove: stars and time not kept";
+        }
     if (gm->LevelCompleted)
         gm->LevelCompleted->SetActive(true);
     store.SetInt(ProgressStore::Key(ProgressStore::kLevels, level + 1), 1);
     store.SetInt(ProgressStore::kCurrentLevel, level + 1);
     if (win_.measured) {
-        RecordWin(store, level, win_.rating, win_.measure.seconds);
+        if (!win_.byAutopilot)
+            RecordWin(store, level, win_.rating, win_.measure.seconds);
         win_.paid = true;
     }
     if (Admob_Ads* ads = Admob_Ads::Instance(engine()))

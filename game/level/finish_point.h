@@ -14,6 +14,9 @@
 // in the bay, its heading against the bay; game/level/star_rating.h) and rates it; the
 // payment at 10 s keeps the stars and the time in the store ("Stars" and "BestTime" +
 // level index) and shows them on the level-complete panel. The coins do not depend on them.
+// A win the autopilot drove any of (PlayerDriver::AutopilotDrove) is shown and paid the
+// same, but its stars and time are not the player's: they are not kept, and the panel
+// says so.
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -46,8 +49,9 @@ class FinishPoint : public engine::Component {
     // The win as the finish saw it: measured and rated at the entry, counted once the
     // payment has run (a level left before then counts for nothing).
     struct Win {
-        bool measured = false;  // the car has entered (measure and rating are set)
-        bool paid = false;      // StopVehicle ran: coins paid, stars and time stored
+        bool measured = false;     // the car has entered (measure and rating are set)
+        bool paid = false;         // StopVehicle ran: coins paid, stars and time stored
+        bool byAutopilot = false;  // the autopilot drove the car: stars and time not stored
         WinMeasure measure;
         StarRating rating;
     };

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -22,6 +23,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/level/show_me.h"
+#include "game/level/stage_hit.h"
 #include "game/progress/progress_store.h"
 
 namespace game {
@@ -109,8 +111,14 @@ void Ghost::VehicleCreated() {
     recording_ = GhostRun{};
     recordingValid_ = false;
     recordingCar_ = nullptr;
+    stages_.clear();
+    stageTail_ = 0;
     if (!gm || !gm->SpawnedVehicle || !gm->SpawnedLevel)
         return;
+    std::vector<StageHit*> stages;
+    gm->SpawnedLevel->GetComponentsInChildren<StageHit>(stages);
+    for (StageHit* stage : stages)
+        stages_.emplace_back(stage);
     const auto* info = gm->SpawnedLevel->GetComponent<LevelInfo>();
     if (!info)
         return;
@@ -128,8 +136,11 @@ void Ghost::StepTaken(const engine::VehicleController& vehicle,
                       const engine::DriverInputs& inputs) {
     if (&vehicle != recordingCar_.get() || !recordingValid_)
         return;
-    // A demonstration is the autopilot's run, not the player's.
-    if (ShowMe::Demonstrating(engine()) || recording_.steps.size() >= GhostRun::kMaxSteps) {
+    // A demonstration is the autopilot's run, not the player's; so is a run the autopilot
+    // drove any of.
+    const PlayerDriver* driver = PlayerDriver::Of(engine());
+    if (ShowMe::Demonstrating(engine()) || (driver && driver->AutopilotDrove(vehicle)) ||
+        recording_.steps.size() >= GhostRun::kMaxSteps) {
         recordingValid_ = false;
         recording_.steps.clear();
         return;
@@ -141,6 +152,38 @@ void Ghost::StepTaken(const engine::VehicleController& vehicle,
     step.semiAutomatic = vehicle.semiAutomatic();
     step.shifting = vehicle.changingGear();
     recording_.steps.push_back(step);
+    // Where the car stands as it takes this step: now and then, and every step while a stage
+    // moves it and a little after.
+    if (OnStage())
+        stageTail_ = kStageTail;
+    else if (stageTail_ > 0)
+        --stageTail_;
+    const std::size_t index = recording_.steps.size() - 1;
+    if (index > 0 && (index % kPoseEvery == 0 || stageTail_ > 0)) {
+        GhostPose pose;
+        pose.step = uint32_t(index);
+        pose.position = vehicle.transform().position();
+        pose.rotation = vehicle.transform().rotation();
+        if (const auto* body = vehicle.gameObject().GetComponent<engine::Rigidbody>()) {
+            pose.velocity = body->velocity();
+            pose.angularVelocity = body->angularVelocity();
+        }
+        recording_.poses.push_back(pose);
+    }
+}
+
+bool Ghost::OnStage() const {
+    for (const engine::Ref<StageHit>& ref : stages_) {
+        const StageHit* stage = ref.get();
+        if (!stage)
+            continue;
+        if (stage->holding())
+            return true;
+        const auto* motion = stage->gameObject().GetComponent<engine::Animator>();
+        if (motion && motion->enabled() && !motion->finished())
+            return true;
+    }
+    return false;
 }
 
 void Ghost::RunWon() {
@@ -205,7 +248,7 @@ void Ghost::LoadFor(int level) {
         engine::Log::Warning("ghost: ignoring " + path.string() + ": " + why);
     };
     const auto size = std::filesystem::file_size(path, ec);
-    constexpr std::uintmax_t kLargest = 64 + std::uintmax_t(GhostRun::kMaxSteps) * 22;
+    constexpr std::uintmax_t kLargest = 64 + std::uintmax_t(GhostRun::kMaxSteps) * (22 + 56);
     if (ec || size > kLargest) {
         ignore(ec ? "it cannot be read" : "it is too large to be a ghost");
         return;
@@ -244,6 +287,7 @@ void Ghost::DropCar() {
     renderers_.clear();
     replay_.reset();
     replayStep_ = 0;
+    replayPose_ = 0;
     held_ = false;
 }
 
@@ -308,6 +352,7 @@ void Ghost::BuildCar() {
     car_ = &root;
     replay_ = best_;
     replayStep_ = 0;
+    replayPose_ = 0;
     held_ = false;
     ShowCar();
 }
@@ -327,6 +372,22 @@ engine::DriverInputs Ghost::DriverInputsFor(const engine::VehicleController& veh
 }
 
 void Ghost::OnPhysicsStep() {
+    // Before the next step: where the run's car stood then, if the run kept it.
+    engine::VehicleController* ghost = ghostController_.get();
+    if (replay_ && ghost && !held_) {
+        const std::vector<GhostPose>& poses = replay_->poses;
+        while (replayPose_ < poses.size() && poses[replayPose_].step < replayStep_)
+            ++replayPose_;
+        if (replayPose_ < poses.size() && poses[replayPose_].step == replayStep_) {
+            const GhostPose& pose = poses[replayPose_++];
+            ghost->transform().SetPosition(pose.position);
+            ghost->transform().SetRotation(pose.rotation);
+            if (auto* body = ghost->gameObject().GetComponent<engine::Rigidbody>()) {
+                body->SetVelocity(pose.velocity);
+                body->SetAngularVelocity(pose.angularVelocity);
+            }
+        }
+    }
     // The run ends in the finish, where the player's car was held: so is the ghost.
     if (held_ || !replayDone() || !car_)
         return;

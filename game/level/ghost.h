@@ -3,21 +3,26 @@
 // again beside the player, every time the level starts.
 //
 // Recording: every physics step of the player's car, the player's driver reports what the
-// car was given (StepTaken); when the car reaches the finish (RunWon, from FinishPoint) a
-// run faster than the level's ghost replaces it and is stored in the data folder
-// (ghost_run.h: "ghosts/levelNN.ghost"). A demonstration drive ("Show me") is never
-// recorded. With no data folder (a store in memory) the best run lives as long as the
-// scene.
+// car was given (StepTaken), and where the car stands then is kept every kPoseEvery steps,
+// and every step while a stage of the level (a turntable, a lift) carries it or has just
+// let it go; when the car reaches the finish (RunWon, from FinishPoint) a run faster than
+// the level's ghost replaces it and is stored in the data folder (ghost_run.h:
+// "ghosts/levelNN.ghost"). Only the player's own drives are recorded: not a demonstration
+// ("Show me"), nor a run in which the autopilot drove the car for any step
+// (PlayerDriver::AutopilotDrove). With no data folder (a store in memory) the best run
+// lives as long as the scene.
 //
 // Replay: when the level's car is made (VehicleCreated, from GameManager), a second car of
 // the recorded kind is made at the same spawn and driven step by step with the recorded
 // inputs and gearbox (the physics is deterministic, so it drives the run again, in step
-// with the player's). It is no obstacle and no player: its body touches nothing and is
-// found by no ray, trigger, sensor or hit test (Rigidbody::detectCollisions), its wheels
-// stand only on the level (not on the player's car), it carries no tag, and it is never
-// the active player vehicle, so the finish, the hit detection, the cameras and the
-// sensors never see it; only its meshes are kept, drawn translucent in the transparent
-// pass. After its last step it stands where the run ended.
+// with the player's); at each step whose pose the run kept it is put where the car stood
+// (the stages move only the player's car, so only this carries the ghost round a
+// turntable or up a lift the way the run went). It is no obstacle and no player: its body touches
+// nothing and is found by no ray, trigger, sensor or hit test (Rigidbody::detectCollisions), its
+// wheels stand only on the level (not on the player's car), it carries no tag, and it is never the
+// active player vehicle, so the finish, the hit detection, the cameras and the sensors never see
+// it; only its meshes are kept, drawn translucent in the transparent pass. After its last step it
+// stands where the run ended.
 //
 // A stored file that is not a whole ghost of this version, of this level as its data is
 // now, with a vehicle the game has, is ignored with a log line naming it.
@@ -46,9 +51,16 @@ class VehicleController;
 
 namespace game {
 
+class StageHit;
+
 class Ghost : public engine::Component, public engine::DriverInputSource {
   public:
     static constexpr std::string_view kShownKey = "GhostShown";  // 1 shown (absent: shown)
+    // Away from the stages, a pose is kept every this many steps (a second).
+    static constexpr std::size_t kPoseEvery = 50;
+    // After a stage lets the car go, poses are kept every step for this many steps more (the
+    // car leaves a platform that, in the replay, may stand where it was).
+    static constexpr std::size_t kStageTail = 50;
 
     // The driving scene's ghost, or null outside it.
     static Ghost* Of(const engine::Engine& e) { return SceneControllers::Get<Ghost>(e); }
@@ -100,6 +112,8 @@ class Ghost : public engine::Component, public engine::DriverInputSource {
     void DropCar();
     void ShowCar();
     void UpdateCaption();
+    // A stage of the level carries the player's car (or is moving).
+    bool OnStage() const;
 
     bool shown_ = true;
     int loadedLevel_ = -1;                                 // the level best_ was looked up for
@@ -112,7 +126,10 @@ class Ghost : public engine::Component, public engine::DriverInputSource {
     engine::Ref<engine::VehicleController> ghostController_;
     std::vector<engine::Ref<engine::Component>> renderers_;  // the ghost car's meshes
     std::size_t replayStep_ = 0;                             // see replayedSteps()
-    bool held_ = false;  // the ghost car stands at the run's end
+    std::size_t replayPose_ = 0;  // the next of replay_->poses to put the ghost car at
+    std::vector<engine::Ref<StageHit>> stages_;  // the level's stage zones
+    std::size_t stageTail_ = 0;                  // steps of poses still to keep after a stage
+    bool held_ = false;                          // the ghost car stands at the run's end
 };
 
 }  // namespace game

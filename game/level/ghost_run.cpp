@@ -11,6 +11,7 @@ namespace {
 constexpr char kMagic[8] = {'S', 'P', 'O', 'T', 'G', 'H', 'S', 'T'};
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 4 + 4;
 constexpr std::size_t kStepBytes = 5 * 4 + 1 + 1;
+constexpr std::size_t kPoseBytes = 4 + 13 * 4;
 
 enum Flags : uint8_t { kHandbrake = 1, kNeutral = 2, kSemiAutomatic = 4, kShifting = 8 };
 
@@ -77,6 +78,20 @@ std::string SerializeGhost(const GhostRun& run) {
         Put<uint8_t>(out, flags);
         Put<int8_t>(out, int8_t(s.gear));
     }
+    Put<uint32_t>(out, uint32_t(run.poses.size()));
+    for (const GhostPose& p : run.poses) {
+        Put<uint32_t>(out, p.step);
+        for (int i = 0; i < 3; ++i)
+            Put<float>(out, p.position[i]);
+        Put<float>(out, p.rotation.x);
+        Put<float>(out, p.rotation.y);
+        Put<float>(out, p.rotation.z);
+        Put<float>(out, p.rotation.w);
+        for (int i = 0; i < 3; ++i)
+            Put<float>(out, p.velocity[i]);
+        for (int i = 0; i < 3; ++i)
+            Put<float>(out, p.angularVelocity[i]);
+    }
     Put<uint64_t>(out, Fnv1a64(out));
     return out;
 }
@@ -102,8 +117,20 @@ std::optional<GhostRun> ParseGhost(std::string_view bytes, std::string& why) {
         why = "it holds " + std::to_string(count) + " steps";
         return std::nullopt;
     }
-    if (bytes.size() != kHeaderBytes + std::size_t(count) * kStepBytes + 8) {
+    const std::size_t stepsEnd = kHeaderBytes + std::size_t(count) * kStepBytes;
+    if (bytes.size() < stepsEnd + 4 + 8) {
         why = "its length does not match its " + std::to_string(count) + " steps (cut short?)";
+        return std::nullopt;
+    }
+    const uint32_t poseCount = Reader(bytes.substr(stepsEnd)).Get<uint32_t>();
+    if (poseCount > count) {
+        why = "it holds " + std::to_string(poseCount) + " poses for " + std::to_string(count) +
+              " steps";
+        return std::nullopt;
+    }
+    if (bytes.size() != stepsEnd + 4 + std::size_t(poseCount) * kPoseBytes + 8) {
+        why = "its length does not match its " + std::to_string(count) + " steps and " +
+              std::to_string(poseCount) + " poses (cut short?)";
         return std::nullopt;
     }
     Reader tail(bytes.substr(bytes.size() - 8));
@@ -133,6 +160,28 @@ std::optional<GhostRun> ParseGhost(std::string_view bytes, std::string& why) {
               clamped.returnSpeedScale == s.inputs.returnSpeedScale) ||
             (flags & ~uint8_t(15)) != 0 || s.gear < -1) {
             why = "a step holds inputs no car takes";
+            return std::nullopt;
+        }
+    }
+    in.Get<uint32_t>();  // the pose count, read above
+    run.poses.resize(poseCount);
+    for (std::size_t i = 0; i < run.poses.size(); ++i) {
+        GhostPose& p = run.poses[i];
+        p.step = in.Get<uint32_t>();
+        float v[13];
+        for (float& f : v)
+            f = in.Get<float>();
+        p.position = {v[0], v[1], v[2]};
+        p.rotation = engine::Quat(v[6], v[3], v[4], v[5]);  // (w, x, y, z)
+        p.velocity = {v[7], v[8], v[9]};
+        p.angularVelocity = {v[10], v[11], v[12]};
+        bool finite = true;
+        for (float f : v)
+            finite = finite && std::isfinite(f) && std::fabs(f) < 1e6f;
+        const float length = glm::length(p.rotation);
+        if (p.step >= count || (i > 0 && p.step <= run.poses[i - 1].step) || !finite ||
+            std::fabs(length - 1.0f) > 1e-3f) {
+            why = "a pose is out of order or not a place a car can stand";
             return std::nullopt;
         }
     }

@@ -3,7 +3,11 @@
 // what the car was given in every physics step of the run, from its first step to the
 // step it reached the finish: the merged driver inputs and where its gearbox stood. The
 // physics being deterministic, a car of the same kind driven with them from the same
-// start drives the same run.
+// start drives the same run, as long as nothing but its own driving moves it. A stage
+// (a turntable turning, a lift rising) moves the player's car, and it moves only for the
+// player: so the run also holds where the car stood (its pose and velocities) at some
+// steps, every step while a stage carried it and now and then elsewhere, and the replay
+// puts the ghost there at those steps.
 //
 // Stored as one small file per level in the data folder ("ghosts/levelNN.ghost", NN the
 // level's number): little-endian binary, all of it covered by a checksum at its end:
@@ -16,7 +20,12 @@
 //   steps       u32 (1 .. kMaxSteps)
 //   per step    throttle, brake, steer, steerSpeedScale, returnSpeedScale (f32 each),
 //               flags u8 (1 handbrake, 2 neutral, 4 semi-automatic, 8 shifting), gear i8
+//   poses       u32 (0 .. steps)
+//   per pose    step u32 (before which the car stood there; rising, < steps), position
+//               x y z, rotation x y z w, velocity x y z (m/s), angular velocity x y z
+//               (rad/s) (f32 each; world frame, the car's root)
 //   checksum    u64 (FNV-1a of every byte before it)
+// Version 1 files (no poses) are not read: their ghosts drifted after a stage.
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/vehicle/driver_inputs.h"
 
 namespace game {
@@ -44,8 +54,22 @@ struct GhostStep {
     }
 };
 
+// Where the car stood before one step of the run.
+struct GhostPose {
+    uint32_t step = 0;            // the step (index into GhostRun::steps)
+    engine::Vec3 position{0.0f};  // the car root's, world frame, metres
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Vec3 velocity{0.0f};         // of its body, m/s
+    engine::Vec3 angularVelocity{0.0f};  // rad/s
+
+    bool operator==(const GhostPose& o) const {
+        return step == o.step && position == o.position && rotation == o.rotation &&
+               velocity == o.velocity && angularVelocity == o.angularVelocity;
+    }
+};
+
 struct GhostRun {
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     // The longest run kept: ten minutes of 0.02 s steps (some 660 KB).
     static constexpr uint32_t kMaxSteps = 30000;
 
@@ -54,6 +78,7 @@ struct GhostRun {
     uint64_t levelCheck = 0;  // of the level's data when it was driven
     uint32_t stepMicros = 20000;
     std::vector<GhostStep> steps;
+    std::vector<GhostPose> poses;  // by rising step
 
     // Seconds from the start to the finish.
     double seconds() const { return double(steps.size()) * double(stepMicros) * 1e-6; }

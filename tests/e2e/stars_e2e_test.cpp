@@ -1,10 +1,12 @@
 // Stars as a player earns them: a level entered from the garage's level grid and won
-// (the autopilot drives), its stars reported by `level` and kept in "Stars" and
-// "BestTime" + level index, the coins paid exactly as before, a worse run that lowers
-// nothing, and the stars on the level's button in the grid.
+// (the player drives), its stars reported by `level` and kept in "Stars" and "BestTime" +
+// level index, the coins paid exactly as before, a worse run that lowers nothing, and the
+// stars on the level's button in the grid. A win the autopilot drove pays the same but
+// keeps no stars, no time and no ghost: those are the player's own.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "content/data/level_data.h"
@@ -33,15 +35,20 @@ struct Stars : ::testing::Test {
 
     // From the garage, through the level grid, into level `index` (0-based).
     void EnterLevel(int index) {
-        ASSERT_EQ(Send("click OnPlay")["ok"], true);
-        ASSERT_TRUE(spoton_test::TurnGridToLevel(game, index)) << index;
-        ASSERT_EQ(Send("click LevelButton" + std::to_string(index))["ok"], true) << index;
-        Send("ad close");  // the level button's interstitial
-        for (int i = 0; i < 60 && Send("scene")["name"] != "GamePlay"; ++i)
-            Send("wait 0.1");
-        ASSERT_EQ(Send("scene")["name"], "GamePlay");
-        Send("wait 0.3");
+        ASSERT_NO_FATAL_FAILURE(spoton_test::EnterFromGrid(game, index, 0.3));
         ASSERT_EQ(Send("level")["index"], index);
+    }
+    // The player drives straight on into the finish (level 1's bay lies straight ahead);
+    // true once the level-complete panel shows.
+    bool WinStraightAhead() {
+        Send("drive 1 0");
+        for (int i = 0; i < 400 && Send("vehicle")["kinematic"] != true; ++i)
+            Send("wait 0.05");
+        Send("drive 0 0");
+        for (int i = 0; i < 30 && !Active("LevelCompleted"); ++i)
+            Send("wait 0.5");
+        Send("ad close");  // the win's interstitial
+        return Active("LevelCompleted") && !Active("LevelFailed");
     }
     // The autopilot drives to the finish; true once the level-complete panel shows.
     bool WinWithTheAutopilot() {
@@ -89,10 +96,11 @@ TEST_F(Stars, AWinEarnsStarsKeepsThemAndPaysTheUsualCoins) {
     EXPECT_TRUE(Stored("Stars0").is_null());
     EXPECT_TRUE(Stored("BestTime0").is_null());
 
-    ASSERT_TRUE(WinWithTheAutopilot());
+    ASSERT_TRUE(WinStraightAhead());
     level = Send("level");
     ASSERT_TRUE(level.contains("stars")) << level;
-    EXPECT_EQ(level["stars"], 3) << "the autopilot parks square and within par: " << level;
+    EXPECT_EQ(level["stars"], 3) << "straight in, square and within par: " << level;
+    EXPECT_EQ(level["byAutopilot"], false);
     const double winTime = level["winTime"].get<double>();
     EXPECT_GT(winTime, 3.0);
     EXPECT_LE(winTime, double(data.par));
@@ -118,7 +126,7 @@ TEST_F(Stars, AWinEarnsStarsKeepsThemAndPaysTheUsualCoins) {
     EXPECT_FALSE(Send("level").contains("stars")) << "a new run has not won yet";
     Send("wait " + std::to_string(data.par + 2));
     const int coinsBeforeSecond = Coins();
-    ASSERT_TRUE(WinWithTheAutopilot());
+    ASSERT_TRUE(WinStraightAhead());
     level = Send("level");
     EXPECT_EQ(level["stars"], 2) << "over par: " << level;
     EXPECT_GT(level["winTime"].get<double>(), double(data.par));
@@ -167,4 +175,40 @@ TEST_F(Stars, TheGridShowsEachLevelsBestStarsOnEveryPage) {
     ASSERT_TRUE(spoton_test::TurnGridToLevel(game, 5));
     EXPECT_TRUE(Active("LevelButton5/LockedImage"));
     EXPECT_FALSE(Active("LevelButton5/Stars"));
+}
+
+// The console's autopilot drives level 1 to a win: the level is won as ever (coins paid,
+// the next level opened), the panel shows the stars the drive earned and says they are not
+// kept, and neither stars, a best time nor a ghost is stored. Driven again by the player,
+// the same level keeps them.
+TEST_F(Stars, AnAutopilotWinPaysButKeepsNoStarsTimeOrGhost) {
+    const int coinsBefore = Coins();
+    EnterLevel(0);
+    ASSERT_TRUE(WinWithTheAutopilot());
+    json level = Send("level");
+    ASSERT_TRUE(level.contains("stars")) << level;
+    EXPECT_EQ(level["byAutopilot"], true);
+    EXPECT_EQ(level["stars"], 3) << level;
+    EXPECT_TRUE(Stored("Stars0").is_null()) << "not the player's stars";
+    EXPECT_TRUE(Stored("BestTime0").is_null()) << "not the player's time";
+    EXPECT_EQ(Inspect("StarsNote")["text"], "The autopilot drove: stars and time not kept");
+    EXPECT_EQ(Coins(), coinsBefore + PanelCoins()) << "the win pays as ever";
+    EXPECT_EQ(Stored("Levels1"), 1) << "and opens the next level";
+    json ghost = Send("ghost");
+    EXPECT_EQ(ghost["recorded"], false) << "no ghost of the autopilot's drive: " << ghost;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ghosts" / "level01.ghost"));
+
+    // Switched on and off again before the player drives, it still drove nothing: the
+    // player's own win is kept.
+    ASSERT_EQ(Send("click Restart")["ok"], true);
+    Send("wait 0.2");
+    ASSERT_EQ(Send("autopilot on")["ok"], true);
+    ASSERT_EQ(Send("autopilot off")["ok"], true);
+    ASSERT_TRUE(WinStraightAhead());
+    level = Send("level");
+    EXPECT_EQ(level["byAutopilot"], false) << level;
+    EXPECT_EQ(Stored("Stars0"), level["stars"]);
+    EXPECT_EQ(Stored("BestTime0"), level["bestTime"]);
+    EXPECT_FALSE(Stored("BestTime0").is_null());
+    EXPECT_EQ(Send("ghost")["recorded"], true);
 }
