@@ -1,9 +1,11 @@
 #include "content/look/icons_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "engine/render/sprite_library.h"
 
@@ -295,12 +297,35 @@ engine::TextureRef UiIconPicture(UiIcon icon) {
     return PaintIconPicture(UiIconSprite(icon), [&](float x, float y) { return at({x, y}); });
 }
 
+namespace {
+
+// Painting the icons is a good part of the driving scene's first build, and the pictures
+// are the same for every engine of the process (a tool's or a benchmark's runs make one
+// engine after another): they are painted once, and each engine registers copies.
+const engine::Texture& PaintedOnce(UiIcon icon) {
+    static std::mutex mutex;
+    static std::array<engine::TextureRef, kUiIconCount> painted;
+    const std::lock_guard<std::mutex> lock(mutex);
+    engine::TextureRef& picture = painted[std::size_t(icon)];
+    if (!picture)
+        picture = UiIconPicture(icon);
+    return *picture;
+}
+
+}  // namespace
+
+void PaintUiIcons() {
+    for (int i = 0; i < kUiIconCount; ++i)
+        PaintedOnce(UiIcon(i));
+}
+
 void RegisterUiIcons(engine::Engine& engine) {
     engine::SpriteLibrary& library = engine::SpriteLibrary::Of(engine);
     for (int i = 0; i < kUiIconCount; ++i) {
         const UiIcon icon = UiIcon(i);
         if (!library.Find(UiIconSprite(icon)))
-            library.Register(UiIconSprite(icon), UiIconPicture(icon));
+            library.Register(UiIconSprite(icon),
+                             std::make_shared<engine::Texture>(PaintedOnce(icon)));
     }
 }
 

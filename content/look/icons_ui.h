@@ -44,8 +44,12 @@ inline constexpr int kUiIconCount = int(UiIcon::Save) + 1;
 std::string UiIconSprite(UiIcon icon);
 // Makes the icon's picture (each call makes a new one).
 engine::TextureRef UiIconPicture(UiIcon icon);
-// Registers every icon with the engine's sprite library, once (later calls find them).
+// Registers every icon with the engine's sprite library, once (later calls find them):
+// copies of pictures painted once for the whole process.
 void RegisterUiIcons(engine::Engine& engine);
+// Paints the pictures RegisterUiIcons copies now, if not yet (a tool that forks its
+// workers does it first, so that they inherit them).
+void PaintUiIcons();
 
 // A picture of the icons' size painted by `at` (x and y from -1 to 1 across it, y down; a
 // clear colour outside the shape), each pixel the alpha-weighted mean of 4 x 4 samples so

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "content/look/icons_ui.h"
 #include "engine/core/log.h"
 
 namespace levelcheck {
@@ -153,6 +154,9 @@ void RunAll(const std::vector<RunOptions>& runs, int jobs,
         }
         return;
     }
+    // What every run's first scene build would make again in each worker: made here once,
+    // before the workers are forked.
+    content::look::PaintUiIcons();
     std::vector<std::optional<RunResult>> done(runs.size());
     std::size_t next = 0, reported = 0;
     std::map<pid_t, Worker> running;
