@@ -3,14 +3,18 @@
 // physics step. Per level: the longest single plan of any vehicle and the planning time
 // of all its runs, the whole runs' time and how much faster than the game clock the runs
 // went (game seconds to the level-complete panel over wall seconds). Then the run with the
-// longest plan twice more as the window plays it, plans on the worker thread and frames
-// paced at 60 Hz: headless (the frame's game work only), then in the game's own window on
-// SDL's off-screen driver when one can be opened (`autopilot on` through the console, and
-// each frame's events, step and drawing), with the longest frame of each.
+// longest plan again as the window plays it, plans on the worker thread and frames paced at
+// 60 Hz: headless (the frame's game work only), then in the game's own window on SDL's
+// off-screen driver when one can be opened (`autopilot on` through the console, and each
+// frame's events, step and drawing), at the window's own size and at 480 x 270: the
+// longest frame, the longest frame's work without its drawing, and the same for the frames
+// that made, waited for or took over a plan.
 // Figures printed, nothing asserted.
 // Options: --vehicle N, --repeat N (runs per level and vehicle; the fastest counts),
-// --window LEVEL VEHICLE (1-based level, 0-based vehicle: only the windowed run of those).
+// --window LEVEL VEHICLE [W H] (1-based level, 0-based vehicle, the window's size in
+// points: only the windowed run of those).
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +36,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/design_screen.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
 #include "game/progress/progress_store.h"
@@ -47,15 +52,35 @@ int64_t Now() {
 
 using Clock = std::chrono::steady_clock;
 
+// This thread's CPU time, ms: what its work cost, without the time it waited for a core
+// (the machine is shared).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// One frame in the window, timed in its parts (ms), and what the autopilot was doing.
+struct WindowFrame {
+    double events = 0.0, step = 0.0, draw = 0.0;
+    double stepCpu = 0.0;    // the step's CPU time on this thread
+    bool planning = false;   // the plan was made, waited for or handed over in it
+    int index = 0;           // frames since `autopilot on`
+    const char* phase = "";  // the autopilot's phase after it
+    double game() const { return events + step; }  // the frame's own work, the drawing aside
+    double whole() const { return events + step + draw; }
+};
+
 // The level (0-based) with the vehicle in the game's window on the off-screen driver, as a
 // player's `autopilot on` drives it: frames paced at 60 Hz, each frame's events, step and
 // drawing timed on their own, until the level-complete panel (or two minutes of frames, or
-// two minutes of the wall clock where the drawing is slow).
-void RunInWindow(int level, int vehicle) {
+// two minutes of the wall clock where the drawing is slow). `width` x `height`: the
+// window's size in points (0: as it opens, 1280 x 720).
+void RunInWindow(int level, int vehicle, int width, int height) {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!display && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -84,6 +109,9 @@ void RunInWindow(int level, int vehicle) {
     if (window.renderer())
         app.engine().ProvideExternal<engine::Renderer>(window.renderer());
     app.engine().Get<engine::FullScreenAds>().SetAutoFinish(true);
+    engine::Vec2 drawn(1280.0f, 720.0f);
+    if (width > 0 && height > 0)
+        drawn = window.Resize(width, height, engine::DesignScreen::Of(app.engine()));
     app.Launch();
     app.console().Execute("wait 3.2");
     {
@@ -101,33 +129,33 @@ void RunInWindow(int level, int vehicle) {
                     answer ? answer->c_str() : "no driving scene");
         return;
     }
-    double longest = 0.0, longestStep = 0.0, longestDraw = 0.0, longestPlanning = 0.0;
-    double stepSum = 0.0, drawSum = 0.0;
-    int frames = 0, planningFrames = 0;
-    bool won = false;
+    using Phase = game::Autopilot::Phase;
+    const auto planning = [](Phase p) { return p == Phase::Plan || p == Phase::Wait; };
+    std::vector<WindowFrame> frames;
+    bool won = false, handedOver = false;
     const Clock::time_point began = Clock::now();
-    for (; frames < 120 * 60 && open; ++frames) {
+    while (int(frames.size()) < 120 * 60 && open) {
+        WindowFrame f;
+        const Phase before = pilot->phase();
         const Clock::time_point start = Clock::now();
         open = window.PollEvents(app.engine().world());
+        f.events = MsSince(start);
         const Clock::time_point stepStart = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         app.engine().Tick(engine::Engine::kHeadlessFrameNanos);
-        const double step = MsSince(stepStart);
+        f.stepCpu = ThreadCpuMs() - cpuStart;
+        f.step = MsSince(stepStart);
         const Clock::time_point drawStart = Clock::now();
         window.Draw(app.engine().world());
-        const double draw = MsSince(drawStart);
-        const double whole = MsSince(start);
-        const auto phase = pilot->phase();
-        const bool planning =
-            phase == game::Autopilot::Phase::Plan || phase == game::Autopilot::Phase::Wait;
-        longest = std::max(longest, whole);
-        longestStep = std::max(longestStep, step);
-        longestDraw = std::max(longestDraw, draw);
-        stepSum += step;
-        drawSum += draw;
-        if (planning) {
-            ++planningFrames;
-            longestPlanning = std::max(longestPlanning, whole);
-        }
+        f.draw = MsSince(drawStart);
+        const Phase after = pilot->phase();
+        // The frames that start a plan, wait for it, take it over (the drive is split at
+        // the gates and its first segment begun) and make the first step on it.
+        f.planning = planning(before) || planning(after) || handedOver;
+        f.index = int(frames.size());
+        f.phase = game::Autopilot::PhaseName(after);
+        handedOver = planning(before) && !planning(after);
+        frames.push_back(f);
         if (gm->LevelCompleted && gm->LevelCompleted->activeSelf()) {
             won = true;
             break;
@@ -135,20 +163,51 @@ void RunInWindow(int level, int vehicle) {
         if (MsSince(began) > 120e3)
             break;
         std::this_thread::sleep_until(
-            began + std::chrono::nanoseconds((frames + 1) * engine::Engine::kHeadlessFrameNanos));
+            began +
+            std::chrono::nanoseconds(int64_t(frames.size()) * engine::Engine::kHeadlessFrameNanos));
     }
-    const double n = std::max(frames, 1);
+    const auto longestBy = [&](auto key, bool planningOnly) {
+        const WindowFrame* best = nullptr;
+        for (const WindowFrame& f : frames)
+            if ((!planningOnly || f.planning) && (!best || key(f) > key(*best)))
+                best = &f;
+        return best ? *best : WindowFrame{};
+    };
+    const auto whole = [](const WindowFrame& f) { return f.whole(); };
+    const auto gameWork = [](const WindowFrame& f) { return f.game(); };
+    const auto drawing = [](const WindowFrame& f) { return f.draw; };
+    double drawSum = 0.0, stepSum = 0.0;
+    int planningFrames = 0;
+    for (const WindowFrame& f : frames) {
+        drawSum += f.draw;
+        stepSum += f.step;
+        planningFrames += f.planning ? 1 : 0;
+    }
+    const double n = double(std::max<std::size_t>(frames.size(), 1));
+    const WindowFrame longest = longestBy(whole, false);
+    const WindowFrame longestGame = longestBy(gameWork, false);
+    const WindowFrame planLongest = longestBy(whole, true);
+    const WindowFrame planGame = longestBy(gameWork, true);
     const auto& vehicles = content::LoadAllVehicles();
     std::printf(
-        "level %d with the %s in the window (off-screen driver), `autopilot on`: %s after %d "
-        "frames; longest frame %.2f ms (events, step and drawing; a frame is 16.7), longest "
-        "step %.2f ms (mean %.2f), longest drawing %.2f ms (mean %.2f); %d frames while the "
-        "plan was made on the worker thread, the longest %.2f ms\n",
+        "level %d with the %s in a %d x %d window (off-screen driver), `autopilot on`: %s "
+        "after %zu frames (a frame is 16.7 ms)\n"
+        "  longest frame %.2f ms (events and step %.2f, drawing %.2f); longest drawing %.2f ms "
+        "(mean %.2f)\n"
+        "  longest frame without its drawing (events and step) %.2f ms (frame %d, %s; its step's "
+        "CPU time %.2f ms); the longest step's CPU time %.2f ms; mean step %.2f ms\n"
+        "  %d frames made, waited for or took over the plan: the longest %.2f ms (events and "
+        "step %.2f, drawing %.2f); the longest without its drawing %.2f ms, the longest step's "
+        "CPU time %.2f ms\n",
         level + 1,
         vehicle >= 0 && vehicle < int(vehicles.size()) ? vehicles[std::size_t(vehicle)].name.c_str()
                                                        : "?",
-        won ? "won" : "NOT won", frames, longest, longestStep, stepSum / n, longestDraw,
-        drawSum / n, planningFrames, longestPlanning);
+        int(drawn.x), int(drawn.y), won ? "won" : "NOT won", frames.size(), longest.whole(),
+        longest.game(), longest.draw, longestBy(drawing, false).draw, drawSum / n,
+        longestGame.game(), longestGame.index, longestGame.phase, longestGame.stepCpu,
+        longestBy([](const WindowFrame& f) { return f.stepCpu; }, false).stepCpu, stepSum / n,
+        planningFrames, planLongest.whole(), planLongest.game(), planLongest.draw, planGame.game(),
+        longestBy([](const WindowFrame& f) { return f.stepCpu; }, true).stepCpu);
     app.console().Execute("quit");
     std::filesystem::remove_all(dir);
 }
@@ -165,7 +224,10 @@ int main(int argc, char** argv) {
             repeat = std::max(1, std::atoi(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
             engine::Log::SetEchoToStderr(false);
-            RunInWindow(std::atoi(argv[i + 1]) - 1, std::atoi(argv[i + 2]));
+            // --window LEVEL VEHICLE [W H]
+            const int w = i + 4 < argc ? std::atoi(argv[i + 3]) : 0;
+            const int h = i + 4 < argc ? std::atoi(argv[i + 4]) : 0;
+            RunInWindow(std::atoi(argv[i + 1]) - 1, std::atoi(argv[i + 2]), w, h);
             return 0;
         }
     }
@@ -249,6 +311,7 @@ int main(int argc, char** argv) {
         "frame %.2f ms (a frame is 16.7)\n",
         worstLevel + 1, r.vehicleName.c_str(), r.won ? "won" : "NOT won",
         double(r.longestFrameNanos) / 1e6);
-    RunInWindow(worstLevel, worstVehicle);
+    RunInWindow(worstLevel, worstVehicle, 0, 0);
+    RunInWindow(worstLevel, worstVehicle, 480, 270);
     return 0;
 }
