@@ -223,7 +223,7 @@ void BuildCustomization(engine::Scene& s, int vehicleCount) {
                {{0.0f, 1.0f}, {kPortraitInset, -60}, {200, 60}, {0, 1}});
     auto& plate = Panel(s, t, "NumberInput", {{0.0f, 1.0f}, {140, -50}, {440, 80}, {0, 1}},
                         engine::Color::White());
-    OnPortrait(plate, {{0.0f, 1.0f}, {kPortraitInset + 116, -50}, {440, 80}, {0, 1}});
+    OnPortrait(plate, {{0.0f, 1.0f}, {kPortraitInset + 116, -50}, {836 - 116, 80}, {0, 1}});
     auto& field = plate.AddComponent<engine::InputField>();
     field.characterLimit = kPlateLength;
     field.characterRule = engine::InputField::LettersDigitsSpaceHyphen;

@@ -24,9 +24,12 @@ constexpr std::size_t kOneLine = 22;   // characters that fit on one line
 constexpr float kPitchX = 470.0f, kPitchY = 135.0f;
 constexpr float kTopLandscape = 345.0f, kTopPortrait = 500.0f;
 
-engine::Vec2 Slot(int slot, float top) {
+// Slot `slot` of a page; a button alone in its row (the page's last, `lone`) stands in the
+// middle of the row rather than at its left.
+engine::Vec2 Slot(int slot, float top, bool lone) {
     const int row = slot / 2, col = slot % 2;
-    return {(float(col) - 0.5f) * kPitchX, top + kButtonSize.y * 0.5f + float(row) * kPitchY};
+    const float x = lone ? 0.0f : (float(col) - 0.5f) * kPitchX;
+    return {x, top + kButtonSize.y * 0.5f + float(row) * kPitchY};
 }
 
 // A title on one line, or on two broken at the space nearest its middle.
@@ -62,9 +65,10 @@ void BuildOwnLevelsPages(engine::Scene& s) {
                 s, number == 1 ? std::string("My levels") : "My levels " + std::to_string(number));
         }
         const int level = OwnLevelIndex(i);
+        const bool lone = slot % 2 == 0 && i + 1 == int(levels.size());
         auto& button =
             Button(s, &page->transform(), "OwnLevelButton" + std::to_string(i),
-                   {{0.5f, 0.0f}, Slot(slot, kTopLandscape), kButtonSize},
+                   {{0.5f, 0.0f}, Slot(slot, kTopLandscape, lone), kButtonSize},
                    Caption(levels[std::size_t(i)].data.title), palette::kButton, [menu, level] {
                        if (game::MainMenu* m = menu.get())
                            m->OnLevelButtonClick(level);
@@ -74,7 +78,7 @@ void BuildOwnLevelsPages(engine::Scene& s) {
             if (child->gameObject().name() == "Caption")
                 if (auto* text = child->gameObject().GetComponent<engine::Text>())
                     text->fontSize = kCaptionSize;
-        OnPortrait(button, {{0.5f, 0.0f}, Slot(slot, kTopPortrait), kButtonSize});
+        OnPortrait(button, {{0.5f, 0.0f}, Slot(slot, kTopPortrait, lone), kButtonSize});
     }
 }
 
