@@ -303,6 +303,7 @@ void Console::RegisterObjectCommands() {
         if (auto* text = o->GetComponent<engine::Text>()) {
             out["text"] = text->text;
             out["color"] = Rgba(text->color);
+            out["fontSize"] = text->fontSize;
         }
         if (auto* text = o->GetComponent<engine::Text3D>()) {
             out["text"] = text->text;

@@ -412,3 +412,81 @@ TEST(LevelGridLayout, ATallerScreenCentresTheGrid) {
         EXPECT_EQ(ui["outside"], json::array());
     }
 }
+
+// The cards as a player reads them, landscape and upright: the Controls card hides what is
+// under it (it opens over the pause card too) and its rows' controls start on one line and
+// end on another in each column, whatever their kind (a switch, - value +, Level now); the
+// pause card's buttons under Resume, its switches among them, are in one size of type.
+TEST(CardLayout, TheControlsRowsLineUpAndThePauseCardsTypeIsEven) {
+    const WindowShape shapes[] = {kShapes[0], {"Upright1080x1920", 1080, 1920}};
+    for (const WindowShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const bool portrait = shape.h > shape.w;
+        TempDir dir;
+        GameProcess game(dir.path(), {"--seed", "5"});
+        game.Send("window " + std::to_string(shape.w) + " " + std::to_string(shape.h));
+        game.Send("wait 3.5");
+        // The rows' first and last controls, by column: their left and right edges.
+        const auto checkControls = [&](const std::string& where) {
+            SCOPED_TRACE(where);
+            EXPECT_EQ(game.Send("inspect ControlSettingsCard")["color"][3], 1.0) << "opaque";
+            const json ui = game.Send("ui");
+            std::vector<double> lefts, rights;
+            auto edges = [&](const char* name, bool first, bool last) {
+                const json* e = FindElement(ui, name);
+                ASSERT_NE(e, nullptr) << name << ": " << ui.dump();
+                const double x = (*e)["rect"][0], w = (*e)["rect"][2];
+                if (first)
+                    lefts.push_back(x);
+                if (last)
+                    rights.push_back(x + w);
+            };
+            for (const char* key :
+                 {"SteerSensitivity", "SteerReturn", "TiltDeadZone", "CameraDistance"}) {
+                edges(("Lower" + std::string(key)).c_str(), true, false);
+                edges(("Raise" + std::string(key)).c_str(), false, true);
+            }
+            edges("ToggleLeftHanded", true, true);
+            edges("ToggleAutoReverse", true, true);
+            edges("CalibrateTilt", true, false);
+            if (!portrait)
+                edges("CloseControlSettings", true, true);  // upright it stands under the rows
+            const auto columns = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                int n = v.empty() ? 0 : 1;
+                for (std::size_t i = 1; i < v.size(); ++i)
+                    n += v[i] - v[i - 1] > 0.75 ? 1 : 0;  // within rounding of one line
+                return n;
+            };
+            const int wanted = portrait ? 1 : 2;
+            EXPECT_EQ(columns(lefts), wanted) << "left edges " << json(lefts).dump();
+            EXPECT_EQ(columns(rights), wanted) << "right edges " << json(rights).dump();
+            EXPECT_EQ(ui["overlaps"], json::array());
+        };
+
+        ASSERT_TRUE(game.Send("click OpenControlSettings")["ok"]);
+        checkControls("from the garage");
+        ASSERT_TRUE(game.Send("click CloseControlSettings")["ok"]);
+
+        ASSERT_TRUE(game.Send("click OnPlay")["ok"]);
+        ASSERT_TRUE(game.Send("click LevelButton0")["ok"]);
+        game.Send("ad close");
+        game.Send("wait 1");
+        ASSERT_EQ(game.Send("scene")["name"], "GamePlay");
+        ASSERT_TRUE(game.Send("click OnPause")["ok"]);
+        game.Send("ad close");
+        game.Send("frames 1");
+        std::vector<double> sizes;
+        for (const char* button : {"Restart", "OnHome", "OnClickShowMeVideo", "ToggleGhost",
+                                   "ToggleNorthUp", "ToggleSensors", "OpenControlSettings"}) {
+            const json caption =
+                game.Send("inspect PausePanelCard/" + std::string(button) + "/Caption");
+            ASSERT_TRUE(caption.contains("fontSize")) << button << ": " << caption.dump();
+            sizes.push_back(caption["fontSize"]);
+        }
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), long(sizes.size()))
+            << json(sizes).dump();
+        ASSERT_TRUE(game.Send("click OpenControlSettings")["ok"]);
+        checkControls("over the pause card");
+    }
+}
