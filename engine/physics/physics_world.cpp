@@ -101,6 +101,89 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
     bool triggers_;
 };
 
+// Whether the segment from a to b (0..1 along it) crosses the box from lo to hi.
+bool SegmentCrossesBox(const btVector3& a, const btVector3& b, const btVector3& lo,
+                       const btVector3& hi) {
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar d = b[i] - a[i];
+        if (std::abs(d) < btScalar(1e-12)) {
+            if (a[i] < lo[i] || a[i] > hi[i])
+                return false;
+            continue;
+        }
+        btScalar t0 = (lo[i] - a[i]) / d, t1 = (hi[i] - a[i]) / d;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// Whether anything on the mask's layers is hit at all (no closest hit, no point): an
+// object is done with as soon as the ray is known to hit it, without measuring any more,
+// and a ray through the core of a hull (see CoredHullShape) hits that hull without
+// measuring its outside (when the ray starts outside the hull's box).
+class SightCallback : public RayCallback {
+  public:
+    SightCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool triggers)
+        : RayCallback(from, to, layerMask, triggers), layerMask_(layerMask), triggers_(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (seen() || !RayCallback::needsCollision(proxy))
+            return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ThroughCore(object)) {
+            throughCore_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool seen() const { return throughCore_ || collider != nullptr; }
+
+  private:
+    bool ThroughCore(const btCollisionObject& object) const {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                if (Crosses(object, i, compound->getChildShape(i),
+                            pose * compound->getChildTransform(i)))
+                    return true;
+            return false;
+        }
+        return Crosses(object, -1, shape, pose);
+    }
+    bool Crosses(const btCollisionObject& object, int child, const btCollisionShape* shape,
+                 const btTransform& pose) const {
+        if (shape->getUserIndex() != physics_detail::kCoredHull)
+            return false;
+        const auto* hull = static_cast<const physics_detail::CoredHullShape*>(shape);
+        if (hull->coreMin.x() > hull->coreMax.x())
+            return false;
+        // The same filter as addSingleResult's.
+        const Collider* c = ContactTracker::ColliderOf(&object, child);
+        if (!c || (layerMask_ & (1u << unsigned(c->gameObject().layer()))) == 0 ||
+            (c->isTrigger() && !triggers_))
+            return false;
+        const btVector3 from = pose.invXform(m_rayFromWorld);
+        if (from.x() >= hull->outerMin.x() && from.y() >= hull->outerMin.y() &&
+            from.z() >= hull->outerMin.z() && from.x() <= hull->outerMax.x() &&
+            from.y() <= hull->outerMax.y() && from.z() <= hull->outerMax.z())
+            return false;  // it may start inside: as Bullet has it
+        return SegmentCrossesBox(from, pose.invXform(m_rayToWorld), hull->coreMin, hull->coreMax);
+    }
+
+    uint32_t layerMask_;
+    bool triggers_;
+    mutable bool throughCore_ = false;
+};
+
 // Whether the broadphase bounds of anything a ray of the mask's layers could hit overlap
 // the box (the ray's group test and filter, without measuring any shape).
 class BoundsCallback : public btBroadphaseAabbCallback {
@@ -877,8 +960,17 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            uint32_t layerMask, QueryTriggers triggers) {
-    RaycastHit hit;
-    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f))
+        return false;
+    if (!stepping_)
+        SyncTransforms();
+    const float distance = std::min(maxDistance, kUnbounded);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (distance / length));
+    SightCallback ray(from, to, layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->rayTest(from, to, ray);
+    return ray.seen();
 }
 
 bool PhysicsWorld::AnyBoundsIn(const Vec3& min, const Vec3& max, uint32_t layerMask,

@@ -1,6 +1,13 @@
-// Ray casts: distance limits, layer masks, triggers, compound bodies, moved statics.
+// Ray casts: distance limits, layer masks, triggers, compound bodies, moved statics, the
+// hit-or-miss query against hulls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/bullet_glue.h"
+#include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 
 using engine::PhysicsWorld;
@@ -202,3 +209,137 @@ TEST_F(Raycasts, BoundsQueriesSeeWhatARayInTheBoxCouldHit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A car-like hull: rounded sections (`round` points each) at `stations` along Z, a box of
+// `w` x `h` x `l` with its corners rounded by `r`; and a greenhouse narrowing upwards.
+std::vector<Vec3> RoundedBody(float w, float h, float l, float r, int stations, int round) {
+    std::vector<Vec3> points;
+    for (int s = 0; s < stations; ++s) {
+        const float t = float(s) / float(stations - 1);
+        const float z = (t - 0.5f) * l;
+        const float taper = 1.0f - 0.3f * std::pow(std::abs(2.0f * t - 1.0f), 4.0f);
+        for (int k = 0; k < round; ++k) {
+            const float a = 6.2831853f * float(k) / float(round);
+            const float cx = (w * 0.5f - r) * (std::cos(a) >= 0 ? 1.0f : -1.0f);
+            const float cy = (h * 0.5f - r) * (std::sin(a) >= 0 ? 1.0f : -1.0f);
+            points.emplace_back((cx + r * std::cos(a)) * taper, cy + r * std::sin(a) + h * 0.5f, z);
+        }
+    }
+    return points;
+}
+
+std::vector<Vec3> Greenhouse(float w, float top, float l, float y0, float y1) {
+    std::vector<Vec3> points;
+    for (int s = 0; s <= 8; ++s) {
+        const float y = y0 + (y1 - y0) * float(s) / 8.0f;
+        const float f = float(s) / 8.0f;
+        const float half = (w + (top - w) * f) * 0.5f;
+        const float len = (l + (l * 0.5f - l) * f) * 0.5f;
+        for (int k = 0; k <= 10; ++k) {
+            const float z = -len + 2.0f * len * float(k) / 10.0f;
+            points.emplace_back(-half, y, z);
+            points.emplace_back(half, y, z);
+        }
+    }
+    return points;
+}
+
+// A small deterministic generator (the same rays on every machine).
+struct Lcg {
+    uint32_t state = 12345;
+    float Next() {  // 0..1
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    }
+    float In(float lo, float hi) { return lo + (hi - lo) * Next(); }
+};
+
+}  // namespace
+
+TEST_F(Raycasts, TheHitOrMissQueryAgreesWithTheClosestHitAroundHulls) {
+    // A turned car of two hulls on a body (its cabin on a layer some rays look through), and
+    // a standalone hull beside it.
+    auto& car = Object("Car", Vec3(2, 0, 5));
+    car.transform().SetLocalEulerAngles(Vec3(0, 30, 4));
+    car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& lower = Object("Lower", Vec3(0, 0.3f, 0), &car);
+    lower.AddComponent<engine::MeshCollider>(RoundedBody(1.8f, 0.8f, 4.4f, 0.25f, 40, 32));
+    auto& cabin = Object("Cabin", Vec3(0), &car);
+    cabin.AddComponent<engine::MeshCollider>(Greenhouse(1.6f, 1.1f, 2.4f, 1.1f, 1.5f));
+    cabin.SetLayer(3);
+    auto& post = Object("Post", Vec3(-3, 0, 2));
+    post.transform().SetLocalEulerAngles(Vec3(20, 0, 10));
+    post.AddComponent<engine::MeshCollider>(RoundedBody(0.6f, 2.0f, 0.6f, 0.2f, 6, 24));
+
+    Lcg random;
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // From somewhere round the scene towards a point near one of the shapes, some
+        // rays stopping short.
+        const Vec3 from(random.In(-12, 12), random.In(-1, 6), random.In(-8, 18));
+        const Vec3 near = i % 3 == 0 ? Vec3(-3, 1, 2) : Vec3(2, 0.8f, 5);
+        const Vec3 towards =
+            near + Vec3(random.In(-2.5f, 2.5f), random.In(-1, 1.2f), random.In(-2.5f, 2.5f));
+        const float length = glm::length(towards - from) * random.In(0.6f, 1.6f);
+        const uint32_t mask = i % 4 == 0 ? ~(1u << 3) : PhysicsWorld::kAllLayers;
+        engine::RaycastHit hit;
+        const bool closest = pw.Raycast(from, towards - from, hit, length, mask);
+        ASSERT_EQ(pw.Raycast(from, towards - from, length, mask), closest)
+            << "ray " << i << " from " << from.x << " " << from.y << " " << from.z;
+        (closest ? hits : misses)++;
+    }
+    EXPECT_GT(hits, 600);
+    EXPECT_GT(misses, 600);
+}
+
+TEST_F(Raycasts, AHullKeepsTheCornersOfItsPointsAndNoMore) {
+    // The hull's shape is Bullet's own optimised hull of the same points: the physics of a
+    // hull collider is what it always was.
+    const std::vector<Vec3> points = RoundedBody(1.8f, 0.8f, 4.4f, 0.25f, 20, 24);
+    auto& o = Object("Hull", Vec3(0));
+    o.AddComponent<engine::MeshCollider>(points);
+    ASSERT_TRUE(pw.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));  // places it
+    const btCollisionObjectArray& objects = pw.bullet().getCollisionObjectArray();
+    ASSERT_EQ(objects.size(), 1);
+    const auto* shape = dynamic_cast<const btConvexHullShape*>(objects[0]->getCollisionShape());
+    ASSERT_NE(shape, nullptr);
+    btConvexHullShape reference;
+    for (const Vec3& p : points)
+        reference.addPoint(btVector3(p.x, p.y, p.z), false);
+    reference.recalcLocalAabb();
+    reference.optimizeConvexHull();
+    reference.setMargin(engine::MeshCollider::kMargin);
+    ASSERT_EQ(shape->getNumPoints(), reference.getNumPoints());
+    for (int i = 0; i < shape->getNumPoints(); ++i)
+        EXPECT_EQ(shape->getUnscaledPoints()[i], reference.getUnscaledPoints()[i]) << i;
+    EXPECT_EQ(shape->getMargin(), reference.getMargin());
+    btVector3 lo, hi, refLo, refHi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    reference.getAabb(btTransform::getIdentity(), refLo, refHi);
+    EXPECT_EQ(lo, refLo);
+    EXPECT_EQ(hi, refHi);
+
+    // Its core lies inside it: seen from far off on either side, the hull comes before each
+    // corner of the core.
+    ASSERT_EQ(shape->getUserIndex(), engine::physics_detail::kCoredHull);
+    const auto* cored = static_cast<const engine::physics_detail::CoredHullShape*>(shape);
+    const Vec3 cmin = engine::physics_detail::ToGlm(cored->coreMin);
+    const Vec3 cmax = engine::physics_detail::ToGlm(cored->coreMax);
+    ASSERT_LT(cmin.x, cmax.x);
+    const Vec3 size = cmax - cmin, full = engine::physics_detail::ToGlm(refHi - refLo);
+    EXPECT_GT(size.x * size.y * size.z, 0.3f * full.x * full.y * full.z) << "not a sliver";
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 c(corner & 1 ? cmax.x : cmin.x, corner & 2 ? cmax.y : cmin.y,
+                     corner & 4 ? cmax.z : cmin.z);
+        for (const Vec3& d : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 1, 1)}) {
+            for (const float side : {-1.0f, 1.0f}) {
+                const Vec3 from = c + d * (10.0f * side);
+                engine::RaycastHit hit;
+                ASSERT_TRUE(pw.Raycast(from, c - from, hit, 30.0f)) << corner;
+                EXPECT_LT(hit.distance, glm::length(c - from)) << "corner " << corner;
+            }
+        }
+    }
+}
