@@ -42,7 +42,10 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::MarkStale() {
-    editStamp_ = uint32_t(owner_.world().NoteTransformEdit());
+    World& world = owner_.world();
+    editStamp_ = uint32_t(world.NoteTransformEdit());
+    if (watched_)
+        world.NoteWatchedEdit();
     MarkSubtreeStale();
 }
 

@@ -48,6 +48,9 @@ class Transform {
     // changed: an unchanged stamp means an unchanged local pose and parent (and a transform
     // made anew never has the stamp of one gone before it).
     uint32_t editStamp() const { return editStamp_; }
+    // Told by a pose watch that has this transform in its chain: from then on its edits
+    // count in World::watchedEdits() too.
+    void MarkWatched() const { watched_ = true; }
 
     // Local rotation as Euler angles in degrees, see math.h for the order.
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -102,6 +105,7 @@ class Transform {
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool matrixValid_ = false;
     mutable bool rotationValid_ = false;
+    mutable bool watched_ = false;  // see MarkWatched
     // See editStamp: the low 32 bits (they fit the padding after the flags; a pose watch
     // would need 2^32 edits between two of its checks to be fooled).
     uint32_t editStamp_;

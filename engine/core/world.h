@@ -54,6 +54,10 @@ class World {
     uint64_t transformEdits() const { return transformEdits_; }
     // Counts one more edit and returns the count (the edited transform's stamp).
     uint64_t NoteTransformEdit() { return ++transformEdits_; }
+    // Counts the edits of transforms that some pose watch has in its chain (see
+    // Transform::MarkWatched): while it stays, every watch finds its chain as captured.
+    uint64_t watchedEdits() const { return watchedEdits_; }
+    void NoteWatchedEdit() { ++watchedEdits_; }
 
     // --- engine use
     void OnComponentAttached(Component& component);
@@ -97,6 +101,7 @@ class World {
     bool startsMayChange_ = true;
     std::vector<GameObject*> destroyQueue_;
     uint64_t transformEdits_ = 0;  // see transformEdits
+    uint64_t watchedEdits_ = 0;    // see watchedEdits
     bool listsStale_ = false;      // a component started: the phases' lists are made anew
 };
 

@@ -492,9 +492,10 @@ void PhysicsWorld::DropDestroyed() {
 
 void PhysicsWorld::DetectChanges() {
     using Change = PoseWatch::Change;
-    // A watch is captured from the pose it watches, so with no transform edited since the
-    // last pass every check would find its pose as captured.
-    const uint64_t edits = engine_.world().transformEdits();
+    // A watch is captured from the pose it watches, so with no transform of a watched
+    // chain edited since the last pass every check would find its pose as captured (the
+    // camera, the wheels and the screen's rects move without a pass).
+    const uint64_t edits = engine_.world().watchedEdits();
     if (edits == comparedAtEdit_)
         return;
     comparedAtEdit_ = edits;

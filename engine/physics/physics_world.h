@@ -194,7 +194,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Rigidbody*> bodies_;                 // live bodies, by creation serial
     std::vector<Collider*> pending_;                 // colliders to (re)place before the next use
     std::vector<std::pair<Vec3, Vec3>> movedBoxes_;  // scratch: bounds of moved statics, m
-    uint64_t comparedAtEdit_ = UINT64_MAX;  // World::transformEdits() at the last comparison
+    uint64_t comparedAtEdit_ = UINT64_MAX;           // World::watchedEdits() at the last comparison
     std::vector<std::pair<int, Rigidbody*>> writeOrder_;  // scratch: bodies by depth
     std::vector<PhysicsStepListener*> listeners_;         // in the order added
     std::vector<PhysicsStepListener*> listenerScratch_;   // FixedStep's copy, for its storage

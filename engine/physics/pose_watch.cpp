@@ -8,6 +8,7 @@ void PoseWatch::Capture(const Transform& from, const Transform* stop) {
     count_ = 0;
     rest_.clear();
     for (const Transform* t = &from; t && t != stop; t = t->parent()) {
+        t->MarkWatched();
         const Link link{t, t->localPosition(), t->localRotation(), t->localScale(), t->editStamp()};
         if (count_ == 0)
             first_ = link;
