@@ -368,8 +368,15 @@ void VehicleController::PlaceWheelVisuals() {
         const Vec3 hub = w.position + Vec3(0.0f, travel, 0.0f);
         const Quat steer = glm::angleAxis(info.m_steering, Vec3(0, 1, 0));
         const Quat roll = glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
-        t.SetPosition(root.TransformPoint(hub));
-        t.SetRotation(rootRotation * steer * roll * state.base);
+        if (t.parent() == &root) {
+            // A child of the car (as built): the pose is the local one, with no trip
+            // through the world and back.
+            t.SetLocalPosition(hub);
+            t.SetLocalRotation(steer * roll * state.base);
+        } else {
+            t.SetPosition(root.TransformPoint(hub));
+            t.SetRotation(rootRotation * steer * roll * state.base);
+        }
     }
 }
 
