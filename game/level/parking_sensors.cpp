@@ -190,17 +190,24 @@ void ParkingSensors::OnLateUpdate() {
     engine::VehicleController* car = Views ? Views->vehicle() : nullptr;
     const bool screen = car && Views->DrivingCamera && Views->DrivingCamera->activeInHierarchy() &&
                         car->engineRunning() && !(PausePanel && PausePanel->activeInHierarchy());
+    const int64_t dtNanos = engine().time().scaledDeltaNanos();
     if (!on_ || !car) {
         front_.reset();
         rear_.reset();
+        sinceMeasured_ = kMeasureNanos;  // measured at once when switched on
     } else {
-        if (measured_.get() != car)
+        sinceMeasured_ += dtNanos;
+        if (measured_.get() != car) {
             Measure(*car);
-        front_ = Gap(*car, true);
-        rear_ = Gap(*car, false);
+            sinceMeasured_ = kMeasureNanos;
+        }
+        if (sinceMeasured_ >= kMeasureNanos) {
+            sinceMeasured_ = 0;
+            front_ = Gap(*car, true);
+            rear_ = Gap(*car, false);
+        }
     }
-    const float dt =
-        float(engine().time().scaledDeltaNanos()) / float(engine::Time::kNanosPerSecond);
+    const float dt = float(dtNanos) / float(engine::Time::kNanosPerSecond);
     Sound(on_ && screen, dt);
     const bool show = on_ && screen && (front_ || rear_);
     if (Display && Display->activeSelf() != show)

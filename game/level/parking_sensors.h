@@ -2,11 +2,13 @@
 // The parking sensors of the player's car: how far the nearest collider is ahead of the
 // front bumper and behind the rear one, shown as arcs on the HUD and heard as beeps.
 //
-// Each frame after all updates (OnLateUpdate): from each bumper `raysPerBumper` rays fan out
-// level with the ground (across the bumper's width, the outer ones turned out by up to
-// `fanDegrees`), at `bumperHeight` of the car's height, up to `range` metres; a gap is the
-// nearest hit on `obstacleLayers` measured from the bumper (none: nothing in range). The
-// car's size comes from its box (vehicle_bounds.h), measured once per car.
+// After all updates (OnLateUpdate), kMeasureHz times a second of game time (as a car's own
+// sensors do; at once for a car just come or the sensors just switched on): from each
+// bumper `raysPerBumper` rays fan out level with the ground (across the bumper's width,
+// the outer ones turned out by up to `fanDegrees`), at `bumperHeight` of the car's height,
+// up to `range` metres; a gap is the nearest hit on `obstacleLayers` measured from the
+// bumper (none: nothing in range). The car's size comes from its box (vehicle_bounds.h),
+// measured once per car.
 //
 // The beep follows the gap the car is heading for: the rear one in reverse gear, the
 // front one otherwise, and only below `activeBelow` km/h. From `range` in to
@@ -25,6 +27,7 @@
 // pause panel's button; off, nothing is measured, shown or heard.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,9 @@ class ParkingSensors : public engine::Component {
     // The arcs' thresholds, metres (the outer one lights under `range`).
     static constexpr float kAmberBelow = 1.0f;
     static constexpr float kRedBelow = 0.5f;
+    // Measurements a second of game time (the gaps hold between them).
+    static constexpr int kMeasureHz = 20;
+    static constexpr int64_t kMeasureNanos = 1'000'000'000 / kMeasureHz;
 
     // The driving scene's sensors (set when created; null once the scene has ended).
     static ParkingSensors* Instance(const engine::Engine& e) {
@@ -113,6 +119,7 @@ class ParkingSensors : public engine::Component {
     float phase_ = 1.0f;  // of the beep cycle, 0..1; a beep starts when it reaches 1
     int beeps_ = 0;
     bool toneOn_ = false;
+    int64_t sinceMeasured_ = kMeasureNanos;  // ns of game time since the gaps were measured
     engine::Ref<engine::VehicleController> measured_;
     engine::Vec3 boundsMin_{-0.9f, 0.0f, -2.1f}, boundsMax_{0.9f, 1.4f, 2.1f};
 };

@@ -296,7 +296,8 @@ TEST_F(DrivingAids, BackingTowardsTheFenceTheRearGapShrinksAndTheBeepQuickensToA
         s = Send("sensors");
         if (s["rear"].is_null())
             continue;
-        const float gap = s["rear"], hz = s["beepHz"];
+        float gap = s["rear"];
+        const float hz = s["beepHz"];
         EXPECT_LT(gap, lastGap) << "the gap shrinks";
         EXPECT_GE(hz, lastHz) << "the beep quickens, at " << gap << " m";
         EXPECT_LE(gap, 2.0f) << "in range";
@@ -305,6 +306,18 @@ TEST_F(DrivingAids, BackingTowardsTheFenceTheRearGapShrinksAndTheBeepQuickensToA
             EXPECT_EQ(Send("inspect SensorDisplay")["active"], true) << "the arcs show";
             EXPECT_EQ(Send("inspect RearArc2_2")["color"][1].get<float>() > 0.5f, true)
                 << "the outer arc lights green";
+            // Measured 20 times a second of game time: every third 60 Hz frame, the gap
+            // holding in between.
+            int changes = 0;
+            float held = gap;
+            for (int f = 0; f < 12; ++f) {
+                Send("frames 1");
+                const float now = Send("sensors")["rear"];
+                changes += now != held ? 1 : 0;
+                held = now;
+            }
+            EXPECT_EQ(changes, 4) << "measurements in 12 frames";
+            gap = held;
         }
         tone = s["continuous"] == true;
         if (tone) {
