@@ -124,8 +124,11 @@ void BayGuide::OnUpdate() {
 
     const bool wasShown = Shown(Marker);
     markerShown_ = false;
+    const bool looked = sightLooked_;
+    sightLooked_ = false;
+    sinceSight_ += engine().time().scaledDeltaNanos();
     if (driving && bay && vehicle && share_ < kCueShare)  // in the bay: no need
-        UpdateMarker(bay->WorldCentre(), *vehicle);
+        UpdateMarker(bay->WorldCentre(), *vehicle, looked);
     FadeMarker(wasShown, hintUp);
 }
 
@@ -170,7 +173,8 @@ engine::PixelRect BayGuide::MarkerArea() const {
     return engine::PixelRect::FromCorners(min, glm::max(min, max));
 }
 
-void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObject& vehicle) {
+void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObject& vehicle,
+                            bool lookedLastFrame) {
     const engine::PixelRect markerArea = MarkerArea();
     const engine::Camera* camera = engine::Camera::Main(engine().world());
     if (!camera || !Marker)
@@ -193,9 +197,16 @@ void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObj
         const engine::Vec3 toPoint = point - eye;
         const float distance = glm::length(toPoint);
         // The player's own car counts too: a tall body (the van's) hides a bay ahead of it
-        // from the chase camera.
-        if (!physics || !(distance > 0.1f) ||
-            !physics->Raycast(eye, toPoint, distance - 0.05f, engine::PhysicsWorld::kAllLayers))
+        // from the chase camera. Looked along kSightHz times a second while the bay stays
+        // in the clear part of the view (and at once when it comes into it).
+        if (!lookedLastFrame || sinceSight_ >= kSightNanos) {
+            sinceSight_ = 0;
+            sightHidden_ =
+                physics && distance > 0.1f &&
+                physics->Raycast(eye, toPoint, distance - 0.05f, engine::PhysicsWorld::kAllLayers);
+        }
+        sightLooked_ = true;
+        if (!sightHidden_)
             return;
         direction = kArrowCount / 4;  // pointing down at the bay
         at = onScreen - engine::Vec2(0.0f, kMarkerHalf * 0.97f);
@@ -233,10 +244,14 @@ void BayGuide::UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObj
         if (MarkerArrow->sprite != sprite)
             MarkerArrow->sprite = sprite;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%d m",
-                  int(std::lround(glm::length(bayCentre - vehicle.transform().position()))));
-    SetText(MarkerDistance, text);
+    // Formatted only when the whole metres change.
+    const int metres = int(std::lround(glm::length(bayCentre - vehicle.transform().position())));
+    if (MarkerDistance && metres != markerMetres_) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d m", metres);
+        SetText(MarkerDistance, text);
+        markerMetres_ = metres;
+    }
     markerShown_ = true;
 }
 

@@ -17,6 +17,7 @@
 // (texts are formatted into fixed buffers and assigned only when they change).
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -50,6 +51,10 @@ class BayGuide : public engine::Component {
     static constexpr int kArrowCount = 16;
     // How long the marker takes to fade out or in over the hint's band, seconds.
     static constexpr float kMarkerFadeSeconds = 0.25f;
+    // Looks along the line of sight to a bay in the view (whether something hides it)
+    // this many times a second of game time; the answer holds in between.
+    static constexpr int kSightHz = 10;
+    static constexpr int64_t kSightNanos = 1'000'000'000 / kSightHz;
 
     // --- set up by the scene
     engine::Color emptyColor{1.0f, 0.80f, 0.12f, 1.0f};    // the target with no car over it
@@ -94,7 +99,8 @@ class BayGuide : public engine::Component {
 
   private:
     void StartLevel(LevelInfo& info);
-    void UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObject& vehicle);
+    void UpdateMarker(const engine::Vec3& bayCentre, const engine::GameObject& vehicle,
+                      bool lookedLastFrame);
 
     engine::Ref<LevelInfo> level_;
     float share_ = 0.0f;
@@ -109,6 +115,12 @@ class BayGuide : public engine::Component {
     engine::Vec2 markerAt_{0.0f};
     float markerFade_ = 1.0f;
     void FadeMarker(bool wasShown, bool hintUp);
+    int markerMetres_ = -1;  // the distance last written on the marker, whole metres
+    // The line of sight: whether something hid the bay when last looked along, ns of game
+    // time since, and whether the last frame looked (or held the answer).
+    bool sightHidden_ = false;
+    int64_t sinceSight_ = 0;
+    bool sightLooked_ = false;
 };
 
 }  // namespace game
