@@ -6,13 +6,15 @@
 // Both run frames of 1/60 s with fixed steps of 0.02 s (50 Hz, so five steps in six
 // frames), at rest and at full throttle (the car is put back at the start every 0.75 s,
 // in both worlds at the same frames, before it reaches the first obstacle). The bare car
-// gets, frame by frame, the very wheel forces, brakes and steering the game's car used.
+// gets, frame by frame, the very wheel forces, brakes and steering the game's car used, and
+// the bare world the game world's settings (the bounds of what does not move are kept).
 // The ratios are the game's overhead per frame. Figures printed, nothing asserted.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -96,9 +98,12 @@ struct Game {
     engine::Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// What the game's car did with its wheels in one frame: engine force, brake, steering.
+// What the game's car did with its wheels in one frame: engine force, brake, steering
+// (fixed arrays: recording a frame inside the game's timed loop allocates nothing).
 struct WheelFrame {
-    std::vector<btScalar> force, brake, steer;
+    static constexpr int kMost = 8;
+    int count = 0;
+    std::array<btScalar, kMost> force{}, brake{}, steer{};
 };
 
 // The same objects in a world of their own, sharing the shapes.
@@ -116,6 +121,9 @@ struct BareWorld {
 
     explicit BareWorld(btDiscreteDynamicsWorld& source, btRaycastVehicle* sourceVehicle) {
         world.setGravity(source.getGravity());
+        // As the game's world has it: the bounds of what does not move are not worked out
+        // again every step.
+        world.setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
         btRigidBody* chassis = nullptr;
         auto& array = source.getCollisionObjectArray();
         for (int i = 0; i < array.size(); ++i) {
@@ -143,6 +151,8 @@ struct BareWorld {
                 copy->setWorldTransform(from->getWorldTransform());
                 copy->setCollisionFlags(from->getCollisionFlags());
                 world.addCollisionObject(copy.get(), group, mask);
+                // Asleep as Bullet puts a static body it is given (and as the game's are).
+                copy->forceActivationState(from->getActivationState());
                 objects.push_back(std::move(copy));
             }
         }
@@ -172,7 +182,7 @@ struct BareWorld {
     void Apply(const WheelFrame& f) {
         if (!vehicle)
             return;
-        for (int w = 0; w < vehicle->getNumWheels() && std::size_t(w) < f.force.size(); ++w) {
+        for (int w = 0; w < vehicle->getNumWheels() && w < f.count; ++w) {
             vehicle->applyEngineForce(f.force[std::size_t(w)], w);
             vehicle->setBrake(f.brake[std::size_t(w)], w);
             vehicle->setSteeringValue(f.steer[std::size_t(w)], w);
@@ -200,11 +210,12 @@ struct BareWorld {
 
 WheelFrame WheelsOf(const btRaycastVehicle* v) {
     WheelFrame f;
-    for (int w = 0; v && w < v->getNumWheels(); ++w) {
+    for (int w = 0; v && w < v->getNumWheels() && w < WheelFrame::kMost; ++w) {
         const btWheelInfo& info = v->getWheelInfo(w);
-        f.force.push_back(info.m_engineForce);
-        f.brake.push_back(info.m_brake);
-        f.steer.push_back(info.m_steering);
+        f.force[std::size_t(w)] = info.m_engineForce;
+        f.brake[std::size_t(w)] = info.m_brake;
+        f.steer[std::size_t(w)] = info.m_steering;
+        f.count = w + 1;
     }
     return f;
 }
