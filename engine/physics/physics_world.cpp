@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
@@ -285,6 +286,22 @@ btTransform PoseOf(const Transform& t) {
 btTransform BodyPoseOf(const Rigidbody& b) {
     const Quat q = b.transform().rotation();
     return ToBt(q, b.transform().position() + q * b.centerOfMass());
+}
+
+// A ray's two ends in Bullet's terms and its reach in metres (at most `kUnbounded`), or none
+// for a direction of no length or a reach that is not > 0.
+struct RayLine {
+    btVector3 from;
+    btVector3 to;
+    float distance = 0.0f;  // metres from `from` to `to`
+};
+
+std::optional<RayLine> LineOf(const Vec3& origin, const Vec3& direction, float maxDistance) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f))
+        return std::nullopt;
+    const float distance = std::min(maxDistance, PhysicsWorld::kUnbounded);
+    return RayLine{ToBt(origin), ToBt(origin + direction * (distance / length)), distance};
 }
 
 }  // namespace
@@ -937,22 +954,19 @@ void PhysicsWorld::FlushExits() {
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f))
+    const std::optional<RayLine> line = LineOf(origin, direction, maxDistance);
+    if (!line)
         return false;
     // Inside a step (a listener's wheel rays) the world is as Bullet has it.
     if (!stepping_)
         SyncTransforms();
-    const float distance = std::min(maxDistance, kUnbounded);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction * (distance / length));
-    RayCallback ray(from, to, layerMask, triggers == QueryTriggers::Collide);
-    dynamics_->rayTest(from, to, ray);
+    RayCallback ray(line->from, line->to, layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->rayTest(line->from, line->to, ray);
     if (!ray.hasHit() || !ray.collider)
         return false;
     hit.point = ToGlm(ray.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * distance;
+    hit.distance = ray.m_closestHitFraction * line->distance;
     hit.collider = ray.collider;
     hit.rigidbody = ray.collider->body_;
     hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &ray.collider->transform();
@@ -961,16 +975,13 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            uint32_t layerMask, QueryTriggers triggers) {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f))
+    const std::optional<RayLine> line = LineOf(origin, direction, maxDistance);
+    if (!line)
         return false;
     if (!stepping_)
         SyncTransforms();
-    const float distance = std::min(maxDistance, kUnbounded);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction * (distance / length));
-    SightCallback ray(from, to, layerMask, triggers == QueryTriggers::Collide);
-    dynamics_->rayTest(from, to, ray);
+    SightCallback ray(line->from, line->to, layerMask, triggers == QueryTriggers::Collide);
+    dynamics_->rayTest(line->from, line->to, ray);
     return ray.seen();
 }
 
